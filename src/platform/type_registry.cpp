@@ -2,6 +2,32 @@
 
 namespace hd {
 
+const FieldInfo* TypeInfo::findField(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& f : t->fields)
+      if (f.name == n) return &f;
+  return nullptr;
+}
+
+const OperationInfo* TypeInfo::findOperation(std::string_view n) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (auto& o : t->operations)
+      if (o.name == n) return &o;
+  return nullptr;
+}
+
+std::vector<const FieldInfo*> TypeInfo::allFields() const {
+  std::vector<const FieldInfo*> out = base ? base->allFields() : std::vector<const FieldInfo*>{};
+  for (auto& f : fields) out.push_back(&f);
+  return out;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::all() const {
+  std::vector<const TypeInfo*> out;
+  for (auto& t : types_) out.push_back(t.get());
+  return out;
+}
+
 TypeRegistry& TypeRegistry::instance() {
   static TypeRegistry registry;
   return registry;
