@@ -1,0 +1,107 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+using hdtest::Probe;
+using hdtest::TestEngine;
+using testing::ElementsAre;
+
+namespace {
+
+TEST(Destruction, DeferredFormKeepsReferencesUntilTheEndOfTheFrameButStopsHooks) {
+  TestEngine t;
+  auto killer = t.engine.createObject("Killer");
+  auto victim = t.engine.createObject("Victim");
+  auto child = t.engine.createObject("Child", victim.get());
+  auto vp = t.probe(*victim, "victim");
+  t.probe(*child, "child");
+  bool presentAfterDestroy = false;
+  auto kp = t.probe(*killer, "killer");
+  kp->onFrameFn = [&](Probe& self) {
+    if (self.engine().time().frame != 2) return;
+    self.engine().destroy(victim);
+    presentAfterDestroy = static_cast<bool>(victim) && static_cast<bool>(vp) && victim->beingDestroyed();
+  };
+  t.frames(1);
+  t.journal.clear();
+  t.frames(1);
+  EXPECT_TRUE(presentAfterDestroy);
+  EXPECT_FALSE(victim);
+  EXPECT_FALSE(child);
+  EXPECT_FALSE(vp);
+  // No every-frame hook after the mark; deactivation then destruction, children too, at the end of frame.
+  EXPECT_THAT(t.journal, ElementsAre("killer.frame", "victim.deactivate", "child.deactivate", "victim.destroy",
+                                     "child.destroy"));
+}
+
+TEST(Destruction, ImmediateFormTakesEffectAtOnce) {
+  TestEngine t;
+  auto victim = t.engine.createObject("Victim");
+  auto vp = t.probe(*victim, "victim");
+  t.frames(1);
+  t.journal.clear();
+  t.engine.destroyImmediate(victim);
+  EXPECT_FALSE(victim);
+  EXPECT_FALSE(vp);
+  EXPECT_THAT(t.journal, ElementsAre("victim.deactivate", "victim.destroy"));
+  EXPECT_FALSE(t.engine.find("Victim"));
+  EXPECT_THROW(victim->name(), hd::MissingReference);
+  EXPECT_THROW(vp->label, hd::MissingReference);
+}
+
+TEST(Destruction, ABehaviourThatDestroysItsOwnObjectKeepsItsStorageUntilTheHookReturns) {
+  TestEngine t;
+  auto o = t.engine.createObject("Self");
+  auto p = t.probe(*o, "self");
+  std::string labelAfter;
+  bool refAbsentInside = false;
+  p->onFrameFn = [&](Probe& self) {
+    self.engine().destroyImmediate(self.objectRef());
+    refAbsentInside = !self.ref<Probe>();
+    labelAfter = self.label;  // storage still valid
+  };
+  t.frames(1);
+  EXPECT_TRUE(refAbsentInside);
+  EXPECT_EQ(labelAfter, "self");
+}
+
+TEST(Destruction, HooksOfDestructionDependOnWhatTheBehaviourGot) {
+  TestEngine t;
+  auto inactive = t.engine.createObject("Inactive");
+  inactive->setActive(false);
+  t.probe(*inactive, "never");
+  auto was = t.engine.createObject("Was");
+  t.probe(*was, "was");
+  was->setActive(false);
+  t.journal.clear();
+  t.engine.destroyImmediate(inactive);  // never created: no hook at all
+  t.engine.destroyImmediate(was);       // created, not active: destruction only
+  EXPECT_THAT(t.journal, ElementsAre("was.destroy"));
+}
+
+TEST(Destruction, EngineGoneMeansEveryHandleTestsAbsent) {
+  hd::ObjectRef o;
+  hd::Ref<Probe> p;
+  {
+    TestEngine t;
+    o = t.engine.createObject("O");
+    p = t.probe(*o, "p");
+    EXPECT_TRUE(o);
+  }
+  EXPECT_FALSE(o);
+  EXPECT_FALSE(p);
+}
+
+TEST(Destruction, ASlotReusedByANewObjectDoesNotReviveOldHandles) {
+  TestEngine t;
+  auto first = t.engine.createObject("First");
+  hd::ObjectRef stale = first;
+  t.engine.destroyImmediate(first);
+  auto second = t.engine.createObject("Second");
+  EXPECT_EQ(second.id().index, stale.id().index);
+  EXPECT_FALSE(stale);
+  EXPECT_TRUE(second);
+}
+
+}  // namespace

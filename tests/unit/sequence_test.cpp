@@ -1,0 +1,222 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine_fixture.h"
+
+using hdtest::Probe;
+using hdtest::TestEngine;
+using testing::ElementsAre;
+
+namespace {
+
+// Records the frame number at each step of a sequence.
+class Stepper : public hd::Component {
+ public:
+  std::vector<int64_t> steps;
+  int64_t now() const { return engine().time().frame; }
+
+  hd::Sequence waits(std::vector<double> seconds) {
+    steps.push_back(now());
+    for (double s : seconds) {
+      co_await hd::waitSeconds(s);
+      steps.push_back(now());
+    }
+  }
+  hd::Sequence frames(int n) {
+    steps.push_back(now());
+    for (int i = 0; i < n; ++i) {
+      co_await hd::nextFrame();
+      steps.push_back(now());
+    }
+  }
+  hd::Sequence throwsAfterOneFrame() {
+    co_await hd::nextFrame();
+    throw std::runtime_error("broken step");
+  }
+};
+
+struct Fixture {
+  TestEngine t;
+  hd::ObjectRef object = t.engine.createObject("Seq");
+  hd::Ref<Stepper> s = object->addComponent<Stepper>();
+};
+
+TEST(Sequences, FirstStepRunsInsideTheStartingCall) {
+  Fixture f;
+  f.s->startSequence(f.s->waits({1.0}));
+  EXPECT_THAT(f.s->steps, ElementsAre(0));
+}
+
+TEST(Sequences, WaitsEndAtTheFirstFrameWhoseGameTimeCoversThem) {
+  struct Case {
+    double seconds;
+    int64_t resumeFrame;  // started during frame 1
+  };
+  // 1/60 s frames: 16,666,667 ns each. A 0 wait ends in the next frame; 1 s takes 60 frames of time.
+  for (Case c : {Case{0.0, 2}, Case{0.001, 2}, Case{1.0 / 60.0, 2}, Case{0.02, 3}, Case{1.0, 61}, Case{3.0, 181}}) {
+    Fixture f;
+    f.t.frames(1);
+    f.s->startSequence(f.s->waits({c.seconds}));
+    f.t.frames(200);
+    EXPECT_THAT(f.s->steps, ElementsAre(1, c.resumeFrame)) << "wait of " << c.seconds;
+  }
+}
+
+TEST(Sequences, SecondsWaitsStandStillAtTimeScaleZeroWhileFrameWaitsPass) {
+  Fixture f;
+  auto other = f.object->addComponent<Stepper>();
+  f.t.engine.setTimeScale(0.0);
+  f.s->startSequence(f.s->waits({0.5}));
+  other->startSequence(other->frames(3));
+  f.t.frames(10);
+  EXPECT_THAT(f.s->steps, ElementsAre(0));
+  EXPECT_THAT(other->steps, ElementsAre(0, 1, 2, 3));
+  f.t.engine.setTimeScale(1.0);
+  f.t.frames(30);  // 0.5 s of game time from frame 11 on
+  EXPECT_THAT(f.s->steps, ElementsAre(0, 40));
+}
+
+TEST(Sequences, DeactivationEndsTheOwnersSequencesForGood) {
+  Fixture f;
+  f.s->startSequence(f.s->frames(100));
+  f.t.frames(2);
+  f.object->setActive(false);
+  f.object->setActive(true);
+  f.t.frames(5);
+  EXPECT_THAT(f.s->steps, ElementsAre(0, 1, 2));
+  EXPECT_EQ(f.t.engine.scheduler().liveSequences(), 0u);
+}
+
+TEST(Sequences, StopAllAndDestructionEndThem) {
+  Fixture f;
+  f.s->startSequence(f.s->frames(100));
+  f.t.frames(1);
+  f.s->stopAllSequences();
+  f.t.frames(2);
+  EXPECT_THAT(f.s->steps, ElementsAre(0, 1));
+
+  Fixture g;
+  g.s->startSequence(g.s->frames(100));
+  g.t.frames(1);
+  g.t.engine.destroy(g.object);  // deferred: the mark alone stops resumption
+  g.t.frames(3);
+  EXPECT_EQ(g.t.engine.scheduler().liveSequences(), 0u);
+}
+
+TEST(Sequences, CannotStartOnAnInactiveObject) {
+  Fixture f;
+  f.object->setActive(false);
+  f.s->startSequence(f.s->frames(1), "frames");
+  EXPECT_TRUE(f.s->steps.empty());
+  EXPECT_THAT(f.t.lines(), ElementsAre("F0 E Stepper.frames: cannot start a sequence while the object 'Seq' is inactive"));
+}
+
+TEST(Sequences, AnExceptionEndsTheSequenceWithOneErrorLine) {
+  Fixture f;
+  f.s->startSequence(f.s->throwsAfterOneFrame(), "throwsAfterOneFrame");
+  f.t.frames(3);
+  EXPECT_THAT(f.t.lines(), ElementsAre("F1 E Stepper.throwsAfterOneFrame: broken step"));
+  EXPECT_EQ(f.t.engine.scheduler().liveSequences(), 0u);
+}
+
+TEST(Sequences, ResumeInTheOrderTheyBeganWaiting) {
+  Fixture f;
+  std::vector<std::string> order;
+  auto make = [&](std::string name, double wait) -> hd::Sequence {
+    co_await hd::waitSeconds(wait);
+    order.push_back(name);
+  };
+  f.s->startSequence(make("late-start-long", 0.05));
+  f.t.frames(1);
+  f.s->startSequence(make("short", 0.0));
+  f.t.frames(5);
+  // Both due in frame 4 would resume in wait order; here "short" is due in frame 2.
+  EXPECT_THAT(order, ElementsAre("short", "late-start-long"));
+
+  Fixture g;
+  std::vector<std::string> same;
+  auto mark = [&](std::string name) -> hd::Sequence {
+    co_await hd::nextFrame();
+    same.push_back(name);
+  };
+  g.s->startSequence(mark("first"));
+  g.s->startSequence(mark("second"));
+  g.s->startSequence(mark("third"));
+  g.t.frames(1);
+  EXPECT_THAT(same, ElementsAre("first", "second", "third"));
+}
+
+TEST(Sequences, AWaitBegunDuringTheResumePassIsLeftForALaterFrame) {
+  Fixture f;
+  auto spawner = f.object->addComponent<Stepper>();
+  auto outer = [&]() -> hd::Sequence {
+    co_await hd::nextFrame();
+    spawner->startSequence(spawner->frames(2));  // starts at frame 1, inside the resume pass
+  };
+  f.s->startSequence(outer());
+  f.t.frames(4);
+  EXPECT_THAT(spawner->steps, ElementsAre(1, 2, 3));
+}
+
+class Repeater : public hd::Component {
+ public:
+  std::vector<int64_t> calls;
+  void record() { calls.push_back(engine().time().frame); }
+};
+
+TEST(RepeatingCalls, FollowTheirGridAndSkipMissedCalls) {
+  TestEngine t;
+  auto o = t.engine.createObject("R");
+  auto r = o->addComponent<Repeater>();
+  t.frames(1);
+  // Set up at frame 1 (t = 16.67 ms): due at 16.67 ms + 0 + k·50 ms.
+  r->repeat([&] { r->record(); }, 0.0, 0.05);
+  t.frames(7);
+  EXPECT_THAT(r->calls, ElementsAre(2, 4, 7));
+  r->calls.clear();
+  // A long frame skips the calls it covers: one call, then the grid goes on.
+  t.engine.runFrame(0.2);
+  t.frames(3);
+  EXPECT_THAT(r->calls, ElementsAre(9, 11));
+}
+
+TEST(RepeatingCalls, SurviveDeactivationButNotDestructionOrCancelling) {
+  TestEngine t;
+  auto o = t.engine.createObject("R");
+  auto r = o->addComponent<Repeater>();
+  auto id = r->repeat([&] { r->record(); }, 0.0, 1.0 / 60.0);
+  o->setActive(false);
+  t.frames(2);
+  EXPECT_THAT(r->calls, ElementsAre(1, 2));
+  r->cancelRepeat(id);
+  t.frames(2);
+  EXPECT_EQ(r->calls.size(), 2u);
+
+  auto o2 = t.engine.createObject("R2");
+  auto r2 = o2->addComponent<Repeater>();
+  int calls = 0;
+  r2->repeat([&] { ++calls; }, 0.0, 1.0 / 60.0);
+  t.frames(1);
+  t.engine.destroyImmediate(o2);
+  t.frames(2);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(RepeatingCalls, AnExceptionKeepsTheSchedule) {
+  TestEngine t;
+  auto o = t.engine.createObject("R");
+  auto r = o->addComponent<Repeater>();
+  int calls = 0;
+  r->repeat(
+      [&] {
+        ++calls;
+        throw std::runtime_error("bad tick");
+      },
+      0.0, 1.0 / 60.0, "Tick");
+  t.frames(3);
+  EXPECT_EQ(calls, 3);
+  EXPECT_THAT(t.lines(), ElementsAre("F1 E Repeater.Tick: bad tick", "F2 E Repeater.Tick: bad tick",
+                                     "F3 E Repeater.Tick: bad tick"));
+}
+
+}  // namespace

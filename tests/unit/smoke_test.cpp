@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "platform/engine.h"
-TEST(Smoke, Builds) { hd::Engine e; e.runFrame(1.0 / 60); }
