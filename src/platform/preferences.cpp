@@ -35,7 +35,6 @@ class Statement {
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
-  bool prepared() const { return rc_ == SQLITE_OK; }
   int code() const { return rc_; }
   // Binds as text with an explicit length, so quotes, NULs and any UTF-8 pass through untouched.
   void bindText(int index, std::string_view text) {
