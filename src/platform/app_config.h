@@ -1,0 +1,28 @@
+// The application's settings from content/config/app.json: its identifier and which web addresses it
+// may send the player to.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hd {
+
+struct AppConfig {
+  /// Reverse-domain name of the game, e.g. "com.homeday.game".
+  std::string identifier;
+  /// Host names an https: link may go to, lower case, matched exactly (no subdomains).
+  std::vector<std::string> allowedHosts;
+  /// Where a market: link goes on the desktop: "market://ACTION?QUERY" opens this prefix followed by
+  /// "ACTION?QUERY". An https URL ending in '/' on an allowed host.
+  std::string marketWebBase;
+};
+
+/// Reads `file` (JSON). False with `error` naming the file and the key at fault.
+bool loadAppConfig(const std::filesystem::path& file, AppConfig& out, std::string& error);
+
+/// Parses JSON text; `fileName` is what error messages name.
+bool parseAppConfig(std::string_view text, std::string_view fileName, AppConfig& out, std::string& error);
+
+}  // namespace hd

@@ -1,0 +1,27 @@
+// Where the game keeps its per-user data (the preference store, logs): a folder chosen from the
+// command line or the desktop's conventions, created on first use.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace hd {
+
+/// Reads one environment variable; nullopt when it is unset. Injected so tests need not touch the
+/// process environment.
+using EnvLookup = std::function<std::optional<std::string>(const char* name)>;
+
+/// Looks variables up in this process's environment.
+EnvLookup processEnvironment();
+
+/// The data folder: `explicitDir` when not empty (a --data-dir value, used as given), else
+/// $XDG_DATA_HOME/homeday when that is an absolute path, else $HOME/.local/share/homeday. The folder
+/// and its parents are created. Returns false with `error` saying which folder and why when none can be
+/// named or created.
+bool resolveDataDir(std::string_view explicitDir, std::filesystem::path& out, std::string& error,
+                    const EnvLookup& env = processEnvironment());
+
+}  // namespace hd
