@@ -205,7 +205,12 @@ struct FieldCodec<Ref<T>> {
   static std::string typeName() { return "ref<" + detail::registeredName(typeid(T)) + ">"; }
   static bool read(const nlohmann::json& j, Ref<T>& v, ReadContext& ctx) {
     Component* target = nullptr;
-    auto isT = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    auto isT = [](const Component& c) {
+      if constexpr (std::is_same_v<T, Component>)
+        return true;
+      else
+        return dynamic_cast<const T*>(&c) != nullptr;
+    };
     if (!detail::readComponentTarget(j, ctx, typeid(T), isT, target)) return false;
     v = Ref<T>();
     if (target) ctx.link([&v, target] { v = target->template ref<T>(); });

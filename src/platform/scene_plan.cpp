@@ -123,12 +123,6 @@ class Planner {
       ctx.fail(fmt::format("objects nest deeper than {} levels", limits_.maxObjectDepth));
       return nullptr;
     }
-    for (auto& [key, value] : j.items())
-      if (!known(kObjectKeys, key)) {
-        failAt(file, parentPath, joinField(slot, key), "unknown key (an object has " + keyList(kObjectKeys) + ")");
-        return nullptr;
-      }
-
     auto o = std::make_unique<PlanObject>();
     const json* decl = instance ? instance->decl : nullptr;
     std::string name;
@@ -145,6 +139,11 @@ class Planner {
     }
     o->name = name;
     o->path = parent ? parent->path + "/" + name : name;
+    for (auto& [key, value] : j.items())
+      if (!known(kObjectKeys, key)) {
+        failAt(file, o->path, key, "unknown key (an object has " + keyList(kObjectKeys) + ")");
+        return nullptr;
+      }
 
     if (j.contains("id") && !registerId(j["id"], file, scope, *o)) return nullptr;
     if (decl && decl->contains("id") && !registerId((*decl)["id"], *instance->file, *instance->scope, *o)) return nullptr;
@@ -185,7 +184,6 @@ class Planner {
     at(file, object, std::move(field));
     return ctx.fail(problem);
   }
-  static std::string joinField(const std::string& slot, const std::string& key) { return slot.empty() ? key : slot + "." + key; }
 
   // The file a path written in the current file names, checked against the files being expanded.
   // The context must already point at the field that holds the path.
