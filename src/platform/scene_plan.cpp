@@ -110,7 +110,9 @@ class Planner {
     }
     if (j.contains("prefab")) {
       if (instance) {
-        failAt(file, parentPath, "prefab", "a prefab's root can't itself be a prefab instance");
+        std::string label = "(root)";
+        if (auto n = instance->decl->find("name"); n != instance->decl->end() && n->is_string()) label = n->get<std::string>();
+        failAt(file, parent ? parentPath + "/" + label : label, "prefab", "a prefab's root can't itself be a prefab instance");
         return nullptr;
       }
       return prefabInstance(j, file, scope, parent, depth, slot);
