@@ -28,8 +28,6 @@ bool ReadContext::fail(std::string_view problem) {
   return false;
 }
 
-std::string ReadContext::where() const { return locate(file_, object_, field_, {}); }
-
 void ReadContext::link(std::function<void()> step) {
   if (links_) links_->push_back(std::move(step));
 }

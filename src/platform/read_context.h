@@ -49,8 +49,6 @@ class ReadContext {
   bool failed() const { return !error_.empty(); }
   /// The first problem, as one message naming file, object path and field.
   const std::string& error() const { return error_; }
-  /// "FILE: OBJECT/PATH: FIELD", leaving out the parts that are not set.
-  std::string where() const;
 
   /// Lets references be read (with setLinks); without them a reference is an error.
   void setResolver(Resolver resolver) { resolver_ = std::move(resolver); }

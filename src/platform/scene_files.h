@@ -31,7 +31,6 @@ class SceneFiles {
   /// `relative` itself fails; problems with the others are reported where they are used.
   bool readTree(const std::string& relative, std::string& error);
 
-  const ContentRoot& root() const { return root_; }
   const SceneLoadLimits& limits() const { return limits_; }
 
  private:

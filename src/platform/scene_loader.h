@@ -38,8 +38,6 @@ class JsonSceneProvider : public SceneProvider {
   /// activated. On an error it writes one error line and creates nothing. Returns the instance's root.
   ObjectRef instantiatePrefab(Engine& engine, const std::string& path, SceneObject* parent = nullptr) const;
 
-  const ContentRoot& root() const { return root_; }
-
  private:
   struct Indexed {
     std::filesystem::file_time_type time;
