@@ -29,10 +29,22 @@ class Event {
   void invoke() const;
   void add(Binding b) { bindings_.push_back(std::move(b)); }
   const std::vector<Binding>& bindings() const { return bindings_; }
+  /// For the scene loader's link steps, which set the targets once the objects have handles.
+  std::vector<Binding>& bindings() { return bindings_; }
   bool empty() const { return bindings_.empty(); }
 
  private:
   std::vector<Binding> bindings_;
+};
+
+/// A list of {"call": "#id.Type/Operation", "arg": value}; "#id/SetActive" and "#id.Type/SetEnabled"
+/// take a bool. The arg must match the operation's ArgKind and is left out for operations without one.
+template <>
+struct FieldCodec<Event> {
+  static std::string typeName() { return "event"; }
+  static bool read(const nlohmann::json& j, Event& v, ReadContext& ctx);
+  /// [{"call": text, "target": "#path" or null, "arg": value}, ...]
+  static nlohmann::json write(const Event& v);
 };
 
 }  // namespace hd

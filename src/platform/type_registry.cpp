@@ -22,6 +22,12 @@ std::vector<const FieldInfo*> TypeInfo::allFields() const {
   return out;
 }
 
+std::string TypeInfo::fieldNames() const {
+  std::string out;
+  for (const FieldInfo* f : allFields()) out += (out.empty() ? "" : ", ") + f->name;
+  return out.empty() ? "no fields" : out;
+}
+
 std::vector<const TypeInfo*> TypeRegistry::all() const {
   std::vector<const TypeInfo*> out;
   for (auto& t : types_) out.push_back(t.get());
@@ -48,6 +54,17 @@ TypeInfo& TypeRegistry::addInfo(std::string name, const std::type_info& type) {
 const TypeInfo* TypeRegistry::find(std::string_view name) const {
   auto it = byName_.find(std::string(name));
   return it == byName_.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::findEnum(const std::type_info& type) const {
+  auto it = enums_.find(std::type_index(type));
+  return it == enums_.end() ? nullptr : &it->second;
+}
+
+bool inheritsFrom(const TypeInfo& type, const TypeInfo& base) {
+  for (const TypeInfo* t = &type; t; t = t->base)
+    if (t == &base) return true;
+  return false;
 }
 
 const TypeInfo* TypeRegistry::find(const std::type_info& type) const {

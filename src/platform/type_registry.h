@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -27,7 +28,9 @@ namespace hd {
 enum class ArgKind { None, Int, Float, String, Bool };
 using ArgValue = std::variant<std::monostate, int, float, std::string, bool>;
 
-/// A field of a component or record type. `read` and `write` work on the instance's address.
+/// A field of a component or record type. `read` and `write` take the instance's address: for a
+/// component type its Component* (whatever the type's place in its class hierarchy), for a record the
+/// record's own address.
 struct FieldInfo {
   std::string name;
   std::string typeName;  // "bool", "int", "float", "string", "vec3", "ref<Image>", "list<LevelTask>", ...
@@ -59,6 +62,8 @@ struct TypeInfo {
   const OperationInfo* findOperation(std::string_view name) const;
   /// Own fields after the base's, in registration order.
   std::vector<const FieldInfo*> allFields() const;
+  /// The names of allFields(), comma-separated, for messages ("no fields" when there are none).
+  std::string fieldNames() const;
 };
 
 namespace detail {
@@ -92,14 +97,14 @@ class TypeBuilder {
     f.name = std::move(name);
     f.typeName = FieldCodec<V>::typeName();
     f.read = [member](void* obj, const nlohmann::json& j, ReadContext& ctx) {
-      return FieldCodec<V>::read(j, static_cast<T*>(obj)->*member, ctx);
+      return FieldCodec<V>::read(j, self(obj)->*member, ctx);
     };
-    f.write = [member](const void* obj) { return FieldCodec<V>::write(static_cast<const T*>(obj)->*member); };
+    f.write = [member](const void* obj) { return FieldCodec<V>::write(self(obj)->*member); };
     if constexpr (std::is_default_constructible_v<T>) {
       T defaults{};
       f.defaultValue = FieldCodec<V>::write(defaults.*member);
     }
-    info_.fields.push_back(std::move(f));
+    put(info_.fields, std::move(f));
     return *this;
   }
 
@@ -111,16 +116,17 @@ class TypeBuilder {
     f.typeName = FieldCodec<V>::typeName();
     f.read = [set](void* obj, const nlohmann::json& j, ReadContext& ctx) {
       V v{};
+      ReadContext::Temporary temporary(ctx);
       if (!FieldCodec<V>::read(j, v, ctx)) return false;
-      set(*static_cast<T*>(obj), v);
+      set(*self(obj), v);
       return true;
     };
-    f.write = [get](const void* obj) { return FieldCodec<V>::write(get(*static_cast<const T*>(obj))); };
+    f.write = [get](const void* obj) { return FieldCodec<V>::write(get(*self(obj))); };
     if constexpr (std::is_default_constructible_v<T>) {
       T defaults{};
       f.defaultValue = FieldCodec<V>::write(get(defaults));
     }
-    info_.fields.push_back(std::move(f));
+    put(info_.fields, std::move(f));
     return *this;
   }
 
@@ -137,13 +143,32 @@ class TypeBuilder {
       else
         (self.*fn)(std::get<typename Traits::Arg>(a));
     };
-    info_.operations.push_back(std::move(op));
+    put(info_.operations, std::move(op));
     return *this;
   }
 
   TypeInfo& info() { return info_; }
 
  private:
+  // Component types are handed over as Component*; the cast through it keeps base offsets right.
+  static T* self(void* obj) {
+    if constexpr (std::is_base_of_v<Component, T>)
+      return static_cast<T*>(static_cast<Component*>(obj));
+    else
+      return static_cast<T*>(obj);
+  }
+  static const T* self(const void* obj) { return self(const_cast<void*>(obj)); }
+  // Registering a type again replaces same-named entries instead of listing them twice.
+  template <class Entry>
+  static void put(std::vector<Entry>& list, Entry e) {
+    for (auto& old : list)
+      if (old.name == e.name) {
+        old = std::move(e);
+        return;
+      }
+    list.push_back(std::move(e));
+  }
+
   TypeInfo& info_;
 };
 
@@ -172,8 +197,19 @@ class TypeRegistry {
     return TypeBuilder<T>(info);
   }
 
+  /// Registers the names enum E is written with in scene files, before the types whose fields use it:
+  ///   addEnum<Direction>("Direction", {{"Left", Direction::Left}, {"Right", Direction::Right}});
+  template <class E>
+  void addEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
+    static_assert(std::is_enum_v<E>);
+    EnumInfo info{std::move(name), {}};
+    for (auto& [n, v] : values) info.values.emplace_back(n, static_cast<int64_t>(v));
+    enums_[std::type_index(typeid(E))] = std::move(info);
+  }
+
   const TypeInfo* find(std::string_view name) const;
   const TypeInfo* find(const std::type_info& type) const;
+  const EnumInfo* findEnum(const std::type_info& type) const;
   /// Every registered type, in registration order.
   std::vector<const TypeInfo*> all() const;
 
@@ -182,6 +218,10 @@ class TypeRegistry {
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_map<std::type_index, EnumInfo> enums_;
 };
+
+/// True when `type` is `base` or registered as derived from it.
+bool inheritsFrom(const TypeInfo& type, const TypeInfo& base);
 
 }  // namespace hd

@@ -1,0 +1,35 @@
+#include "platform/read_context.h"
+
+#include <fmt/format.h>
+
+namespace hd {
+
+ReadContext::Scope::Scope(ReadContext& ctx, std::string_view member) : ctx_(ctx), size_(ctx.field_.size()) {
+  if (!ctx_.field_.empty()) ctx_.field_ += '.';
+  ctx_.field_ += member;
+}
+
+ReadContext::Scope::Scope(ReadContext& ctx, size_t index) : ctx_(ctx), size_(ctx.field_.size()) {
+  ctx_.field_ += fmt::format("[{}]", index);
+}
+
+std::string locate(std::string_view file, std::string_view object, std::string_view field, std::string_view problem) {
+  std::string out;
+  for (std::string_view part : {file, object, field, problem}) {
+    if (part.empty()) continue;
+    if (!out.empty()) out += ": ";
+    out += part;
+  }
+  return out;
+}
+
+bool ReadContext::fail(std::string_view problem) {
+  if (error_.empty()) error_ = locate(file_, object_, field_, problem);
+  return false;
+}
+
+void ReadContext::link(std::function<void()> step) {
+  if (links_) links_->push_back(std::move(step));
+}
+
+}  // namespace hd

@@ -1,0 +1,88 @@
+// Where a value being read from a scene file sits (file, object path, field with list indices) and the
+// first problem found, as one message "FILE: OBJECT/PATH: Type.field: problem". While a scene loads it
+// also resolves "#id" references against the objects being built and collects the link steps that
+// set handles once those objects are in the engine.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace hd {
+
+class SceneObject;
+
+class ReadContext {
+ public:
+  /// Finds the object an id names in the current id scope, or nullptr.
+  using Resolver = std::function<SceneObject*(std::string_view id)>;
+
+  /// The content-relative file the value comes from ("scenes/main.json").
+  void setFile(std::string file) { file_ = std::move(file); }
+  const std::string& file() const { return file_; }
+  /// Names from the root, "/"-separated ("Canvas/Panel/GoButton").
+  void setObject(std::string path) { object_ = std::move(path); }
+  const std::string& object() const { return object_; }
+  /// The field being read ("LevelManager._LevelTask"); nested names and indices are pushed on it.
+  void setField(std::string field) { field_ = std::move(field); }
+  const std::string& field() const { return field_; }
+
+  /// Appends ".name" or "[index]" to the field for its lifetime.
+  class Scope {
+   public:
+    Scope(ReadContext& ctx, std::string_view member);
+    Scope(ReadContext& ctx, size_t index);
+    ~Scope() { ctx_.field_.resize(size_); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    ReadContext& ctx_;
+    size_t size_;
+  };
+
+  /// Records `problem` at the current place unless a problem was recorded before. Returns false, so
+  /// codecs can `return ctx.fail(...)`.
+  bool fail(std::string_view problem);
+  bool failed() const { return !error_.empty(); }
+  /// The first problem, as one message naming file, object path and field.
+  const std::string& error() const { return error_; }
+
+  /// Lets references be read (with setLinks); without them a reference is an error.
+  void setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
+  bool canResolve() const { return resolver_ && links_; }
+  SceneObject* findObject(std::string_view id) const { return resolver_ ? resolver_(id) : nullptr; }
+  /// Where link steps go (a SceneBuild's links).
+  void setLinks(std::vector<std::function<void()>>* links) { links_ = links; }
+  /// Queues a step that runs once the built objects have handles, before any hook.
+  void link(std::function<void()> step);
+
+  /// True while a value is read into a temporary (a property): references need the final storage.
+  bool readingTemporary() const { return temporary_ > 0; }
+  class Temporary {
+   public:
+    explicit Temporary(ReadContext& ctx) : ctx_(ctx) { ++ctx_.temporary_; }
+    ~Temporary() { --ctx_.temporary_; }
+    Temporary(const Temporary&) = delete;
+    Temporary& operator=(const Temporary&) = delete;
+
+   private:
+    ReadContext& ctx_;
+  };
+
+ private:
+  std::string file_;
+  std::string object_;
+  std::string field_;
+  std::string error_;
+  Resolver resolver_;
+  std::vector<std::function<void()>>* links_ = nullptr;
+  int temporary_ = 0;
+};
+
+/// "FILE: OBJECT/PATH: FIELD: problem", leaving out empty parts.
+std::string locate(std::string_view file, std::string_view object, std::string_view field, std::string_view problem);
+
+}  // namespace hd
