@@ -46,9 +46,13 @@ ParameterValue* Animator::find(const std::string& name, ParameterKind kind) cons
                                parameterKindName(v.kind), parameterKindName(kind));
       return nullptr;
     }
-  if (warned_.insert(name).second)
-    engine().log().warning("Animator on '{}': parameter '{}' is not declared by controller '{}'", object().path(), name,
-                           controllerName_);
+  if (!warned_.insert(name).second) return nullptr;
+  if (controllerName_.empty())
+    engine().log().warning("Animator on '{}': parameter '{}' is not declared: the animator has no controller",
+                           object().path(), name);
+  else
+    engine().log().warning("Animator on '{}': parameter '{}' is not declared by controller '{}'", object().path(),
+                           name, controllerName_);
   return nullptr;
 }
 

@@ -144,6 +144,15 @@ TEST(Animator, AnUnknownControllerWarnsOnceAndDeclaresNothing) {
                        }));
 }
 
+TEST(Animator, WithoutAControllerDeclaresNothing) {
+  AnimFixture f;
+  auto bare = f.engine.createObject("Bare")->addComponent<hd::Animator>();
+  bare->setTrigger("Talk");
+  EXPECT_EQ(f.texts(), (std::vector<std::string>{
+                           "Animator on 'Bare': parameter 'Talk' is not declared: the animator has no controller"}));
+  EXPECT_TRUE(bare->triggerHistory().empty());
+}
+
 TEST(Animator, ADestroyedAnimatorWithASetTriggerIsDropped) {
   AnimFixture f;
   f.animator->setTrigger("Talk");

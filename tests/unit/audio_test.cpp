@@ -56,6 +56,16 @@ TEST(AudioSource, PlayingEndsAtStep8OfTheFrameTheLengthIsReachedInUnscaledTime) 
   }
 }
 
+TEST(AudioSource, ReachingTheLengthExactlyEndsIt) {
+  AudioFixture f;
+  f.source->setClip(f.beep);
+  f.source->play();
+  f.engine.runFrame(0.025);
+  EXPECT_TRUE(f.source->isPlaying());
+  f.engine.runFrame(0.025);  // 50,000,000 ns: the clip's length to the nanosecond
+  EXPECT_FALSE(f.source->isPlaying());
+}
+
 TEST(AudioSource, AVoiceStartsAdvancingInTheFrameAfterPlay) {
   struct Starter : hd::Component {
     hd::AudioSource* source = nullptr;
