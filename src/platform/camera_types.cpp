@@ -1,0 +1,19 @@
+#include "platform/camera_types.h"
+
+#include "platform/camera.h"
+#include "platform/light.h"
+#include "platform/type_registry.h"
+
+namespace hd {
+
+void registerCameraTypes() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<Camera>("Camera")
+      .field("farClip", &Camera::farClip)
+      .field("nearClip", &Camera::nearClip)
+      .field("fieldOfView", &Camera::fieldOfView)
+      .field("depth", &Camera::depth);
+  r.add<Light>("Light").field("intensity", &Light::intensity).field("range", &Light::range);
+}
+
+}  // namespace hd

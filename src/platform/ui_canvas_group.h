@@ -1,0 +1,23 @@
+// A canvas group: an alpha and an interactable flag for a whole UI subtree. A click on a button under
+// a non-interactable group (on the button's object or any ancestor) does nothing.
+#pragma once
+
+#include "platform/component.h"
+
+namespace hd {
+
+class CanvasGroup : public Component {
+ public:
+  /// False blocks clicks on every button in this subtree. A disabled group blocks nothing.
+  bool interactable = true;
+
+  /// Opacity multiplied into the subtree's drawing, 0-1.
+  float alpha() const { return alpha_; }
+  /// Clamped to 0-1.
+  void setAlpha(float alpha);
+
+ private:
+  float alpha_ = 1.0f;
+};
+
+}  // namespace hd

@@ -1,0 +1,39 @@
+#include "platform/ui_types.h"
+
+#include "platform/type_registry.h"
+#include "platform/ui_button.h"
+#include "platform/ui_canvas_group.h"
+#include "platform/ui_image.h"
+#include "platform/ui_rect.h"
+#include "platform/ui_slider.h"
+#include "platform/ui_text.h"
+#include "platform/ui_world_sprite.h"
+
+namespace hd {
+
+void registerUiTypes() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<Rect>("Rect");
+  r.add<Text>("Text")
+      .property<std::string>("text", [](const Text& t) { return t.text(); },
+                             [](Text& t, const std::string& v) { t.setText(v); })
+      .field("fontSize", &Text::fontSize);
+  r.add<Image>("Image").field("sprite", &Image::sprite).field("overrideSprite", &Image::overrideSprite);
+  r.add<Button>("Button").field("interactable", &Button::interactable);
+  // Bounds before the value: applied in registration order, a file's value is clamped to the file's
+  // own range rather than to the default 0-1.
+  r.add<Slider>("Slider")
+      .property<float>("minValue", [](const Slider& s) { return s.minValue(); },
+                       [](Slider& s, const float& v) { s.setMinValue(v); })
+      .property<float>("maxValue", [](const Slider& s) { return s.maxValue(); },
+                       [](Slider& s, const float& v) { s.setMaxValue(v); })
+      .property<float>("value", [](const Slider& s) { return s.value(); },
+                       [](Slider& s, const float& v) { s.setValue(v); });
+  r.add<CanvasGroup>("CanvasGroup")
+      .property<float>("alpha", [](const CanvasGroup& g) { return g.alpha(); },
+                       [](CanvasGroup& g, const float& v) { g.setAlpha(v); })
+      .field("interactable", &CanvasGroup::interactable);
+  r.add<WorldSprite>("WorldSprite").field("sprite", &WorldSprite::sprite);
+}
+
+}  // namespace hd

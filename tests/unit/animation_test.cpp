@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/animation_animator.h"
+#include "platform/animation_system.h"
+#include "platform/engine.h"
+
+namespace {
+
+using hd::ParameterKind;
+
+struct FrameHook : hd::Component {
+  std::function<void()> fn;
+  void onFrame() override {
+    if (fn) fn();
+  }
+};
+
+struct AnimFixture {
+  hd::Engine engine;
+  hd::AnimationSystem& animation;
+  hd::ObjectRef body;
+  hd::Ref<hd::Animator> animator;
+  std::shared_ptr<hd::MemoryLogSink> lines = std::make_shared<hd::MemoryLogSink>();
+
+  AnimFixture()
+      : animation(static_cast<hd::AnimationSystem&>(engine.addSystem(std::make_unique<hd::AnimationSystem>()))) {
+    engine.log().addSink(lines);
+    animation.library().add({"character",
+                             {{"Speed", ParameterKind::Float},
+                              {"Angry", ParameterKind::Bool},
+                              {"Lives", ParameterKind::Int},
+                              {"Talk", ParameterKind::Trigger},
+                              {"Idle", ParameterKind::Trigger}}});
+    body = engine.createObject("Mother");
+    animator = body->addComponent<hd::Animator>();
+    animator->setControllerName("character");
+  }
+  std::vector<std::string> texts() {
+    std::vector<std::string> out;
+    for (auto& l : lines->lines()) out.push_back(l.text);
+    return out;
+  }
+};
+
+TEST(Animator, ATriggerStaysSetForTheRestOfItsFrameAndClearsAtStep8) {
+  AnimFixture f;
+  std::vector<std::string> seen;
+  auto fire = f.body->addComponent<FrameHook>();
+  auto watch = f.engine.createObject("Watcher")->addComponent<FrameHook>();  // later in depth-first order
+  fire->fn = [&] {
+    if (f.engine.time().frame == 2) f.animator->setTrigger("Talk");
+  };
+  watch->fn = [&] {
+    seen.push_back("F" + std::to_string(f.engine.time().frame) + (f.animator->getTrigger("Talk") ? " set" : " clear"));
+  };
+  for (int i = 0; i < 3; ++i) f.engine.runFrame(1.0 / 60);
+  EXPECT_EQ(seen, (std::vector<std::string>{"F1 clear", "F2 set", "F3 clear"}));
+  EXPECT_EQ(f.animator->triggerHistory(), (std::vector<hd::TriggerRecord>{{2, "Talk"}}));
+
+  // Fired after step 8 (here between frames), it is still set during the next frame.
+  f.animator->setTrigger("Idle");
+  f.animator->setTrigger("Idle");
+  EXPECT_TRUE(f.animator->getTrigger("Idle"));
+  f.engine.runFrame(1.0 / 60);
+  EXPECT_FALSE(f.animator->getTrigger("Idle"));
+  EXPECT_EQ(f.animator->triggerHistory(), (std::vector<hd::TriggerRecord>{{2, "Talk"}, {3, "Idle"}, {3, "Idle"}}))
+      << "every firing is recorded, set already or not";
+}
+
+TEST(Animator, ResetTriggerClearsItBeforeStep8) {
+  AnimFixture f;
+  f.animator->setTrigger("Talk");
+  f.animator->resetTrigger("Talk");
+  EXPECT_FALSE(f.animator->getTrigger("Talk"));
+  EXPECT_EQ(f.animator->triggerHistory().size(), 1u);
+}
+
+TEST(Animator, HoldsTheDeclaredParametersInDeclarationOrder) {
+  AnimFixture f;
+  f.animator->setFloat("Speed", 2.5f);
+  f.animator->setBool("Angry", true);
+  f.animator->setInteger("Lives", 3);
+  EXPECT_EQ(f.animator->getFloat("Speed"), 2.5f);
+  EXPECT_TRUE(f.animator->getBool("Angry"));
+  EXPECT_EQ(f.animator->getInteger("Lives"), 3);
+  std::vector<std::string> names;
+  for (auto& p : f.animator->parameters()) names.push_back(p.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"Speed", "Angry", "Lives", "Talk", "Idle"}));
+  EXPECT_TRUE(f.texts().empty());
+}
+
+TEST(Animator, AnUndeclaredNameWarnsOncePerAnimatorAndChangesNothing) {
+  AnimFixture f;
+  f.animator->setBool("Run", true);
+  f.animator->setBool("Run", true);
+  f.animator->setFloat("Run", 1.0f);
+  f.animator->setTrigger("Run");
+  EXPECT_FALSE(f.animator->getBool("Run"));
+  f.animator->setBool("Speed", true);  // declared, but a float
+  f.animator->setBool("Speed", true);
+  EXPECT_EQ(f.animator->getFloat("Speed"), 0.0f);
+  EXPECT_TRUE(f.animator->triggerHistory().empty());
+
+  auto other = f.engine.createObject("Father")->addComponent<hd::Animator>();
+  other->setControllerName("character");
+  other->setBool("Run", true);
+
+  EXPECT_EQ(f.texts(), (std::vector<std::string>{
+                           "Animator on 'Mother': parameter 'Run' is not declared by controller 'character'",
+                           "Animator on 'Mother': parameter 'Speed' is a float, not a bool",
+                           "Animator on 'Father': parameter 'Run' is not declared by controller 'character'",
+                       }));
+  for (auto& l : f.lines->lines()) EXPECT_EQ(l.level, hd::LogLevel::Warning);
+}
+
+TEST(Animator, WorksOnAnObjectThatWasNeverActive) {
+  AnimFixture f;
+  hd::ObjectRef hidden = f.engine.createObject("Hidden");
+  hidden->setActive(false);
+  auto a = hidden->addComponent<hd::Animator>();
+  a->setControllerName("character");
+  a->setBool("Angry", true);
+  EXPECT_TRUE(a->getBool("Angry"));
+  a->setTrigger("Talk");
+  f.engine.runFrame(1.0 / 60);
+  EXPECT_FALSE(a->getTrigger("Talk")) << "triggers clear whether or not the object is active";
+  EXPECT_TRUE(f.texts().empty());
+}
+
+TEST(Animator, AnUnknownControllerWarnsOnceAndDeclaresNothing) {
+  AnimFixture f;
+  f.animator->setControllerName("dragon");
+  f.animator->setBool("Angry", true);
+  f.animator->setBool("Angry", true);
+  EXPECT_EQ(f.texts(), (std::vector<std::string>{
+                           "Animator on 'Mother': no animator controller named 'dragon'",
+                           "Animator on 'Mother': parameter 'Angry' is not declared by controller 'dragon'",
+                       }));
+}
+
+TEST(Animator, WithoutAControllerDeclaresNothing) {
+  AnimFixture f;
+  auto bare = f.engine.createObject("Bare")->addComponent<hd::Animator>();
+  bare->setTrigger("Talk");
+  EXPECT_EQ(f.texts(), (std::vector<std::string>{
+                           "Animator on 'Bare': parameter 'Talk' is not declared: the animator has no controller"}));
+  EXPECT_TRUE(bare->triggerHistory().empty());
+}
+
+TEST(Animator, ADestroyedAnimatorWithASetTriggerIsDropped) {
+  AnimFixture f;
+  f.animator->setTrigger("Talk");
+  f.engine.destroyImmediate(f.body);
+  f.engine.runFrame(1.0 / 60);  // would touch freed storage if still listed
+  SUCCEED();
+}
+
+// --- Controller files ------------------------------------------------------------------------------
+
+TEST(AnimatorLibrary, LoadsTheCharacterControllerFromContent) {
+  hd::Log log;
+  auto lines = std::make_shared<hd::MemoryLogSink>();
+  log.addSink(lines);
+  hd::AnimatorLibrary library;
+  EXPECT_TRUE(library.loadDirectory(HOMEDAY_SOURCE_DIR "/content/animators", log));
+  EXPECT_TRUE(lines->lines().empty());
+  const hd::AnimatorController* c = library.find("character");
+  ASSERT_NE(c, nullptr);
+  std::vector<std::pair<std::string, ParameterKind>> got;
+  for (auto& p : c->parameters) got.emplace_back(p.name, p.kind);
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, ParameterKind>>{{"Speed", ParameterKind::Float},
+                                                                     {"Angry", ParameterKind::Bool},
+                                                                     {"Talk", ParameterKind::Trigger},
+                                                                     {"Idle", ParameterKind::Trigger}}));
+}
+
+TEST(AnimatorLibrary, ReportsBadFilesAndParametersByFileAndName) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> errors;
+    std::optional<size_t> parameters;  // of the controller loaded, if one is
+  };
+  const Case cases[] = {
+      {"{\"parameters\": ", {"dog.json: not valid JSON"}, std::nullopt},
+      {"{\"params\": {}}", {"dog.json: expected an object with a \"parameters\" object"}, std::nullopt},
+      {R"({"parameters": {"Run": "bool", "Speed": "double", "Bark": 3, "": "bool"}, "layers": []})",
+       {"dog.json: unknown field 'layers'",
+        "dog.json: parameters.Speed: expected \"bool\", \"float\", \"int\" or \"trigger\", got \"double\"",
+        "dog.json: parameters.Bark: expected \"bool\", \"float\", \"int\" or \"trigger\", got 3",
+        "dog.json: parameters: a parameter has an empty name"},
+       1},
+  };
+  for (const Case& c : cases) {
+    hd::Log log;
+    auto lines = std::make_shared<hd::MemoryLogSink>();
+    log.addSink(lines);
+    hd::AnimatorLibrary library;
+    EXPECT_FALSE(library.loadText("dog", c.text, "dog.json", log));
+    std::vector<std::string> got;
+    for (auto& l : lines->lines()) got.push_back(l.text);
+    EXPECT_EQ(got, c.errors) << c.text;
+    const hd::AnimatorController* dog = library.find("dog");
+    std::optional<size_t> loaded;
+    if (dog) loaded = dog->parameters.size();
+    EXPECT_EQ(loaded, c.parameters) << c.text;
+  }
+}
+
+}  // namespace
