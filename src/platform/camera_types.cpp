@@ -13,7 +13,12 @@ void registerCameraTypes() {
       .field("nearClip", &Camera::nearClip)
       .field("fieldOfView", &Camera::fieldOfView)
       .field("depth", &Camera::depth);
-  r.add<Light>("Light").field("intensity", &Light::intensity).field("range", &Light::range);
+  r.addEnum<LightType>("LightType", {{"Directional", LightType::Directional}, {"Point", LightType::Point}});
+  r.add<Light>("Light")
+      .field("lightType", &Light::type)
+      .field("color", &Light::color)
+      .field("intensity", &Light::intensity)
+      .field("range", &Light::range);
 }
 
 }  // namespace hd

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "platform/type_registry.h"
+#include "platform/url_opener.h"
 
 namespace hd {
 
@@ -34,7 +35,12 @@ void throwMissing(const char* what) {
 }
 }  // namespace detail
 
-Engine::Engine() : id_(gNextEngineId.fetch_add(1)), scheduler_(*this), scenes_(*this) {
+Engine::Engine()
+    : id_(gNextEngineId.fetch_add(1)),
+      prefs_(Preferences::inMemory(log_)),
+      app_(std::make_unique<Application>(AppConfig{}, std::make_unique<RecordingUrlOpener>(), log_)),
+      scheduler_(*this),
+      scenes_(*this) {
   gEngines[id_ % kEngineTable].store(this);
 }
 

@@ -11,7 +11,9 @@
 
 #include "platform/engine_system.h"
 #include "platform/frame_time.h"
+#include "platform/application.h"
 #include "platform/log.h"
+#include "platform/preferences.h"
 #include "platform/ref.h"
 #include "platform/scene_manager.h"
 #include "platform/scene_object.h"
@@ -77,6 +79,13 @@ class Engine {
 
   // Services
   Log& log() { return log_; }
+  /// The preference store; in memory until the host hands over the one in the data folder.
+  Preferences& prefs() { return prefs_; }
+  void setPreferences(Preferences prefs) { prefs_ = std::move(prefs); }
+  /// Identifier, URLs, quit, frame-rate cap, sleep time-out. Until the host sets one: the default
+  /// settings with URLs recorded, not opened.
+  Application& app() { return *app_; }
+  void setApplication(std::unique_ptr<Application> app) { app_ = std::move(app); }
   SceneManager& scenes() { return scenes_; }
   Scheduler& scheduler() { return scheduler_; }
   /// Adds a system; systems take part in the frame in the order added.
@@ -150,6 +159,8 @@ class Engine {
   FrameTime time_;
   int64_t physicsAccumulatorNs_ = 0;
   Log log_;
+  Preferences prefs_;
+  std::unique_ptr<Application> app_;
   Scheduler scheduler_;
   SceneManager scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;

@@ -244,6 +244,12 @@ Preferences::Outcome Preferences::outcomeOf(int sqliteCode) {
   return isDamage(sqliteCode) ? Outcome::Damaged : Outcome::Unavailable;
 }
 
+Preferences Preferences::inMemory(Log& log) {
+  Preferences prefs(log);
+  prefs.fallBackToMemory();
+  return prefs;
+}
+
 void Preferences::fallBackToMemory() {
   std::string why;
   // An in-memory database with our schema cannot fail to open short of running out of memory.

@@ -37,6 +37,8 @@ class Preferences {
   /// cannot be used at all (no such folder, no permission, locked, or moving it aside failed) one
   /// error line says so and this run keeps its settings in memory only (`durable()` is false).
   static Preferences open(const std::filesystem::path& path, Log& log);
+  /// A store that lives in memory only (engines without a data folder: tools and tests).
+  static Preferences inMemory(Log& log);
 
   ~Preferences();
   Preferences(Preferences&&) noexcept;

@@ -1,5 +1,6 @@
 #include "platform/ui_types.h"
 
+#include "platform/event.h"
 #include "platform/type_registry.h"
 #include "platform/ui_button.h"
 #include "platform/ui_canvas_group.h"
@@ -13,13 +14,22 @@ namespace hd {
 
 void registerUiTypes() {
   TypeRegistry& r = TypeRegistry::instance();
-  r.add<Rect>("Rect");
+  r.add<Rect>("Rect")
+      .field("anchorMin", &Rect::anchorMin)
+      .field("anchorMax", &Rect::anchorMax)
+      .field("pivot", &Rect::pivot)
+      .field("anchoredPosition", &Rect::anchoredPosition)
+      .field("sizeDelta", &Rect::sizeDelta);
   r.add<Text>("Text")
       .property<std::string>("text", [](const Text& t) { return t.text(); },
                              [](Text& t, const std::string& v) { t.setText(v); })
-      .field("fontSize", &Text::fontSize);
-  r.add<Image>("Image").field("sprite", &Image::sprite).field("overrideSprite", &Image::overrideSprite);
-  r.add<Button>("Button").field("interactable", &Button::interactable);
+      .field("fontSize", &Text::fontSize)
+      .field("color", &Text::color);
+  r.add<Image>("Image")
+      .field("sprite", &Image::sprite)
+      .field("overrideSprite", &Image::overrideSprite)
+      .field("color", &Image::color);
+  r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
   // Bounds before the value: applied in registration order, a file's value is clamped to the file's
   // own range rather than to the default 0-1.
   r.add<Slider>("Slider")
@@ -33,7 +43,7 @@ void registerUiTypes() {
       .property<float>("alpha", [](const CanvasGroup& g) { return g.alpha(); },
                        [](CanvasGroup& g, const float& v) { g.setAlpha(v); })
       .field("interactable", &CanvasGroup::interactable);
-  r.add<WorldSprite>("WorldSprite").field("sprite", &WorldSprite::sprite);
+  r.add<WorldSprite>("WorldSprite").field("sprite", &WorldSprite::sprite).field("color", &WorldSprite::color);
 }
 
 }  // namespace hd

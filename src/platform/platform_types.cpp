@@ -1,0 +1,17 @@
+#include "platform/platform_types.h"
+
+#include "platform/animation_types.h"
+#include "platform/audio_types.h"
+#include "platform/camera_types.h"
+#include "platform/ui_types.h"
+
+namespace hd {
+
+void registerPlatformTypes() {
+  registerUiTypes();
+  registerCameraTypes();
+  registerAudioTypes();
+  registerAnimationTypes();
+}
+
+}  // namespace hd

@@ -1,0 +1,10 @@
+// Registers every component type the engine itself provides (UI, cameras and lights, audio,
+// animation) with the type registry. Call once at start-up, before loading scenes; calling again is
+// harmless.
+#pragma once
+
+namespace hd {
+
+void registerPlatformTypes();
+
+}  // namespace hd
