@@ -1,27 +1,41 @@
 #include "platform/standard_systems.h"
 
 #include "platform/animation_system.h"
+#include "platform/app_config.h"
 #include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/platform_types.h"
 #include "platform/scene_loader.h"
 #include "platform/ui_system.h"
+#include "platform/url_opener.h"
 
 namespace hd {
 
-std::shared_ptr<JsonSceneProvider> installStandardSystems(Engine& engine, const std::filesystem::path& contentRoot,
-                                                          std::unique_ptr<AudioDevice> audioDevice) {
+bool setUpEngine(Engine& engine, EngineSetup setup, std::string& error, std::shared_ptr<JsonSceneProvider>* scenes) {
+  AppConfig config;
+  if (!loadAppConfig(setup.contentRoot / "config" / "app.json", config, error)) return false;
+  std::unique_ptr<UrlOpener> opener;
+  if (setup.headless)
+    opener = std::make_unique<RecordingUrlOpener>();
+  else
+    opener = std::make_unique<SpawnUrlOpener>();
+  engine.setApplication(std::make_unique<Application>(std::move(config), std::move(opener), engine.log()));
+  if (!setup.dataDir.empty()) engine.setPreferences(Preferences::open(setup.dataDir / Preferences::kFileName, engine.log()));
+
   registerPlatformTypes();
   engine.addSystem(std::make_unique<UiSystem>());
   auto animation = std::make_unique<AnimationSystem>();
-  animation->library().loadDirectory((contentRoot / "animators").string(), engine.log());
+  animation->library().loadDirectory((setup.contentRoot / "animators").string(), engine.log());
   engine.addSystem(std::move(animation));
-  auto audio = std::make_unique<AudioSystem>(std::move(audioDevice));
-  audio->library().loadFile((contentRoot / "audio" / "clips.json").string(), engine.log());
+  auto audio = std::make_unique<AudioSystem>(std::move(setup.audioDevice));
+  audio->library().loadFile((setup.contentRoot / "audio" / "clips.json").string(), engine.log());
   engine.addSystem(std::move(audio));
-  auto scenes = std::make_shared<JsonSceneProvider>(contentRoot);
-  engine.scenes().addProvider(scenes);
-  return scenes;
+
+  auto provider = std::make_shared<JsonSceneProvider>(setup.contentRoot);
+  engine.scenes().addProvider(provider);
+  engine.scenes().setLoadMode(setup.headless ? LoadMode::Stepped : LoadMode::Threaded);
+  if (scenes) *scenes = provider;
+  return true;
 }
 
 }  // namespace hd

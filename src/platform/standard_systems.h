@@ -1,10 +1,12 @@
 // Sets up an engine the way the game runs it: the engine's own types registered, the systems that
 // advance at step 8 (colour cross-fades, animation, audio) with their libraries read from content/,
-// and scenes served from content/scenes.
+// scenes served from content/scenes, the application settings from content/config, and the
+// preference store in the data folder.
 #pragma once
 
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/audio_device.h"
 
@@ -13,10 +15,20 @@ namespace hd {
 class Engine;
 class JsonSceneProvider;
 
-/// Adds the standard systems to `engine` in frame order and reads the clip and animator libraries
-/// under `contentRoot` (problems there are warning lines, not failures). `audioDevice` null: silent.
-/// Returns the scene provider it added.
-std::shared_ptr<JsonSceneProvider> installStandardSystems(Engine& engine, const std::filesystem::path& contentRoot,
-                                                          std::unique_ptr<AudioDevice> audioDevice = nullptr);
+struct EngineSetup {
+  std::filesystem::path contentRoot;
+  /// Where the preference store lives; empty keeps preferences in memory (tools, tests).
+  std::filesystem::path dataDir;
+  /// Headless: links are recorded instead of opened, and asynchronous loads run one stage per frame.
+  bool headless = true;
+  /// Null: the silent device.
+  std::unique_ptr<AudioDevice> audioDevice;
+};
+
+/// Adds the standard systems to `engine` in frame order and hands it its services. Problems in the
+/// clip and animator libraries are warning lines; a bad content/config/app.json is a failure: false
+/// with `error` naming the file and key. Returns the scene provider through `scenes` when asked.
+bool setUpEngine(Engine& engine, EngineSetup setup, std::string& error,
+                 std::shared_ptr<JsonSceneProvider>* scenes = nullptr);
 
 }  // namespace hd

@@ -43,6 +43,15 @@ constexpr const char* kMenu = R"({
   ]
 })";
 
+hd::EngineSetup setupFor(std::filesystem::path content, std::filesystem::path data = {}) {
+  hd::EngineSetup s;
+  s.contentRoot = std::move(content);
+  s.dataDir = std::move(data);
+  return s;
+}
+
+const std::filesystem::path kShippedContent = std::filesystem::path(HOMEDAY_SOURCE_DIR) / "content";
+
 struct PlatformScene : testing::Test {
   scenetest::TempContent content;
   std::vector<std::string> journal;
@@ -54,7 +63,9 @@ struct PlatformScene : testing::Test {
     content.write("audio/clips.json", R"({"clips": [{"name": "theme", "length": 2.0}]})");
     content.write("animators/character.json", R"({"parameters": {"Speed": "float", "Talk": "trigger"}})");
     content.write("scenes/menu.json", kMenu);
-    hd::installStandardSystems(engine, content.root());
+    content.write("config/app.json", R"({"identifier": "com.example.test", "allowedHosts": [], "marketWebBase": ""})");
+    std::string error;
+    ASSERT_TRUE(hd::setUpEngine(engine, setupFor(content.root()), error)) << error;
   }
 };
 
@@ -82,12 +93,29 @@ TEST_F(PlatformScene, TypesReadFromAFileBehaveAsBuiltInCode) {
   EXPECT_EQ(dump["components"][0]["fields"]["value"], 10.0);
 }
 
-TEST(ShippedContent, AudioAndAnimatorLibrariesLoadWithoutAProblem) {
+TEST(ShippedContent, SettingsAndLibrariesLoadWithoutAProblem) {
   hd::Engine engine;
   auto log = std::make_shared<hd::MemoryLogSink>();
   engine.log().addSink(log);
-  hd::installStandardSystems(engine, std::filesystem::path(HOMEDAY_SOURCE_DIR) / "content");
+  std::string error;
+  ASSERT_TRUE(hd::setUpEngine(engine, setupFor(kShippedContent), error))
+      << error;
+  EXPECT_EQ(engine.app().identifier(), "com.homeday.game");
   for (auto& line : log->lines()) ADD_FAILURE() << hd::formatLogLine(line);
+}
+
+TEST(ShippedContent, APreferenceStoreInTheDataFolderKeepsWritesAcrossEngines) {
+  scenetest::TempContent data;
+  auto setup = [&] { return setupFor(kShippedContent, data.root()); };
+  std::string error;
+  {
+    hd::Engine engine;
+    ASSERT_TRUE(hd::setUpEngine(engine, setup(), error)) << error;
+    engine.prefs().setInt("Coins", 500);
+  }
+  hd::Engine engine;
+  ASSERT_TRUE(hd::setUpEngine(engine, setup(), error)) << error;
+  EXPECT_EQ(engine.prefs().getInt("Coins", 0), 500);
 }
 
 }  // namespace
