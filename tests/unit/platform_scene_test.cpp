@@ -63,14 +63,15 @@ struct PlatformScene : testing::Test {
     content.write("audio/clips.json", R"({"clips": [{"name": "theme", "length": 2.0}]})");
     content.write("animators/character.json", R"({"parameters": {"Speed": "float", "Talk": "trigger"}})");
     content.write("scenes/menu.json", kMenu);
-    content.write("config/app.json", R"({"identifier": "com.example.test", "allowedHosts": [], "marketWebBase": ""})");
+    content.write("config/app.json", R"({"identifier": "com.example.test", "allowedHosts": ["shop.example"],
+                                           "marketWebBase": "https://shop.example/app/"})");
     std::string error;
     ASSERT_TRUE(hd::setUpEngine(engine, setupFor(content.root()), error)) << error;
   }
 };
 
 TEST_F(PlatformScene, TypesReadFromAFileBehaveAsBuiltInCode) {
-  ASSERT_TRUE(engine.scenes().loadNow("Menu")) << (log->lines().empty() ? "" : log->lines().back().text);
+  ASSERT_TRUE(engine.scenes().loadNow("Menu"));
   auto text = engine.find("Canvas/Panel/Title")->getComponent<hd::Text>();
   EXPECT_EQ(text->text(), "Héllo 😀");
   EXPECT_EQ(text->utf16().size(), 8u);  // the emoji is two UTF-16 units
