@@ -12,6 +12,8 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 constexpr int64_t kPhysicsStepNs = 20'000'000;
 /// At most this many physics steps run in one frame; game time beyond that is dropped.
 constexpr int kMaxPhysicsSteps = 17;
+/// A window's measured frame time is clamped to this (a stall does not become a leap).
+constexpr double kMaxFrameSeconds = 1.0 / 3.0;
 
 /// round(seconds × 1e9).
 inline int64_t secondsToNs(double seconds) { return static_cast<int64_t>(std::llround(seconds * 1e9)); }
