@@ -80,6 +80,11 @@ class Component {
   friend class SceneObject;
   friend class Scheduler;
 
+  /// May get every-frame, physics-step, trigger and contact hooks now. Reads only this component's
+  /// own flags (activated_ implies the object is active in the hierarchy) so the per-frame passes
+  /// touch nothing but the component.
+  bool readyForHooks() const { return activated_ && started_ && enabled_ && !dying_; }
+
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   SlotId slot_{};
@@ -89,6 +94,7 @@ class Component {
   bool activated_ = false;  // got onActivate and no onDeactivate since
   bool started_ = false;    // got onStart
   bool startQueued_ = false;
+  bool dying_ = false;      // its object is marked for deferred destruction
   uint32_t sequenceCount_ = 0;  // live sequences this component owns
 };
 

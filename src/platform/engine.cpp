@@ -119,8 +119,7 @@ void Engine::runPhysicsSteps() {
     time_.inPhysicsStep = true;
     for (size_t i = 0; i < physicsHooks_.size(); ++i) {
       Component* c = physicsHooks_[i];
-      if (c->enabled_ && c->started_ && c->object_->activeInHierarchy_ && !c->object_->beingDestroyed_)
-        guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
+      if (c->readyForHooks()) guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
     }
     forEachSystem([](EngineSystem& sys) { sys.physicsStep(0.02); });
     time_.inPhysicsStep = false;
@@ -159,8 +158,7 @@ void Engine::runFrameHooks() {
   // ones keep their storage until the end of the frame and fail the checks below.
   for (size_t i = 0, n = frameHooks_.size(); i < n; ++i) {
     Component* c = frameHooks_[i];
-    if (c->enabled_ && c->started_ && c->object_->activeInHierarchy_ && !c->object_->beingDestroyed_)
-      guarded(*c, "onFrame", [c] { c->onFrame(); });
+    if (c->readyForHooks()) guarded(*c, "onFrame", [c] { c->onFrame(); });
   }
 }
 
@@ -422,7 +420,10 @@ void Engine::destroy(ObjectRef ref) {
   if (!o || o->beingDestroyed_) return;
   std::vector<SceneObject*> tree;
   collectTree(o, tree);
-  for (SceneObject* t : tree) t->beingDestroyed_ = true;
+  for (SceneObject* t : tree) {
+    t->beingDestroyed_ = true;
+    for (auto& c : t->components_) c->dying_ = true;
+  }
   pendingDestroy_.push_back(ref);
 }
 

@@ -81,6 +81,7 @@ void SceneObject::attach(std::unique_ptr<Component> c, uint32_t hookBits, const 
   Component& comp = *c;
   comp.object_ = this;
   comp.hooks_ = hookBits;
+  comp.dying_ = beingDestroyed_;
   comp.type_ = type ? type : TypeRegistry::instance().find(typeid(comp));
   components_.push_back(std::move(c));
   if (!engine_) return;
