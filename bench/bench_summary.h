@@ -1,10 +1,12 @@
 // The benchmarks' console output plus a closing summary: each benchmark reports its cost per item
 // (a "per_item" counter, in seconds), and the summary sets engine figures against their baselines and
-// targets so a run ends with the numbers that matter.
+// targets so a run ends with the numbers that matter. With repetitions the summary reads the fastest
+// repetition: on a shared machine noise only ever adds time, so the minimum is the steadiest figure.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +21,16 @@ inline void setItemsPerIteration(benchmark::State& state, int64_t items) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * items);
 }
 
+/// The "min" statistic over repetitions; register it with ->ComputeStatistics("min", minimum).
+inline double minimum(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
+/// The settings every per-item benchmark shares: N = 1k, 10k, 100k, microseconds, the "min" statistic.
+inline void perItemRuns(benchmark::internal::Benchmark* b) {
+  b->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond)->ComputeStatistics("min", minimum);
+}
+
 /// Engine dispatch against a plain baseline at each size: `<name>/<size>` against `<baseline>/<size>`.
+/// A `maxRatio` of 0 shows the ratio without a target.
 struct RatioTarget {
   std::string title;
   std::string name;
@@ -52,7 +63,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::vector<RatioTarget> ratios_;
   std::vector<CostTarget> costs_;
   std::map<std::string, std::vector<double>> samples_;  // per-iteration-run figures, seconds per item
-  std::map<std::string, double> medians_;               // from repetition aggregates, when asked for
+  std::map<std::string, double> minima_;                // from repetition aggregates, when asked for
 };
 
 }  // namespace hd::bench

@@ -73,7 +73,32 @@ void plainVirtualLoop(benchmark::State& state) {
   hd::bench::setItemsPerIteration(state, n);
 }
 
+// The same loop over objects spaced in memory as the engine's components are (each behaviour sits
+// next to its scene object, about 350 bytes apart): what is left of the gap to the engine is the
+// engine's bookkeeping, not where the objects live.
+constexpr size_t kSceneObjectSpacing = 304;  // with malloc headers: 352 bytes per object, as measured
+
+void plainVirtualLoopSpread(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  std::vector<std::unique_ptr<char[]>> spacers;
+  std::vector<std::unique_ptr<PlainBase>> objects;
+  spacers.reserve(static_cast<size_t>(n));
+  objects.reserve(static_cast<size_t>(n));
+  for (int64_t i = 0; i < n; ++i) {
+    spacers.push_back(std::make_unique<char[]>(kSceneObjectSpacing));
+    objects.push_back(std::make_unique<PlainCounter>());
+  }
+  benchmark::DoNotOptimize(std::make_unique<PlainOther>());
+  for (auto _ : state) {
+    for (auto& o : objects) o->tick();
+    benchmark::ClobberMemory();
+  }
+  benchmark::DoNotOptimize(static_cast<PlainCounter&>(*objects.front()).count());
+  hd::bench::setItemsPerIteration(state, n);
+}
+
 }  // namespace
 
-BENCHMARK(engineFrameHooks)->Name("FrameHooks/Engine")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(plainVirtualLoop)->Name("FrameHooks/PlainVirtual")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(engineFrameHooks)->Name("FrameHooks/Engine")->Apply(hd::bench::perItemRuns);
+BENCHMARK(plainVirtualLoop)->Name("FrameHooks/PlainVirtual")->Apply(hd::bench::perItemRuns);
+BENCHMARK(plainVirtualLoopSpread)->Name("FrameHooks/PlainVirtualSpread")->Apply(hd::bench::perItemRuns);

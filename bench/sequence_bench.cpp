@@ -44,4 +44,4 @@ void sequencesNextFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(sequencesNextFrame)->Name("Sequences/NextFrame")->Arg(1'000)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(sequencesNextFrame)->Name("Sequences/NextFrame")->Apply(hd::bench::perItemRuns);
