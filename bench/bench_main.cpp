@@ -1,0 +1,16 @@
+// The benchmark program: Google Benchmark's usual command line, then a summary against the targets.
+#include "bench_summary.h"
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  hd::bench::SummaryReporter reporter(
+      {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5},
+       {"  same, baseline spaced like components", "FrameHooks/Engine", "FrameHooks/PlainVirtualSpread", 0}},
+      {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0}});
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.printSummary();
+  benchmark::Shutdown();
+  // Missed targets are findings to read, not failures: timings depend on the machine and its load.
+  return 0;
+}

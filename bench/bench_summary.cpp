@@ -1,0 +1,74 @@
+#include "bench_summary.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace hd::bench {
+
+void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
+  ConsoleReporter::ReportRuns(runs);
+  for (const Run& run : runs) {
+    auto it = run.counters.find("per_item");
+    if (run.error_occurred || it == run.counters.end()) continue;
+    std::string key = run.run_name.str();
+    if (run.run_type == Run::RT_Aggregate) {
+      if (run.aggregate_name == "min") minima_[key] = it->second.value;
+    } else {
+      samples_[key].push_back(it->second.value);
+    }
+  }
+}
+
+double SummaryReporter::perItemNs(const std::string& key) const {
+  if (auto m = minima_.find(key); m != minima_.end()) return m->second * 1e9;
+  auto s = samples_.find(key);
+  if (s == samples_.end() || s->second.empty()) return -1;
+  std::vector<double> v = s->second;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2] * 1e9;
+}
+
+std::vector<long> SummaryReporter::sizesOf(const std::string& name) const {
+  std::vector<long> sizes;
+  auto collect = [&](const std::string& key) {
+    if (key.size() > name.size() + 1 && key.compare(0, name.size() + 1, name + "/") == 0) {
+      long n = std::stol(key.substr(name.size() + 1));
+      if (std::find(sizes.begin(), sizes.end(), n) == sizes.end()) sizes.push_back(n);
+    }
+  };
+  for (auto& [key, values] : samples_) collect(key);
+  for (auto& [key, value] : minima_) collect(key);
+  std::sort(sizes.begin(), sizes.end());
+  return sizes;
+}
+
+bool SummaryReporter::printSummary() const {
+  bool met = true;
+  std::printf("\nSummary (ns per item: fastest repetition, or the median run without repetitions)\n");
+  for (const RatioTarget& t : ratios_)
+    for (long n : sizesOf(t.name)) {
+      double engine = perItemNs(t.name + "/" + std::to_string(n));
+      double base = perItemNs(t.baseline + "/" + std::to_string(n));
+      if (base <= 0) continue;
+      double ratio = engine / base;
+      std::printf("  %s, N=%ld: engine %.2f ns, baseline %.2f ns, ratio %.2f", t.title.c_str(), n, engine, base,
+                  ratio);
+      if (t.maxRatio > 0) {
+        bool ok = ratio <= t.maxRatio;
+        met = met && ok;
+        std::printf(" (target <= %.2f) %s", t.maxRatio, ok ? "met" : "MISSED");
+      }
+      std::printf("\n");
+    }
+  for (const CostTarget& t : costs_)
+    for (long n : sizesOf(t.name)) {
+      double ns = perItemNs(t.name + "/" + std::to_string(n));
+      bool ok = ns <= t.maxNs;
+      met = met && ok;
+      std::printf("  %s, N=%ld: %.2f ns (target <= %.0f ns) %s\n", t.title.c_str(), n, ns, t.maxNs,
+                  ok ? "met" : "MISSED");
+    }
+  return met;
+}
+
+}  // namespace hd::bench
