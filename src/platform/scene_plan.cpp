@@ -42,6 +42,26 @@ struct InstanceDecl {
   PlanScope* scope;  // the scope the instance is declared in
 };
 
+// Where an object description sits in its list ("children[3]"), spelled out only for a message.
+struct Slot {
+  const char* list = nullptr;  // null for a prefab's root, which sits in no list
+  size_t index = 0;
+  std::string text() const { return list ? fmt::format("{}[{}]", list, index) : std::string(); }
+};
+
+// The member `key` of the JSON object `j`, or null.
+const json* member(const json& j, const char* key) {
+  auto it = j.find(key);
+  return it == j.end() ? nullptr : &*it;
+}
+
+// The member `key` when it is a string, or null.
+const std::string* stringMember(const json* j, const char* key) {
+  if (!j) return nullptr;
+  const json* v = member(*j, key);
+  return v && v->is_string() ? &v->get_ref<const std::string&>() : nullptr;
+}
+
 class Planner {
  public:
   Planner(SceneFiles& files, ScenePlan& plan) : files_(files), plan_(plan), limits_(files.limits()) {}
@@ -64,31 +84,31 @@ class Planner {
     }
     for (auto& [key, value] : j.items())
       if (!known(kFileKeys, key)) return failAt(f.name, "", key, "unknown key (a scene file has " + keyList(kFileKeys) + ")");
-    if (auto s = j.find("scene"); s != j.end() && !s->is_string()) {
+    if (const json* s = member(j, "scene"); s && !s->is_string()) {
       at(f.name, "", "scene");
       return wrongKind(ctx, "a string", *s);
     }
-    if (auto objects = j.find("objects"); objects != j.end()) {
+    if (const json* objects = member(j, "objects")) {
       if (!objects->is_array()) {
         at(f.name, "", "objects");
         return wrongKind(ctx, "a list of objects", *objects);
       }
+      plan_.roots.reserve(plan_.roots.size() + objects->size());
       for (size_t i = 0; i < objects->size(); ++i) {
-        auto root = object((*objects)[i], f.name, scope, nullptr, 1, nullptr, fmt::format("objects[{}]", i));
+        auto root = object((*objects)[i], f.name, scope, nullptr, 1, nullptr, {"objects", i});
         if (!root) return false;
         plan_.roots.push_back(std::move(root));
       }
     }
-    if (auto inc = j.find("include"); inc != j.end()) {
+    if (const json* inc = member(j, "include")) {
       if (!inc->is_array()) {
         at(f.name, "", "include");
         return wrongKind(ctx, "a list of file paths", *inc);
       }
       for (size_t i = 0; i < inc->size(); ++i) {
-        std::string field = fmt::format("include[{}]", i);
-        at(f.name, "", field);
+        at(f.name, "", fmt::format("include[{}]", i));
         if (!(*inc)[i].is_string()) return wrongKind(ctx, "a file path", (*inc)[i]);
-        const SceneFile* sub = use((*inc)[i].get<std::string>(), "include");
+        const SceneFile* sub = use((*inc)[i].get_ref<const std::string&>(), "include");
         if (!sub) return false;
         enter(*sub);
         bool ok = expandFile(*sub, scope);
@@ -99,76 +119,88 @@ class Planner {
     return true;
   }
 
-  // One object description (or prefab instance) and its subtree.
+  // One object description (or prefab instance) and its subtree. The context is set only where a
+  // value is read or a problem reported: most objects need no message, and building one per object
+  // would cost more than reading it.
   std::unique_ptr<PlanObject> object(const json& j, const std::string& file, PlanScope& scope, const PlanObject* parent,
-                                     int depth, const InstanceDecl* instance, const std::string& slot) {
-    std::string parentPath = parent ? parent->path : std::string();
-    at(file, parentPath, slot);
+                                     int depth, const InstanceDecl* instance, Slot slot) {
+    const std::string& parentPath = parent ? parent->path : kNoPath;
     if (!j.is_object()) {
+      at(file, parentPath, slot.text());
       wrongKind(ctx, "an object description", j);
       return nullptr;
     }
-    if (j.contains("prefab")) {
+    if (const json* prefab = member(j, "prefab")) {
       if (instance) {
-        std::string label = "(root)";
-        if (auto n = instance->decl->find("name"); n != instance->decl->end() && n->is_string()) label = n->get<std::string>();
+        const std::string* named = stringMember(instance->decl, "name");
+        std::string label = named ? *named : "(root)";
         failAt(file, parent ? parentPath + "/" + label : label, "prefab", "a prefab's root can't itself be a prefab instance");
         return nullptr;
       }
-      return prefabInstance(j, file, scope, parent, depth, slot);
+      return prefabInstance(j, *prefab, file, scope, parent, depth, slot);
     }
     if (++objectCount_ > limits_.maxObjects) {
-      ctx.fail(fmt::format("more than {} objects in one load", limits_.maxObjects));
+      failAt(file, parentPath, slot.text(), fmt::format("more than {} objects in one load", limits_.maxObjects));
       return nullptr;
     }
     if (depth > limits_.maxObjectDepth) {
-      ctx.fail(fmt::format("objects nest deeper than {} levels", limits_.maxObjectDepth));
+      failAt(file, parentPath, slot.text(), fmt::format("objects nest deeper than {} levels", limits_.maxObjectDepth));
       return nullptr;
     }
     auto o = std::make_unique<PlanObject>();
     const json* decl = instance ? instance->decl : nullptr;
-    std::string name;
-    if (decl && decl->contains("name")) {
-      if (!readString(*decl, "name", *instance->file, parentPath, name)) return nullptr;
-    } else if (j.contains("name")) {
-      if (!readString(j, "name", file, parentPath, name)) return nullptr;
-    } else if (decl && decl->contains("id") && (*decl)["id"].is_string()) {
-      name = (*decl)["id"].get<std::string>();
-    } else if (j.contains("id") && j["id"].is_string()) {
-      name = j["id"].get<std::string>();
+    const json* declName = decl ? member(*decl, "name") : nullptr;
+    const json* ownName = member(j, "name");
+    if (declName) {
+      if (!readString(*declName, "name", *instance->file, parentPath, o->name)) return nullptr;
+    } else if (ownName) {
+      if (!readString(*ownName, "name", file, parentPath, o->name)) return nullptr;
+    } else if (const std::string* id = stringMember(decl, "id")) {
+      o->name = *id;
+    } else if (const std::string* ownId = stringMember(&j, "id")) {
+      o->name = *ownId;
     } else {
-      name = "Object";
+      o->name = "Object";
     }
-    o->name = name;
-    o->path = parent ? parent->path + "/" + name : name;
+    if (parent) {
+      o->path.reserve(parentPath.size() + 1 + o->name.size());
+      o->path = parentPath;
+      o->path += '/';
+      o->path += o->name;
+    } else {
+      o->path = o->name;
+    }
     for (auto& [key, value] : j.items())
       if (!known(kObjectKeys, key)) {
         failAt(file, o->path, key, "unknown key (an object has " + keyList(kObjectKeys) + ")");
         return nullptr;
       }
 
-    if (j.contains("id") && !registerId(j["id"], file, scope, *o)) return nullptr;
-    if (decl && decl->contains("id") && !registerId((*decl)["id"], *instance->file, *instance->scope, *o)) return nullptr;
+    if (const json* id = member(j, "id"); id && !registerId(*id, file, scope, *o)) return nullptr;
+    if (const json* id = decl ? member(*decl, "id") : nullptr; id && !registerId(*id, *instance->file, *instance->scope, *o))
+      return nullptr;
     if (!readObjectValues(j, file, *o)) return nullptr;
     if (decl && !readObjectValues(*decl, *instance->file, *o)) return nullptr;
 
-    if (auto comps = j.find("components"); comps != j.end()) {
+    if (const json* comps = member(j, "components")) {
       if (!comps->is_array()) {
         at(file, o->path, "components");
         wrongKind(ctx, "a list of components", *comps);
         return nullptr;
       }
+      o->components.reserve(comps->size());
       for (size_t i = 0; i < comps->size(); ++i)
         if (!component((*comps)[i], file, scope, *o, i)) return nullptr;
     }
-    if (auto children = j.find("children"); children != j.end()) {
+    if (const json* children = member(j, "children")) {
       if (!children->is_array()) {
         at(file, o->path, "children");
         wrongKind(ctx, "a list of objects", *children);
         return nullptr;
       }
+      o->children.reserve(children->size());
       for (size_t i = 0; i < children->size(); ++i) {
-        auto child = object((*children)[i], file, scope, o.get(), depth + 1, nullptr, fmt::format("children[{}]", i));
+        auto child = object((*children)[i], file, scope, o.get(), depth + 1, nullptr, {"children", i});
         if (!child) return nullptr;
         o->children.push_back(std::move(child));
       }
@@ -177,13 +209,15 @@ class Planner {
   }
 
  private:
-  void at(const std::string& file, const std::string& object, std::string field) {
+  static inline const std::string kNoPath;
+
+  void at(std::string_view file, std::string_view object, std::string_view field) {
     ctx.setFile(file);
     ctx.setObject(object);
-    ctx.setField(std::move(field));
+    ctx.setField(field);
   }
-  bool failAt(const std::string& file, const std::string& object, std::string field, std::string_view problem) {
-    at(file, object, std::move(field));
+  bool failAt(std::string_view file, std::string_view object, std::string_view field, std::string_view problem) {
+    at(file, object, field);
     return ctx.fail(problem);
   }
 
@@ -206,9 +240,9 @@ class Planner {
     return f;
   }
 
-  bool readString(const json& j, const char* key, const std::string& file, const std::string& object, std::string& out) {
+  bool readString(const json& value, const char* key, const std::string& file, const std::string& object, std::string& out) {
     at(file, object, key);
-    return FieldCodec<std::string>::read(j[key], out, ctx);
+    return FieldCodec<std::string>::read(value, out, ctx);
   }
 
   bool registerId(const json& idJson, const std::string& file, PlanScope& scope, PlanObject& o) {
@@ -216,29 +250,33 @@ class Planner {
     std::string id;
     if (!FieldCodec<std::string>::read(idJson, id, ctx)) return false;
     if (!validId(id)) return ctx.fail(fmt::format("'{}' is not a valid id (ids use letters, digits, '_' and '-')", id));
-    auto [it, added] = scope.ids.emplace(id, &o);
-    if (!added) return ctx.fail(fmt::format("duplicate id '{}': '{}' has it already", id, it->second->path));
+    auto [it, added] = scope.ids.emplace(std::move(id), &o);
+    if (!added) return ctx.fail(fmt::format("duplicate id '{}': '{}' has it already", it->first, it->second->path));
     return true;
   }
 
   // tag, layer, active and the transform keys present in `j`; values already set stay otherwise.
   bool readObjectValues(const json& j, const std::string& file, PlanObject& o) {
-    if (j.contains("tag") && !readString(j, "tag", file, o.path, o.tag)) return false;
-    if (j.contains("layer")) {
+    if (const json* tag = member(j, "tag"); tag && !readString(*tag, "tag", file, o.path, o.tag)) return false;
+    if (const json* layer = member(j, "layer")) {
       at(file, o.path, "layer");
-      if (!FieldCodec<int>::read(j["layer"], o.layer, ctx)) return false;
+      if (!FieldCodec<int>::read(*layer, o.layer, ctx)) return false;
       if (o.layer < 0 || o.layer > 31) return ctx.fail(fmt::format("layers are 0-31, got {}", o.layer));
     }
-    if (j.contains("active")) {
+    if (const json* active = member(j, "active")) {
       at(file, o.path, "active");
-      if (!FieldCodec<bool>::read(j["active"], o.active, ctx)) return false;
+      if (!FieldCodec<bool>::read(*active, o.active, ctx)) return false;
     }
-    auto t = j.find("transform");
-    if (t == j.end()) return true;
-    at(file, o.path, "transform");
-    if (!t->is_object()) return wrongKind(ctx, "a transform ({\"position\": [x, y, z], ...})", *t);
+    const json* t = member(j, "transform");
+    if (!t) return true;
+    if (!t->is_object()) {
+      at(file, o.path, "transform");
+      return wrongKind(ctx, "a transform ({\"position\": [x, y, z], ...})", *t);
+    }
     for (auto& [key, value] : t->items()) {
-      at(file, o.path, "transform." + key);
+      ctx.setFile(file);
+      ctx.setObject(o.path);
+      ctx.setField("transform", key);
       if (!known(kTransformKeys, key)) return ctx.fail("unknown key (a transform has " + keyList(kTransformKeys) + ")");
       glm::vec3 v{0.0f};
       if (!FieldCodec<glm::vec3>::read(value, v, ctx)) return false;
@@ -253,41 +291,51 @@ class Planner {
   }
 
   bool component(const json& entry, const std::string& file, PlanScope& scope, PlanObject& o, size_t index) {
-    std::string slot = fmt::format("components[{}]", index);
-    at(file, o.path, slot);
-    if (!entry.is_object()) return wrongKind(ctx, "a component ({\"type\": \"Name\", fields...})", entry);
-    auto typeJson = entry.find("type");
-    if (typeJson == entry.end()) return ctx.fail("a component needs a \"type\"");
-    if (!typeJson->is_string()) return wrongKind(ctx, "a type name", *typeJson);
+    auto failHere = [&](auto&& report) {
+      at(file, o.path, fmt::format("components[{}]", index));
+      return report();
+    };
+    if (!entry.is_object())
+      return failHere([&] { return wrongKind(ctx, "a component ({\"type\": \"Name\", fields...})", entry); });
+    const json* typeJson = member(entry, "type");
+    if (!typeJson) return failHere([&] { return ctx.fail("a component needs a \"type\""); });
+    if (!typeJson->is_string()) return failHere([&] { return wrongKind(ctx, "a type name", *typeJson); });
     const std::string& typeName = typeJson->get_ref<const std::string&>();
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
-    if (!type) return ctx.fail(fmt::format("unknown type '{}'", typeName));
-    if (!type->isComponent) return ctx.fail(fmt::format("'{}' is a record type, not a component", typeName));
-    if (!type->make) return ctx.fail(fmt::format("'{}' can't be created: it is abstract", typeName));
-    PlanComponent pc;
+    if (!type) return failHere([&] { return ctx.fail(fmt::format("unknown type '{}'", typeName)); });
+    if (!type->isComponent)
+      return failHere([&] { return ctx.fail(fmt::format("'{}' is a record type, not a component", typeName)); });
+    if (!type->make) return failHere([&] { return ctx.fail(fmt::format("'{}' can't be created: it is abstract", typeName)); });
+    PlanComponent& pc = o.components.emplace_back();
     pc.type = type;
     pc.entry = &entry;
-    pc.file = file;
+    pc.file = &file;
     pc.scope = &scope;
     for (auto& [key, value] : entry.items()) {
       if (key == "type") continue;
-      at(file, o.path, typeName + "." + key);
       if (key == "enabled") {
+        at(file, o.path, "");
+        ctx.setField(typeName, key);
         if (!FieldCodec<bool>::read(value, pc.enabled, ctx)) return false;
       } else if (!type->findField(key)) {
+        at(file, o.path, "");
+        ctx.setField(typeName, key);
         return ctx.fail(fmt::format("unknown field ({} has: {})", typeName, type->fieldNames()));
       }
     }
-    o.components.push_back(std::move(pc));
     return true;
   }
 
-  std::unique_ptr<PlanObject> prefabInstance(const json& j, const std::string& file, PlanScope& scope,
-                                             const PlanObject* parent, int depth, const std::string& slot) {
+  std::unique_ptr<PlanObject> prefabInstance(const json& j, const json& prefabPath, const std::string& file, PlanScope& scope,
+                                             const PlanObject* parent, int depth, Slot slot) {
     // Until the prefab's root is read, messages name the instance by its own name or id.
-    std::string label = slot;
-    for (const char* key : {"id", "name"})
-      if (auto v = j.find(key); v != j.end() && v->is_string()) label = v->get<std::string>();
+    std::string label;
+    if (const std::string* name = stringMember(&j, "name"))
+      label = *name;
+    else if (const std::string* id = stringMember(&j, "id"))
+      label = *id;
+    else
+      label = slot.text();
     std::string path = parent ? parent->path + "/" + label : label;
     for (auto& [key, value] : j.items())
       if (!known(kInstanceKeys, key)) {
@@ -295,19 +343,19 @@ class Planner {
         return nullptr;
       }
     at(file, path, "prefab");
-    if (!j["prefab"].is_string()) {
-      wrongKind(ctx, "a prefab file path", j["prefab"]);
+    if (!prefabPath.is_string()) {
+      wrongKind(ctx, "a prefab file path", prefabPath);
       return nullptr;
     }
-    const SceneFile* prefab = use(j["prefab"].get<std::string>(), "prefab");
+    const SceneFile* prefab = use(prefabPath.get_ref<const std::string&>(), "prefab");
     if (!prefab) return nullptr;
     PlanScope& local = newScope();
     InstanceDecl decl{&j, &file, &scope};
     enter(*prefab);
-    auto root = object(prefab->json, prefab->name, local, parent, depth, &decl, "");
+    auto root = object(prefab->json, prefab->name, local, parent, depth, &decl, {});
     leave();
     if (!root) return nullptr;
-    if (auto ov = j.find("override"); ov != j.end()) {
+    if (const json* ov = member(j, "override")) {
       at(file, root->path, "override");
       if (!ov->is_object()) {
         wrongKind(ctx, "an object of \"childId.Type\": {fields}", *ov);
@@ -339,7 +387,7 @@ class Planner {
         at(file, root.path, "override." + key + "." + name);
         return ctx.fail(fmt::format("unknown field ({} has: {})", pc->type->name, pc->type->fieldNames()));
       }
-      pc->overrides.push_back({name, &value, file, &outer});
+      pc->overrides.push_back({name, &value, &file, &outer});
     }
     return true;
   }
@@ -369,7 +417,7 @@ bool planPrefab(SceneFiles& files, const std::string& prefabFile, ScenePlan& out
   if (!f) return false;
   Planner p(files, out);
   p.enter(*f);
-  auto root = p.object(f->json, f->name, p.newScope(), nullptr, 1, nullptr, "");
+  auto root = p.object(f->json, f->name, p.newScope(), nullptr, 1, nullptr, {});
   if (!root) {
     error = p.ctx.error();
     return false;

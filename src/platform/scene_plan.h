@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -26,8 +27,8 @@ struct PlanScope;
 struct PlanOverride {
   std::string field;
   const nlohmann::json* value = nullptr;
-  /// Where the override is written; its references resolve among that file's ids.
-  std::string file;
+  /// Where the override is written (a SceneFile's name); its references resolve among that file's ids.
+  const std::string* file = nullptr;
   const PlanScope* scope = nullptr;
 };
 
@@ -35,7 +36,8 @@ struct PlanComponent {
   const TypeInfo* type = nullptr;
   /// {"type": ..., "enabled": ..., fields...} in `file`.
   const nlohmann::json* entry = nullptr;
-  std::string file;
+  /// The name of the SceneFile `entry` is in.
+  const std::string* file = nullptr;
   /// The ids this component's references resolve in.
   const PlanScope* scope = nullptr;
   bool enabled = true;
@@ -61,9 +63,15 @@ struct PlanObject {
   SceneObject* built = nullptr;
 };
 
+/// Hashes std::string keys and std::string_view look-ups alike, so finding an id builds no string.
+struct IdHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+
 /// The ids of one file scope: a scene with its includes, or one prefab instance.
 struct PlanScope {
-  std::unordered_map<std::string, PlanObject*> ids;
+  std::unordered_map<std::string, PlanObject*, IdHash, std::equal_to<>> ids;
 };
 
 struct ScenePlan {
