@@ -54,22 +54,26 @@ std::string nestingProblem(std::string_view text, int maxDepth) {
   return {};
 }
 
-bool parseJsonText(std::string_view text, int maxDepth, nlohmann::json& out, std::string& error) {
+bool parseJsonText(std::string_view text, int maxDepth, JsonDocument& out, std::string& error) {
+  std::string what;
+  JsonDocument::ParseResult result = out.parse(text, maxDepth, what);
+  if (result == JsonDocument::ParseResult::Parsed) return true;
+  // The parse stops at the first bracket too deep or the first broken place; a file that nests too
+  // deep anywhere is reported as that, so the scan of the whole text (cheap, and only on failure)
+  // decides which.
   if (std::string problem = nestingProblem(text, maxDepth); !problem.empty()) {
     error = problem;
     return false;
   }
-  try {
-    out = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
-    // what() is "[json.exception.parse_error.101] parse error at line L, column C: ..."; the tag is noise.
-    std::string what = e.what();
-    if (size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-      what = what.substr(close + 2);
-    error = what;
+  if (result == JsonDocument::ParseResult::TooDeep) {
+    error = fmt::format("nesting deeper than {} levels", maxDepth);
     return false;
   }
-  return true;
+  // what() is "[json.exception.parse_error.101] parse error at line L, column C: ..."; the tag is noise.
+  if (size_t close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
+    what = what.substr(close + 2);
+  error = what;
+  return false;
 }
 
 }  // namespace hd

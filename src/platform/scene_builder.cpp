@@ -32,14 +32,14 @@ class FieldReader {
 
   bool readFields(PlanObject& p) {
     for (PlanComponent& pc : p.components) {
-      for (auto& [key, value] : pc.entry->items()) {
+      for (auto [key, value] : pc.entry.members()) {
         if (key == "type" || key == "enabled") continue;
         bool overridden = std::any_of(pc.overrides.begin(), pc.overrides.end(),
-                                      [&key](const PlanOverride& o) { return o.field == key; });
+                                      [key](const PlanOverride& o) { return o.field == key; });
         if (!overridden && !readField(pc, p, key, value, *pc.file, pc.scope)) return false;
       }
       for (const PlanOverride& o : pc.overrides)
-        if (!readField(pc, p, o.field, *o.value, *o.file, o.scope)) return false;
+        if (!readField(pc, p, o.field, o.value, *o.file, o.scope)) return false;
     }
     for (auto& child : p.children)
       if (!readFields(*child)) return false;
@@ -47,8 +47,8 @@ class FieldReader {
   }
 
  private:
-  bool readField(PlanComponent& pc, const PlanObject& p, const std::string& name, const nlohmann::json& value,
-                 const std::string& file, const PlanScope* scope) {
+  bool readField(PlanComponent& pc, const PlanObject& p, std::string_view name, JsonValue value, const std::string& file,
+                 const PlanScope* scope) {
     ctx_.setFile(file);
     ctx_.setObject(p.path);
     ctx_.setField(pc.type->name, name);
@@ -61,7 +61,8 @@ class FieldReader {
       });
     }
     const FieldInfo* f = pc.type->findField(name);
-    return f->read(static_cast<void*>(pc.built), value, ctx_);
+    // The codecs read nlohmann::json: each value is made as one, read and dropped at once.
+    return f->read(static_cast<void*>(pc.built), value.toJson(), ctx_);
   }
 
   ReadContext& ctx_;

@@ -7,7 +7,6 @@
 
 #include <glm/glm.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,7 +25,7 @@ struct PlanScope;
 /// A field value written in a prefab instance's "override" for a component inside the prefab.
 struct PlanOverride {
   std::string field;
-  const nlohmann::json* value = nullptr;
+  JsonValue value;
   /// Where the override is written (a SceneFile's name); its references resolve among that file's ids.
   const std::string* file = nullptr;
   const PlanScope* scope = nullptr;
@@ -35,7 +34,7 @@ struct PlanOverride {
 struct PlanComponent {
   const TypeInfo* type = nullptr;
   /// {"type": ..., "enabled": ..., fields...} in `file`.
-  const nlohmann::json* entry = nullptr;
+  JsonValue entry;
   /// The name of the SceneFile `entry` is in.
   const std::string* file = nullptr;
   /// The ids this component's references resolve in.
