@@ -47,29 +47,43 @@ bool wrongKindOf(ReadContext& ctx, const char* expected, JsonValue v) {
 
 // The planner's own values (names, ids, tags, layers, flags, transforms) are read straight from the
 // document when they are plainly right, as the codec would read them; anything else goes through
-// the codec, so what is refused and how it is reported stay the codec's.
-bool readString(JsonValue v, std::string& out, ReadContext& ctx) {
-  if (!v.isString()) return FieldCodec<std::string>::read(v.toJson(), out, ctx);
+// the codec, so what is refused and how it is reported stay the codec's. `place` points the context
+// at the value, which only a message needs.
+template <class Place>
+bool readString(JsonValue v, std::string& out, ReadContext& ctx, Place&& place) {
+  if (!v.isString()) {
+    place();
+    return FieldCodec<std::string>::read(v.toJson(), out, ctx);
+  }
   out.assign(v.string());
   return true;
 }
 
-bool readBool(JsonValue v, bool& out, ReadContext& ctx) {
-  if (!v.isBool()) return FieldCodec<bool>::read(v.toJson(), out, ctx);
+template <class Place>
+bool readBool(JsonValue v, bool& out, ReadContext& ctx, Place&& place) {
+  if (!v.isBool()) {
+    place();
+    return FieldCodec<bool>::read(v.toJson(), out, ctx);
+  }
   out = v.boolean();
   return true;
 }
 
-bool readInt(JsonValue v, int& out, ReadContext& ctx) {
+template <class Place>
+bool readInt(JsonValue v, int& out, ReadContext& ctx, Place&& place) {
   constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
   bool plain = v.kind() == JsonValue::Kind::Integer ? v.integer() >= lo && v.integer() <= hi
                                                     : v.kind() == JsonValue::Kind::Unsigned && v.unsignedInteger() <= hi;
-  if (!plain) return FieldCodec<int>::read(v.toJson(), out, ctx);
+  if (!plain) {
+    place();
+    return FieldCodec<int>::read(v.toJson(), out, ctx);
+  }
   out = static_cast<int>(v.integer());
   return true;
 }
 
-bool readVec3(JsonValue v, glm::vec3& out, ReadContext& ctx) {
+template <class Place>
+bool readVec3(JsonValue v, glm::vec3& out, ReadContext& ctx, Place&& place) {
   bool plain = v.isArray() && v.size() == 3;
   double d[3] = {0, 0, 0};
   for (size_t i = 0; plain && i < 3; ++i) {
@@ -78,7 +92,10 @@ bool readVec3(JsonValue v, glm::vec3& out, ReadContext& ctx) {
     d[i] = v[i].number();
     plain = plain && std::fabs(d[i]) <= FLT_MAX;
   }
-  if (!plain) return FieldCodec<glm::vec3>::read(v.toJson(), out, ctx);
+  if (!plain) {
+    place();
+    return FieldCodec<glm::vec3>::read(v.toJson(), out, ctx);
+  }
   out = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
   return true;
 }
@@ -195,11 +212,9 @@ class Planner {
     JsonValue decl = instance ? instance->decl : JsonValue();
     std::string_view id;
     if (JsonValue name = decl.member("name")) {
-      at(*instance->file, parentPath, "name");
-      if (!readString(name, o->name, ctx)) return nullptr;
+      if (!readString(name, o->name, ctx, [&] { at(*instance->file, parentPath, "name"); })) return nullptr;
     } else if (JsonValue ownName = j.member("name")) {
-      at(file, parentPath, "name");
-      if (!readString(ownName, o->name, ctx)) return nullptr;
+      if (!readString(ownName, o->name, ctx, [&] { at(file, parentPath, "name"); })) return nullptr;
     } else if (stringMember(decl, "id", id) || stringMember(j, "id", id)) {
       o->name.assign(id);
     } else {
@@ -284,30 +299,35 @@ class Planner {
   }
 
   bool registerId(JsonValue idJson, const std::string& file, PlanScope& scope, PlanObject& o) {
-    at(file, o.path, "id");
+    auto place = [&] { at(file, o.path, "id"); };
     std::string id;
-    if (!readString(idJson, id, ctx)) return false;
-    if (!validId(id)) return ctx.fail(fmt::format("'{}' is not a valid id (ids use letters, digits, '_' and '-')", id));
+    if (!readString(idJson, id, ctx, place)) return false;
+    if (!validId(id)) {
+      place();
+      return ctx.fail(fmt::format("'{}' is not a valid id (ids use letters, digits, '_' and '-')", id));
+    }
     auto [it, added] = scope.ids.emplace(std::move(id), &o);
-    if (!added) return ctx.fail(fmt::format("duplicate id '{}': '{}' has it already", it->first, it->second->path));
+    if (!added) {
+      place();
+      return ctx.fail(fmt::format("duplicate id '{}': '{}' has it already", it->first, it->second->path));
+    }
     return true;
   }
 
   // tag, layer, active and the transform keys present in `j`; values already set stay otherwise.
   bool readObjectValues(JsonValue j, const std::string& file, PlanObject& o) {
-    if (JsonValue tag = j.member("tag")) {
-      at(file, o.path, "tag");
-      if (!readString(tag, o.tag, ctx)) return false;
-    }
+    if (JsonValue tag = j.member("tag"); tag && !readString(tag, o.tag, ctx, [&] { at(file, o.path, "tag"); }))
+      return false;
     if (JsonValue layer = j.member("layer")) {
-      at(file, o.path, "layer");
-      if (!readInt(layer, o.layer, ctx)) return false;
-      if (o.layer < 0 || o.layer > 31) return ctx.fail(fmt::format("layers are 0-31, got {}", o.layer));
+      auto place = [&] { at(file, o.path, "layer"); };
+      if (!readInt(layer, o.layer, ctx, place)) return false;
+      if (o.layer < 0 || o.layer > 31) {
+        place();
+        return ctx.fail(fmt::format("layers are 0-31, got {}", o.layer));
+      }
     }
-    if (JsonValue active = j.member("active")) {
-      at(file, o.path, "active");
-      if (!readBool(active, o.active, ctx)) return false;
-    }
+    if (JsonValue active = j.member("active"); active && !readBool(active, o.active, ctx, [&] { at(file, o.path, "active"); }))
+      return false;
     JsonValue t = j.member("transform");
     if (!t) return true;
     if (!t.isObject()) {
@@ -315,12 +335,16 @@ class Planner {
       return wrongKindOf(ctx, "a transform ({\"position\": [x, y, z], ...})", t);
     }
     for (auto [key, value] : t.members()) {
-      ctx.setFile(file);
-      ctx.setObject(o.path);
-      ctx.setField("transform", key);
-      if (!known(kTransformKeys, key)) return ctx.fail("unknown key (a transform has " + keyList(kTransformKeys) + ")");
+      auto place = [&, key = key] {
+        at(file, o.path, "");
+        ctx.setField("transform", key);
+      };
+      if (!known(kTransformKeys, key)) {
+        place();
+        return ctx.fail("unknown key (a transform has " + keyList(kTransformKeys) + ")");
+      }
       glm::vec3 v{0.0f};
-      if (!readVec3(value, v, ctx)) return false;
+      if (!readVec3(value, v, ctx, place)) return false;
       if (key == "position")
         o.position = v;
       else if (key == "rotation")
@@ -355,9 +379,11 @@ class Planner {
     for (auto [key, value] : entry.members()) {
       if (key == "type") continue;
       if (key == "enabled") {
-        at(file, o.path, "");
-        ctx.setField(typeName, key);
-        if (!readBool(value, pc.enabled, ctx)) return false;
+        auto place = [&, key = key] {
+          at(file, o.path, "");
+          ctx.setField(typeName, key);
+        };
+        if (!readBool(value, pc.enabled, ctx, place)) return false;
       } else if (!type->findField(key)) {
         at(file, o.path, "");
         ctx.setField(typeName, key);
