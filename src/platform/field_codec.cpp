@@ -238,12 +238,19 @@ bool readComponentTarget(const nlohmann::json& j, ReadContext& ctx, const std::t
 
 nlohmann::json writeObject(const SceneObject* object) {
   if (!object) return nullptr;
-  return "#" + object->path();
+  // Built with append: GCC 12 at -O3 misreports `"#" + string` as an overlapping copy (-Wrestrict).
+  std::string text = "#";
+  text += object->path();
+  return text;
 }
 
 nlohmann::json writeComponent(const Component* component) {
   if (!component) return nullptr;
-  return "#" + component->object().path() + "." + component->typeName();
+  std::string text = "#";
+  text += component->object().path();
+  text += '.';
+  text += component->typeName();
+  return text;
 }
 
 }  // namespace detail

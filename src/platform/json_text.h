@@ -1,11 +1,12 @@
-// Parsing scene-file text into JSON safely: nesting is measured by a cheap scan before the parser runs
-// (copying and dumping nlohmann::json recurse once per level, so very deep input would overflow the
-// stack), and parse errors carry line and column.
+// Parsing scene-file text safely: nesting is capped (copying and dumping nlohmann::json recurse once
+// per level, so values from very deep input would overflow the stack), a file nesting too deep is
+// refused wherever its syntax breaks, and errors carry line and column.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+
+#include "platform/json_document.h"
 
 namespace hd {
 
@@ -14,8 +15,9 @@ namespace hd {
 /// and comments don't count.
 std::string nestingProblem(std::string_view text, int maxDepth);
 
-/// Parses `text` (comments allowed) after checking its nesting. False with `error` set
-/// ("parse error at line L, column C: ...") when it is not JSON or nests too deep.
-bool parseJsonText(std::string_view text, int maxDepth, nlohmann::json& out, std::string& error);
+/// Parses `text` (comments allowed) into `out`. False with `error` set when it nests too deep (the
+/// nestingProblem message, even where the text is broken before that place) or is not JSON
+/// ("parse error at line L, column C: ...").
+bool parseJsonText(std::string_view text, int maxDepth, JsonDocument& out, std::string& error);
 
 }  // namespace hd

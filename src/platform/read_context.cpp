@@ -1,6 +1,6 @@
 #include "platform/read_context.h"
 
-#include <fmt/format.h>
+#include <charconv>
 
 namespace hd {
 
@@ -10,7 +10,17 @@ ReadContext::Scope::Scope(ReadContext& ctx, std::string_view member) : ctx_(ctx)
 }
 
 ReadContext::Scope::Scope(ReadContext& ctx, size_t index) : ctx_(ctx), size_(ctx.field_.size()) {
-  ctx_.field_ += fmt::format("[{}]", index);
+  char digits[24];
+  auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+  ctx_.field_ += '[';
+  ctx_.field_.append(digits, end);
+  ctx_.field_ += ']';
+}
+
+void ReadContext::setField(std::string_view type, std::string_view member) {
+  field_.assign(type);
+  field_ += '.';
+  field_ += member;
 }
 
 std::string locate(std::string_view file, std::string_view object, std::string_view field, std::string_view problem) {

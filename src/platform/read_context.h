@@ -19,14 +19,18 @@ class ReadContext {
   /// Finds the object an id names in the current id scope, or nullptr.
   using Resolver = std::function<SceneObject*(std::string_view id)>;
 
+  // The setters copy into buffers kept from one value to the next: a load sets them for every field
+  // it reads, so they must not allocate each time.
   /// The content-relative file the value comes from ("scenes/main.json").
-  void setFile(std::string file) { file_ = std::move(file); }
+  void setFile(std::string_view file) { file_.assign(file); }
   const std::string& file() const { return file_; }
   /// Names from the root, "/"-separated ("Canvas/Panel/GoButton").
-  void setObject(std::string path) { object_ = std::move(path); }
+  void setObject(std::string_view path) { object_.assign(path); }
   const std::string& object() const { return object_; }
   /// The field being read ("LevelManager._LevelTask"); nested names and indices are pushed on it.
-  void setField(std::string field) { field_ = std::move(field); }
+  void setField(std::string_view field) { field_.assign(field); }
+  /// The field `member` of `type`, as "Type.member".
+  void setField(std::string_view type, std::string_view member);
   const std::string& field() const { return field_; }
 
   /// Appends ".name" or "[index]" to the field for its lifetime.

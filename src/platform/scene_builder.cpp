@@ -25,38 +25,49 @@ void createObjects(PlanObject& p, SceneObject* parent, SceneBuild& out) {
   for (auto& child : p.children) createObjects(*child, &o, out);
 }
 
-ReadContext::Resolver resolverFor(const PlanScope* scope) {
-  return [scope](std::string_view id) -> SceneObject* {
-    auto it = scope->ids.find(std::string(id));
-    return it == scope->ids.end() ? nullptr : it->second->built;
-  };
-}
+// Reads the fields of every component, the context pointed at each in turn.
+class FieldReader {
+ public:
+  explicit FieldReader(ReadContext& ctx) : ctx_(ctx) {}
 
-bool readField(PlanComponent& pc, const PlanObject& p, const std::string& name, const nlohmann::json& value,
-               const std::string& file, const PlanScope* scope, ReadContext& ctx) {
-  ctx.setFile(file);
-  ctx.setObject(p.path);
-  ctx.setField(pc.type->name + "." + name);
-  ctx.setResolver(resolverFor(scope));
-  const FieldInfo* f = pc.type->findField(name);
-  return f->read(static_cast<void*>(pc.built), value, ctx);
-}
-
-bool readFields(PlanObject& p, ReadContext& ctx) {
-  for (PlanComponent& pc : p.components) {
-    for (auto& [key, value] : pc.entry->items()) {
-      if (key == "type" || key == "enabled") continue;
-      bool overridden = std::any_of(pc.overrides.begin(), pc.overrides.end(),
-                                    [&key](const PlanOverride& o) { return o.field == key; });
-      if (!overridden && !readField(pc, p, key, value, pc.file, pc.scope, ctx)) return false;
+  bool readFields(PlanObject& p) {
+    for (PlanComponent& pc : p.components) {
+      for (auto [key, value] : pc.entry.members()) {
+        if (key == "type" || key == "enabled") continue;
+        bool overridden = std::any_of(pc.overrides.begin(), pc.overrides.end(),
+                                      [key](const PlanOverride& o) { return o.field == key; });
+        if (!overridden && !readField(pc, p, key, value, *pc.file, pc.scope)) return false;
+      }
+      for (const PlanOverride& o : pc.overrides)
+        if (!readField(pc, p, o.field, o.value, *o.file, o.scope)) return false;
     }
-    for (const PlanOverride& o : pc.overrides)
-      if (!readField(pc, p, o.field, *o.value, o.file, o.scope, ctx)) return false;
+    for (auto& child : p.children)
+      if (!readFields(*child)) return false;
+    return true;
   }
-  for (auto& child : p.children)
-    if (!readFields(*child, ctx)) return false;
-  return true;
-}
+
+ private:
+  bool readField(PlanComponent& pc, const PlanObject& p, std::string_view name, JsonValue value, const std::string& file,
+                 const PlanScope* scope) {
+    ctx_.setFile(file);
+    ctx_.setObject(p.path);
+    ctx_.setField(pc.type->name, name);
+    // Most fields share their component's scope: a new resolver only when it changes.
+    if (scope != scope_) {
+      scope_ = scope;
+      ctx_.setResolver([scope](std::string_view id) -> SceneObject* {
+        auto it = scope->ids.find(id);
+        return it == scope->ids.end() ? nullptr : it->second->built;
+      });
+    }
+    const FieldInfo* f = pc.type->findField(name);
+    // The codecs read nlohmann::json: each value is made as one, read and dropped at once.
+    return f->read(static_cast<void*>(pc.built), value.toJson(), ctx_);
+  }
+
+  ReadContext& ctx_;
+  const PlanScope* scope_ = nullptr;
+};
 }  // namespace
 
 bool buildFromPlan(ScenePlan& plan, SceneBuild& out, std::string& error) {
@@ -64,8 +75,9 @@ bool buildFromPlan(ScenePlan& plan, SceneBuild& out, std::string& error) {
   for (auto& root : plan.roots) createObjects(*root, nullptr, out);
   ReadContext ctx;
   ctx.setLinks(&out.links);
+  FieldReader reader(ctx);
   for (auto& root : plan.roots)
-    if (!readFields(*root, ctx)) {
+    if (!reader.readFields(*root)) {
       error = ctx.error();
       return false;
     }

@@ -8,27 +8,27 @@
 namespace hd {
 
 namespace {
-void collectFromObject(const nlohmann::json& o, std::vector<std::string>& out);
+void collectFromObject(JsonValue o, std::vector<std::string>& out);
 
-void collectFromObjects(const nlohmann::json& list, std::vector<std::string>& out) {
-  if (!list.is_array()) return;
-  for (const auto& o : list) collectFromObject(o, out);
+void collectFromObjects(JsonValue list, std::vector<std::string>& out) {
+  if (!list.isArray()) return;
+  for (size_t i = 0; i < list.size(); ++i) collectFromObject(list[i], out);
 }
 
 // The files an object description names: its prefab, and those of its children.
-void collectFromObject(const nlohmann::json& o, std::vector<std::string>& out) {
-  if (!o.is_object()) return;
-  if (auto p = o.find("prefab"); p != o.end() && p->is_string()) out.push_back(p->get<std::string>());
-  if (auto c = o.find("children"); c != o.end()) collectFromObjects(*c, out);
+void collectFromObject(JsonValue o, std::vector<std::string>& out) {
+  if (!o.isObject()) return;
+  if (JsonValue p = o.member("prefab"); p.isString()) out.emplace_back(p.string());
+  collectFromObjects(o.member("children"), out);
 }
 
 // Every file a scene, level or prefab file names. Recursion is bounded by the nesting cap.
-void collectReferences(const nlohmann::json& file, std::vector<std::string>& out) {
-  if (!file.is_object()) return;
-  if (auto inc = file.find("include"); inc != file.end() && inc->is_array())
-    for (const auto& i : *inc)
-      if (i.is_string()) out.push_back(i.get<std::string>());
-  if (auto objects = file.find("objects"); objects != file.end()) collectFromObjects(*objects, out);
+void collectReferences(JsonValue file, std::vector<std::string>& out) {
+  if (!file.isObject()) return;
+  if (JsonValue inc = file.member("include"); inc.isArray())
+    for (size_t i = 0; i < inc.size(); ++i)
+      if (inc[i].isString()) out.emplace_back(inc[i].string());
+  collectFromObjects(file.member("objects"), out);
   collectFromObject(file, out);
 }
 }  // namespace
@@ -52,7 +52,7 @@ const SceneFile* SceneFiles::get(const std::string& relative, std::string& error
     file->name = name;
     file->key = key;
     if (readTextFile(*path, limits_.maxFileBytes, text, problem) &&
-        parseJsonText(text, limits_.maxJsonNesting, file->json, problem)) {
+        parseJsonText(text, limits_.maxJsonNesting, file->doc, problem)) {
       entry.file = file.get();
       byKey_.emplace(key, std::move(file));
       return entry.file;
@@ -74,7 +74,7 @@ bool SceneFiles::readTree(const std::string& relative, std::string& error) {
     const SceneFile* f = todo.back();
     todo.pop_back();
     std::vector<std::string> names;
-    collectReferences(f->json, names);
+    collectReferences(f->doc.root(), names);
     for (const std::string& n : names) {
       std::string ignored;
       const SceneFile* next = get(n, ignored);

@@ -3,11 +3,11 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <unordered_map>
 
 #include "platform/content_root.h"
+#include "platform/json_document.h"
 #include "platform/scene_limits.h"
 
 namespace hd {
@@ -17,7 +17,7 @@ struct SceneFile {
   std::string name;
   /// The resolved path: the same for every spelling of the file (cycle checks compare it).
   std::string key;
-  nlohmann::json json;
+  JsonDocument doc;
 };
 
 class SceneFiles {

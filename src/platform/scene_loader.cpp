@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -66,20 +67,27 @@ class SceneNameReader : public nlohmann::json_sax<nlohmann::json> {
 class JsonSceneJob : public SceneLoadJob {
  public:
   JsonSceneJob(ContentRoot root, SceneLoadLimits limits, std::string file, std::string failure)
-      : files_(std::move(root), limits), file_(std::move(file)), failure_(std::move(failure)) {}
+      : files_(std::in_place, std::move(root), limits), file_(std::move(file)), failure_(std::move(failure)) {}
 
   bool readFiles(std::string& error) override {
     if (!failure_.empty()) {
       error = failure_;
       return false;
     }
-    return files_.readTree(file_, error);
+    return files_->readTree(file_, error);
   }
-  bool parse(std::string& error) override { return planScene(files_, file_, plan_, error); }
-  bool build(SceneBuild& out, std::string& error) override { return buildFromPlan(plan_, out, error); }
+  bool parse(std::string& error) override { return planScene(*files_, file_, plan_, error); }
+  bool build(SceneBuild& out, std::string& error) override {
+    bool built = buildFromPlan(plan_, out, error);
+    // Nothing reads the files or the plan after this stage. Freeing them here keeps that work on the
+    // loading thread, and a finished load waiting for its switch holds only its objects.
+    plan_ = ScenePlan();
+    files_.reset();
+    return built;
+  }
 
  private:
-  SceneFiles files_;
+  std::optional<SceneFiles> files_;
   std::string file_;
   std::string failure_;  // known before reading anything (two files of one name)
   ScenePlan plan_;

@@ -1,7 +1,11 @@
 #include "platform/scene_plan.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
 #include <fmt/format.h>
+#include <limits>
 #include <string_view>
 
 #include "platform/field_codec.h"
@@ -10,8 +14,6 @@
 namespace hd {
 
 namespace {
-using nlohmann::json;
-
 constexpr std::string_view kFileKeys[] = {"scene", "objects", "include"};
 constexpr std::string_view kObjectKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children"};
 constexpr std::string_view kInstanceKeys[] = {"prefab", "id", "name", "tag", "layer", "active", "transform", "override"};
@@ -29,18 +31,96 @@ std::string keyList(const std::string_view (&keys)[N]) {
   return out;
 }
 
-bool validId(const std::string& id) {
+bool validId(std::string_view id) {
   return !id.empty() && std::all_of(id.begin(), id.end(), [](char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
   });
 }
 
+// "expected X, got Y" for a value of the document. A list or object is described by its kind alone,
+// so it is not copied whole for the message.
+bool wrongKindOf(ReadContext& ctx, const char* expected, JsonValue v) {
+  if (v.isArray()) return wrongKind(ctx, expected, nlohmann::json::array());
+  if (v.isObject()) return wrongKind(ctx, expected, nlohmann::json::object());
+  return wrongKind(ctx, expected, v.toJson());
+}
+
+// The planner's own values (names, ids, tags, layers, flags, transforms) are read straight from the
+// document when they are plainly right, as the codec would read them; anything else goes through
+// the codec, so what is refused and how it is reported stay the codec's. `place` points the context
+// at the value, which only a message needs.
+template <class Place>
+bool readString(JsonValue v, std::string& out, ReadContext& ctx, Place&& place) {
+  if (!v.isString()) {
+    place();
+    return FieldCodec<std::string>::read(v.toJson(), out, ctx);
+  }
+  out.assign(v.string());
+  return true;
+}
+
+template <class Place>
+bool readBool(JsonValue v, bool& out, ReadContext& ctx, Place&& place) {
+  if (!v.isBool()) {
+    place();
+    return FieldCodec<bool>::read(v.toJson(), out, ctx);
+  }
+  out = v.boolean();
+  return true;
+}
+
+template <class Place>
+bool readInt(JsonValue v, int& out, ReadContext& ctx, Place&& place) {
+  constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
+  bool plain = v.kind() == JsonValue::Kind::Integer ? v.integer() >= lo && v.integer() <= hi
+                                                    : v.kind() == JsonValue::Kind::Unsigned && v.unsignedInteger() <= hi;
+  if (!plain) {
+    place();
+    return FieldCodec<int>::read(v.toJson(), out, ctx);
+  }
+  out = static_cast<int>(v.integer());
+  return true;
+}
+
+template <class Place>
+bool readVec3(JsonValue v, glm::vec3& out, ReadContext& ctx, Place&& place) {
+  bool plain = v.isArray() && v.size() == 3;
+  double d[3] = {0, 0, 0};
+  for (size_t i = 0; plain && i < 3; ++i) {
+    JsonValue::Kind k = v[i].kind();
+    plain = k == JsonValue::Kind::Integer || k == JsonValue::Kind::Unsigned || k == JsonValue::Kind::Float;
+    d[i] = v[i].number();
+    plain = plain && std::fabs(d[i]) <= FLT_MAX;
+  }
+  if (!plain) {
+    place();
+    return FieldCodec<glm::vec3>::read(v.toJson(), out, ctx);
+  }
+  out = {static_cast<float>(d[0]), static_cast<float>(d[1]), static_cast<float>(d[2])};
+  return true;
+}
+
 // A prefab instance's declaration, whose values replace those of the prefab's root.
 struct InstanceDecl {
-  const json* decl;
+  JsonValue decl;
   const std::string* file;
   PlanScope* scope;  // the scope the instance is declared in
 };
+
+// Where an object description sits in its list ("children[3]"), spelled out only for a message.
+struct Slot {
+  const char* list = nullptr;  // null for a prefab's root, which sits in no list
+  size_t index = 0;
+  std::string text() const { return list ? fmt::format("{}[{}]", list, index) : std::string(); }
+};
+
+// True, with `out` set, when `j` has the member `key` and it is a string.
+bool stringMember(JsonValue j, const char* key, std::string_view& out) {
+  JsonValue v = j.member(key);
+  if (!v.isString()) return false;
+  out = v.string();
+  return true;
+}
 
 class Planner {
  public:
@@ -57,38 +137,38 @@ class Planner {
 
   // A scene or included level file: its own roots, then its includes' roots, in include order.
   bool expandFile(const SceneFile& f, PlanScope& scope) {
-    const json& j = f.json;
-    if (!j.is_object()) {
+    JsonValue j = f.doc.root();
+    if (!j.isObject()) {
       at(f.name, "", "");
-      return wrongKind(ctx, "a scene file ({\"scene\": ..., \"objects\": [...]})", j);
+      return wrongKindOf(ctx, "a scene file ({\"scene\": ..., \"objects\": [...]})", j);
     }
-    for (auto& [key, value] : j.items())
+    for (auto [key, value] : j.members())
       if (!known(kFileKeys, key)) return failAt(f.name, "", key, "unknown key (a scene file has " + keyList(kFileKeys) + ")");
-    if (auto s = j.find("scene"); s != j.end() && !s->is_string()) {
+    if (JsonValue s = j.member("scene"); s && !s.isString()) {
       at(f.name, "", "scene");
-      return wrongKind(ctx, "a string", *s);
+      return wrongKindOf(ctx, "a string", s);
     }
-    if (auto objects = j.find("objects"); objects != j.end()) {
-      if (!objects->is_array()) {
+    if (JsonValue objects = j.member("objects")) {
+      if (!objects.isArray()) {
         at(f.name, "", "objects");
-        return wrongKind(ctx, "a list of objects", *objects);
+        return wrongKindOf(ctx, "a list of objects", objects);
       }
-      for (size_t i = 0; i < objects->size(); ++i) {
-        auto root = object((*objects)[i], f.name, scope, nullptr, 1, nullptr, fmt::format("objects[{}]", i));
+      plan_.roots.reserve(plan_.roots.size() + objects.size());
+      for (size_t i = 0; i < objects.size(); ++i) {
+        auto root = object(objects[i], f.name, scope, nullptr, 1, nullptr, {"objects", i});
         if (!root) return false;
         plan_.roots.push_back(std::move(root));
       }
     }
-    if (auto inc = j.find("include"); inc != j.end()) {
-      if (!inc->is_array()) {
+    if (JsonValue inc = j.member("include")) {
+      if (!inc.isArray()) {
         at(f.name, "", "include");
-        return wrongKind(ctx, "a list of file paths", *inc);
+        return wrongKindOf(ctx, "a list of file paths", inc);
       }
-      for (size_t i = 0; i < inc->size(); ++i) {
-        std::string field = fmt::format("include[{}]", i);
-        at(f.name, "", field);
-        if (!(*inc)[i].is_string()) return wrongKind(ctx, "a file path", (*inc)[i]);
-        const SceneFile* sub = use((*inc)[i].get<std::string>(), "include");
+      for (size_t i = 0; i < inc.size(); ++i) {
+        at(f.name, "", fmt::format("include[{}]", i));
+        if (!inc[i].isString()) return wrongKindOf(ctx, "a file path", inc[i]);
+        const SceneFile* sub = use(std::string(inc[i].string()), "include");
         if (!sub) return false;
         enter(*sub);
         bool ok = expandFile(*sub, scope);
@@ -99,76 +179,86 @@ class Planner {
     return true;
   }
 
-  // One object description (or prefab instance) and its subtree.
-  std::unique_ptr<PlanObject> object(const json& j, const std::string& file, PlanScope& scope, const PlanObject* parent,
-                                     int depth, const InstanceDecl* instance, const std::string& slot) {
-    std::string parentPath = parent ? parent->path : std::string();
-    at(file, parentPath, slot);
-    if (!j.is_object()) {
-      wrongKind(ctx, "an object description", j);
+  // One object description (or prefab instance) and its subtree. The context is set only where a
+  // value is read or a problem reported: most objects need no message, and building one per object
+  // would cost more than reading it.
+  std::unique_ptr<PlanObject> object(JsonValue j, const std::string& file, PlanScope& scope, const PlanObject* parent,
+                                     int depth, const InstanceDecl* instance, Slot slot) {
+    const std::string& parentPath = parent ? parent->path : kNoPath;
+    if (!j.isObject()) {
+      at(file, parentPath, slot.text());
+      wrongKindOf(ctx, "an object description", j);
       return nullptr;
     }
-    if (j.contains("prefab")) {
+    if (JsonValue prefab = j.member("prefab")) {
       if (instance) {
-        std::string label = "(root)";
-        if (auto n = instance->decl->find("name"); n != instance->decl->end() && n->is_string()) label = n->get<std::string>();
+        std::string_view named = "(root)";
+        stringMember(instance->decl, "name", named);
+        std::string label(named);
         failAt(file, parent ? parentPath + "/" + label : label, "prefab", "a prefab's root can't itself be a prefab instance");
         return nullptr;
       }
-      return prefabInstance(j, file, scope, parent, depth, slot);
+      return prefabInstance(j, prefab, file, scope, parent, depth, slot);
     }
     if (++objectCount_ > limits_.maxObjects) {
-      ctx.fail(fmt::format("more than {} objects in one load", limits_.maxObjects));
+      failAt(file, parentPath, slot.text(), fmt::format("more than {} objects in one load", limits_.maxObjects));
       return nullptr;
     }
     if (depth > limits_.maxObjectDepth) {
-      ctx.fail(fmt::format("objects nest deeper than {} levels", limits_.maxObjectDepth));
+      failAt(file, parentPath, slot.text(), fmt::format("objects nest deeper than {} levels", limits_.maxObjectDepth));
       return nullptr;
     }
     auto o = std::make_unique<PlanObject>();
-    const json* decl = instance ? instance->decl : nullptr;
-    std::string name;
-    if (decl && decl->contains("name")) {
-      if (!readString(*decl, "name", *instance->file, parentPath, name)) return nullptr;
-    } else if (j.contains("name")) {
-      if (!readString(j, "name", file, parentPath, name)) return nullptr;
-    } else if (decl && decl->contains("id") && (*decl)["id"].is_string()) {
-      name = (*decl)["id"].get<std::string>();
-    } else if (j.contains("id") && j["id"].is_string()) {
-      name = j["id"].get<std::string>();
+    JsonValue decl = instance ? instance->decl : JsonValue();
+    std::string_view id;
+    if (JsonValue name = decl.member("name")) {
+      if (!readString(name, o->name, ctx, [&] { at(*instance->file, parentPath, "name"); })) return nullptr;
+    } else if (JsonValue ownName = j.member("name")) {
+      if (!readString(ownName, o->name, ctx, [&] { at(file, parentPath, "name"); })) return nullptr;
+    } else if (stringMember(decl, "id", id) || stringMember(j, "id", id)) {
+      o->name.assign(id);
     } else {
-      name = "Object";
+      o->name = "Object";
     }
-    o->name = name;
-    o->path = parent ? parent->path + "/" + name : name;
-    for (auto& [key, value] : j.items())
+    if (parent) {
+      o->path.reserve(parentPath.size() + 1 + o->name.size());
+      o->path = parentPath;
+      o->path += '/';
+      o->path += o->name;
+    } else {
+      o->path = o->name;
+    }
+    for (auto [key, value] : j.members())
       if (!known(kObjectKeys, key)) {
         failAt(file, o->path, key, "unknown key (an object has " + keyList(kObjectKeys) + ")");
         return nullptr;
       }
 
-    if (j.contains("id") && !registerId(j["id"], file, scope, *o)) return nullptr;
-    if (decl && decl->contains("id") && !registerId((*decl)["id"], *instance->file, *instance->scope, *o)) return nullptr;
+    if (JsonValue ownId = j.member("id"); ownId && !registerId(ownId, file, scope, *o)) return nullptr;
+    if (JsonValue declId = decl.member("id"); declId && !registerId(declId, *instance->file, *instance->scope, *o))
+      return nullptr;
     if (!readObjectValues(j, file, *o)) return nullptr;
-    if (decl && !readObjectValues(*decl, *instance->file, *o)) return nullptr;
+    if (decl && !readObjectValues(decl, *instance->file, *o)) return nullptr;
 
-    if (auto comps = j.find("components"); comps != j.end()) {
-      if (!comps->is_array()) {
+    if (JsonValue comps = j.member("components")) {
+      if (!comps.isArray()) {
         at(file, o->path, "components");
-        wrongKind(ctx, "a list of components", *comps);
+        wrongKindOf(ctx, "a list of components", comps);
         return nullptr;
       }
-      for (size_t i = 0; i < comps->size(); ++i)
-        if (!component((*comps)[i], file, scope, *o, i)) return nullptr;
+      o->components.reserve(comps.size());
+      for (size_t i = 0; i < comps.size(); ++i)
+        if (!component(comps[i], file, scope, *o, i)) return nullptr;
     }
-    if (auto children = j.find("children"); children != j.end()) {
-      if (!children->is_array()) {
+    if (JsonValue children = j.member("children")) {
+      if (!children.isArray()) {
         at(file, o->path, "children");
-        wrongKind(ctx, "a list of objects", *children);
+        wrongKindOf(ctx, "a list of objects", children);
         return nullptr;
       }
-      for (size_t i = 0; i < children->size(); ++i) {
-        auto child = object((*children)[i], file, scope, o.get(), depth + 1, nullptr, fmt::format("children[{}]", i));
+      o->children.reserve(children.size());
+      for (size_t i = 0; i < children.size(); ++i) {
+        auto child = object(children[i], file, scope, o.get(), depth + 1, nullptr, {"children", i});
         if (!child) return nullptr;
         o->children.push_back(std::move(child));
       }
@@ -177,13 +267,15 @@ class Planner {
   }
 
  private:
-  void at(const std::string& file, const std::string& object, std::string field) {
+  static inline const std::string kNoPath;
+
+  void at(std::string_view file, std::string_view object, std::string_view field) {
     ctx.setFile(file);
     ctx.setObject(object);
-    ctx.setField(std::move(field));
+    ctx.setField(field);
   }
-  bool failAt(const std::string& file, const std::string& object, std::string field, std::string_view problem) {
-    at(file, object, std::move(field));
+  bool failAt(std::string_view file, std::string_view object, std::string_view field, std::string_view problem) {
+    at(file, object, field);
     return ctx.fail(problem);
   }
 
@@ -206,42 +298,53 @@ class Planner {
     return f;
   }
 
-  bool readString(const json& j, const char* key, const std::string& file, const std::string& object, std::string& out) {
-    at(file, object, key);
-    return FieldCodec<std::string>::read(j[key], out, ctx);
-  }
-
-  bool registerId(const json& idJson, const std::string& file, PlanScope& scope, PlanObject& o) {
-    at(file, o.path, "id");
+  bool registerId(JsonValue idJson, const std::string& file, PlanScope& scope, PlanObject& o) {
+    auto place = [&] { at(file, o.path, "id"); };
     std::string id;
-    if (!FieldCodec<std::string>::read(idJson, id, ctx)) return false;
-    if (!validId(id)) return ctx.fail(fmt::format("'{}' is not a valid id (ids use letters, digits, '_' and '-')", id));
-    auto [it, added] = scope.ids.emplace(id, &o);
-    if (!added) return ctx.fail(fmt::format("duplicate id '{}': '{}' has it already", id, it->second->path));
+    if (!readString(idJson, id, ctx, place)) return false;
+    if (!validId(id)) {
+      place();
+      return ctx.fail(fmt::format("'{}' is not a valid id (ids use letters, digits, '_' and '-')", id));
+    }
+    auto [it, added] = scope.ids.emplace(std::move(id), &o);
+    if (!added) {
+      place();
+      return ctx.fail(fmt::format("duplicate id '{}': '{}' has it already", it->first, it->second->path));
+    }
     return true;
   }
 
   // tag, layer, active and the transform keys present in `j`; values already set stay otherwise.
-  bool readObjectValues(const json& j, const std::string& file, PlanObject& o) {
-    if (j.contains("tag") && !readString(j, "tag", file, o.path, o.tag)) return false;
-    if (j.contains("layer")) {
-      at(file, o.path, "layer");
-      if (!FieldCodec<int>::read(j["layer"], o.layer, ctx)) return false;
-      if (o.layer < 0 || o.layer > 31) return ctx.fail(fmt::format("layers are 0-31, got {}", o.layer));
+  bool readObjectValues(JsonValue j, const std::string& file, PlanObject& o) {
+    if (JsonValue tag = j.member("tag"); tag && !readString(tag, o.tag, ctx, [&] { at(file, o.path, "tag"); }))
+      return false;
+    if (JsonValue layer = j.member("layer")) {
+      auto place = [&] { at(file, o.path, "layer"); };
+      if (!readInt(layer, o.layer, ctx, place)) return false;
+      if (o.layer < 0 || o.layer > 31) {
+        place();
+        return ctx.fail(fmt::format("layers are 0-31, got {}", o.layer));
+      }
     }
-    if (j.contains("active")) {
-      at(file, o.path, "active");
-      if (!FieldCodec<bool>::read(j["active"], o.active, ctx)) return false;
+    if (JsonValue active = j.member("active"); active && !readBool(active, o.active, ctx, [&] { at(file, o.path, "active"); }))
+      return false;
+    JsonValue t = j.member("transform");
+    if (!t) return true;
+    if (!t.isObject()) {
+      at(file, o.path, "transform");
+      return wrongKindOf(ctx, "a transform ({\"position\": [x, y, z], ...})", t);
     }
-    auto t = j.find("transform");
-    if (t == j.end()) return true;
-    at(file, o.path, "transform");
-    if (!t->is_object()) return wrongKind(ctx, "a transform ({\"position\": [x, y, z], ...})", *t);
-    for (auto& [key, value] : t->items()) {
-      at(file, o.path, "transform." + key);
-      if (!known(kTransformKeys, key)) return ctx.fail("unknown key (a transform has " + keyList(kTransformKeys) + ")");
+    for (auto [key, value] : t.members()) {
+      auto place = [&, key = key] {
+        at(file, o.path, "");
+        ctx.setField("transform", key);
+      };
+      if (!known(kTransformKeys, key)) {
+        place();
+        return ctx.fail("unknown key (a transform has " + keyList(kTransformKeys) + ")");
+      }
       glm::vec3 v{0.0f};
-      if (!FieldCodec<glm::vec3>::read(value, v, ctx)) return false;
+      if (!readVec3(value, v, ctx, place)) return false;
       if (key == "position")
         o.position = v;
       else if (key == "rotation")
@@ -252,79 +355,87 @@ class Planner {
     return true;
   }
 
-  bool component(const json& entry, const std::string& file, PlanScope& scope, PlanObject& o, size_t index) {
-    std::string slot = fmt::format("components[{}]", index);
-    at(file, o.path, slot);
-    if (!entry.is_object()) return wrongKind(ctx, "a component ({\"type\": \"Name\", fields...})", entry);
-    auto typeJson = entry.find("type");
-    if (typeJson == entry.end()) return ctx.fail("a component needs a \"type\"");
-    if (!typeJson->is_string()) return wrongKind(ctx, "a type name", *typeJson);
-    const std::string& typeName = typeJson->get_ref<const std::string&>();
+  bool component(JsonValue entry, const std::string& file, PlanScope& scope, PlanObject& o, size_t index) {
+    auto failHere = [&](auto&& report) {
+      at(file, o.path, fmt::format("components[{}]", index));
+      return report();
+    };
+    if (!entry.isObject())
+      return failHere([&] { return wrongKindOf(ctx, "a component ({\"type\": \"Name\", fields...})", entry); });
+    JsonValue typeJson = entry.member("type");
+    if (!typeJson) return failHere([&] { return ctx.fail("a component needs a \"type\""); });
+    if (!typeJson.isString()) return failHere([&] { return wrongKindOf(ctx, "a type name", typeJson); });
+    std::string_view typeName = typeJson.string();
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
-    if (!type) return ctx.fail(fmt::format("unknown type '{}'", typeName));
-    if (!type->isComponent) return ctx.fail(fmt::format("'{}' is a record type, not a component", typeName));
-    if (!type->make) return ctx.fail(fmt::format("'{}' can't be created: it is abstract", typeName));
-    PlanComponent pc;
+    if (!type) return failHere([&] { return ctx.fail(fmt::format("unknown type '{}'", typeName)); });
+    if (!type->isComponent)
+      return failHere([&] { return ctx.fail(fmt::format("'{}' is a record type, not a component", typeName)); });
+    if (!type->make) return failHere([&] { return ctx.fail(fmt::format("'{}' can't be created: it is abstract", typeName)); });
+    PlanComponent& pc = o.components.emplace_back();
     pc.type = type;
-    pc.entry = &entry;
-    pc.file = file;
+    pc.entry = entry;
+    pc.file = &file;
     pc.scope = &scope;
-    for (auto& [key, value] : entry.items()) {
+    for (auto [key, value] : entry.members()) {
       if (key == "type") continue;
-      at(file, o.path, typeName + "." + key);
       if (key == "enabled") {
-        if (!FieldCodec<bool>::read(value, pc.enabled, ctx)) return false;
+        auto place = [&, key = key] {
+          at(file, o.path, "");
+          ctx.setField(typeName, key);
+        };
+        if (!readBool(value, pc.enabled, ctx, place)) return false;
       } else if (!type->findField(key)) {
+        at(file, o.path, "");
+        ctx.setField(typeName, key);
         return ctx.fail(fmt::format("unknown field ({} has: {})", typeName, type->fieldNames()));
       }
     }
-    o.components.push_back(std::move(pc));
     return true;
   }
 
-  std::unique_ptr<PlanObject> prefabInstance(const json& j, const std::string& file, PlanScope& scope,
-                                             const PlanObject* parent, int depth, const std::string& slot) {
+  std::unique_ptr<PlanObject> prefabInstance(JsonValue j, JsonValue prefabPath, const std::string& file, PlanScope& scope,
+                                             const PlanObject* parent, int depth, Slot slot) {
     // Until the prefab's root is read, messages name the instance by its own name or id.
-    std::string label = slot;
-    for (const char* key : {"id", "name"})
-      if (auto v = j.find(key); v != j.end() && v->is_string()) label = v->get<std::string>();
+    std::string_view named;
+    std::string label = stringMember(j, "name", named) || stringMember(j, "id", named) ? std::string(named) : slot.text();
     std::string path = parent ? parent->path + "/" + label : label;
-    for (auto& [key, value] : j.items())
+    for (auto [key, value] : j.members())
       if (!known(kInstanceKeys, key)) {
         failAt(file, path, key, "unknown key (a prefab instance has " + keyList(kInstanceKeys) + ")");
         return nullptr;
       }
     at(file, path, "prefab");
-    if (!j["prefab"].is_string()) {
-      wrongKind(ctx, "a prefab file path", j["prefab"]);
+    if (!prefabPath.isString()) {
+      wrongKindOf(ctx, "a prefab file path", prefabPath);
       return nullptr;
     }
-    const SceneFile* prefab = use(j["prefab"].get<std::string>(), "prefab");
+    const SceneFile* prefab = use(std::string(prefabPath.string()), "prefab");
     if (!prefab) return nullptr;
     PlanScope& local = newScope();
-    InstanceDecl decl{&j, &file, &scope};
+    InstanceDecl decl{j, &file, &scope};
     enter(*prefab);
-    auto root = object(prefab->json, prefab->name, local, parent, depth, &decl, "");
+    auto root = object(prefab->doc.root(), prefab->name, local, parent, depth, &decl, {});
     leave();
     if (!root) return nullptr;
-    if (auto ov = j.find("override"); ov != j.end()) {
+    if (JsonValue ov = j.member("override")) {
       at(file, root->path, "override");
-      if (!ov->is_object()) {
-        wrongKind(ctx, "an object of \"childId.Type\": {fields}", *ov);
+      if (!ov.isObject()) {
+        wrongKindOf(ctx, "an object of \"childId.Type\": {fields}", ov);
         return nullptr;
       }
-      for (auto& [key, fields] : ov->items())
+      for (auto [key, fields] : ov.members())
         if (!applyOverride(key, fields, *prefab, local, file, scope, *root)) return nullptr;
     }
     return root;
   }
 
-  bool applyOverride(const std::string& key, const json& fields, const SceneFile& prefab, PlanScope& local,
+  bool applyOverride(std::string_view key, JsonValue fields, const SceneFile& prefab, PlanScope& local,
                      const std::string& file, PlanScope& outer, const PlanObject& root) {
-    at(file, root.path, "override." + key);
+    at(file, root.path, "");
+    ctx.setField("override", key);
     size_t dot = key.find('.');
-    if (dot == std::string::npos) return ctx.fail("override keys are \"childId.Type\"");
-    std::string id = key.substr(0, dot), typeName = key.substr(dot + 1);
+    if (dot == std::string_view::npos) return ctx.fail("override keys are \"childId.Type\"");
+    std::string_view id = key.substr(0, dot), typeName = key.substr(dot + 1);
     auto target = local.ids.find(id);
     if (target == local.ids.end()) return ctx.fail(fmt::format("the prefab {} has no object with id '{}'", prefab.name, id));
     const TypeInfo* type = TypeRegistry::instance().find(typeName);
@@ -333,13 +444,13 @@ class Planner {
     auto pc = std::find_if(o.components.begin(), o.components.end(),
                            [type](const PlanComponent& c) { return inheritsFrom(*c.type, *type); });
     if (pc == o.components.end()) return ctx.fail(fmt::format("'{}' ({}) has no {} component", id, o.path, typeName));
-    if (!fields.is_object()) return wrongKind(ctx, "an object of field values", fields);
-    for (auto& [name, value] : fields.items()) {
+    if (!fields.isObject()) return wrongKindOf(ctx, "an object of field values", fields);
+    for (auto [name, value] : fields.members()) {
       if (!pc->type->findField(name)) {
-        at(file, root.path, "override." + key + "." + name);
+        at(file, root.path, fmt::format("override.{}.{}", key, name));
         return ctx.fail(fmt::format("unknown field ({} has: {})", pc->type->name, pc->type->fieldNames()));
       }
-      pc->overrides.push_back({name, &value, file, &outer});
+      pc->overrides.push_back({std::string(name), value, &file, &outer});
     }
     return true;
   }
@@ -356,8 +467,7 @@ bool planScene(SceneFiles& files, const std::string& sceneFile, ScenePlan& out, 
   const SceneFile* f = files.get(sceneFile, error);
   if (!f) return false;
   Planner p(files, out);
-  if (f->json.is_object())
-    if (auto s = f->json.find("scene"); s != f->json.end() && s->is_string()) out.sceneName = s->get<std::string>();
+  if (JsonValue s = f->doc.root().member("scene"); s.isString()) out.sceneName = s.string();
   p.enter(*f);
   if (p.expandFile(*f, p.newScope())) return true;
   error = p.ctx.error();
@@ -369,7 +479,7 @@ bool planPrefab(SceneFiles& files, const std::string& prefabFile, ScenePlan& out
   if (!f) return false;
   Planner p(files, out);
   p.enter(*f);
-  auto root = p.object(f->json, f->name, p.newScope(), nullptr, 1, nullptr, "");
+  auto root = p.object(f->doc.root(), f->name, p.newScope(), nullptr, 1, nullptr, {});
   if (!root) {
     error = p.ctx.error();
     return false;

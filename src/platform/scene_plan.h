@@ -7,9 +7,9 @@
 
 #include <glm/glm.hpp>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -25,17 +25,18 @@ struct PlanScope;
 /// A field value written in a prefab instance's "override" for a component inside the prefab.
 struct PlanOverride {
   std::string field;
-  const nlohmann::json* value = nullptr;
-  /// Where the override is written; its references resolve among that file's ids.
-  std::string file;
+  JsonValue value;
+  /// Where the override is written (a SceneFile's name); its references resolve among that file's ids.
+  const std::string* file = nullptr;
   const PlanScope* scope = nullptr;
 };
 
 struct PlanComponent {
   const TypeInfo* type = nullptr;
   /// {"type": ..., "enabled": ..., fields...} in `file`.
-  const nlohmann::json* entry = nullptr;
-  std::string file;
+  JsonValue entry;
+  /// The name of the SceneFile `entry` is in.
+  const std::string* file = nullptr;
   /// The ids this component's references resolve in.
   const PlanScope* scope = nullptr;
   bool enabled = true;
@@ -61,9 +62,15 @@ struct PlanObject {
   SceneObject* built = nullptr;
 };
 
+/// Hashes std::string keys and std::string_view look-ups alike, so finding an id builds no string.
+struct IdHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+
 /// The ids of one file scope: a scene with its includes, or one prefab instance.
 struct PlanScope {
-  std::unordered_map<std::string, PlanObject*> ids;
+  std::unordered_map<std::string, PlanObject*, IdHash, std::equal_to<>> ids;
 };
 
 struct ScenePlan {

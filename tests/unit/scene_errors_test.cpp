@@ -43,6 +43,8 @@ std::vector<BrokenCase> brokenCases() {
        {{"scenes/bad.json", R"({ "scene": "Bad", "include": ["levels/broken.json"] })"}, {"levels/broken.json", "{ \"objects\": [ }"}},
        "scenes/bad.json: include[0]: levels/broken.json: parse error at line 1, column 16: syntax error while parsing "
        "value - unexpected '}'; expected '[', '{', or a literal"},
+      {"number beyond a double", {{"scenes/bad.json", withComponents(R"([ { "type": "FxLamp", "brightness": 1e400 } ])")}},
+       "scenes/bad.json: number overflow parsing '1e400'"},
       {"unknown type", {{"scenes/bad.json", withComponents(R"([ { "type": "FxNope" } ])")}},
        "scenes/bad.json: Room/Shelf: components[0]: unknown type 'FxNope'"},
       {"record type as a component", {{"scenes/bad.json", withComponents(R"([ { "type": "FxWaypoint" } ])")}},
