@@ -5,8 +5,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   hd::bench::SummaryReporter reporter(
-      {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5},
-       {"  same, baseline spaced like components", "FrameHooks/Engine", "FrameHooks/PlainVirtualSpread", 0}},
+      {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5}},
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();

@@ -1,9 +1,7 @@
-// Per-frame cost of behaviours with an every-frame hook, against a plain loop of virtual calls over as
-// many heap-allocated objects doing the same work. The ratio between the two is what the engine's
-// bookkeeping (handles, hook lists, enabled/active checks, exception guard) costs per behaviour.
+// Per-frame cost of behaviours with an every-frame hook, run by the engine's frame against a plain loop
+// of virtual calls over the same behaviour objects.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <vector>
 
 #include "bench_summary.h"
@@ -34,66 +32,21 @@ void engineFrameHooks(benchmark::State& state) {
   hd::bench::setItemsPerIteration(state, n);
 }
 
-class PlainBase {
- public:
-  virtual ~PlainBase() = default;
-  virtual void tick() = 0;
-};
-
-class PlainCounter : public PlainBase {
- public:
-  void tick() override { ++count_; }
-  int64_t count() const { return count_; }
-
- private:
-  int64_t count_ = 0;
-};
-
-// A second type behind the base keeps the call a real indirect call, as it is in the engine, instead
-// of one the compiler can guess and inline.
-class PlainOther : public PlainBase {
- public:
-  void tick() override { count_ += 2; }
-
- private:
-  int64_t count_ = 0;
-};
-
+// The baseline: the same behaviours, called through a plain loop of virtual calls with no engine in
+// between. What separates the two is the engine's bookkeeping (the hook list, the readiness test, the
+// exception guard), not where the objects live in memory.
 void plainVirtualLoop(benchmark::State& state) {
   const int64_t n = state.range(0);
-  std::vector<std::unique_ptr<PlainBase>> objects;
-  objects.reserve(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) objects.push_back(std::make_unique<PlainCounter>());
-  benchmark::DoNotOptimize(std::make_unique<PlainOther>());
+  hd::Engine engine;
+  std::vector<hd::Component*> components;
+  components.reserve(static_cast<size_t>(n));
+  for (int64_t i = 0; i < n; ++i) components.push_back(engine.createObject("counter")->addComponent<Counter>().get());
+  engine.runFrame(kFrameSeconds);
   for (auto _ : state) {
-    for (auto& o : objects) o->tick();
+    for (hd::Component* c : components) c->onFrame();
     benchmark::ClobberMemory();
   }
-  benchmark::DoNotOptimize(static_cast<PlainCounter&>(*objects.front()).count());
-  hd::bench::setItemsPerIteration(state, n);
-}
-
-// The same loop over objects spaced in memory as the engine's components are (each behaviour sits
-// next to its scene object, about 350 bytes apart): what is left of the gap to the engine is the
-// engine's bookkeeping, not where the objects live.
-constexpr size_t kSceneObjectSpacing = 304;  // with malloc headers: 352 bytes per object, as measured
-
-void plainVirtualLoopSpread(benchmark::State& state) {
-  const int64_t n = state.range(0);
-  std::vector<std::unique_ptr<char[]>> spacers;
-  std::vector<std::unique_ptr<PlainBase>> objects;
-  spacers.reserve(static_cast<size_t>(n));
-  objects.reserve(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) {
-    spacers.push_back(std::make_unique<char[]>(kSceneObjectSpacing));
-    objects.push_back(std::make_unique<PlainCounter>());
-  }
-  benchmark::DoNotOptimize(std::make_unique<PlainOther>());
-  for (auto _ : state) {
-    for (auto& o : objects) o->tick();
-    benchmark::ClobberMemory();
-  }
-  benchmark::DoNotOptimize(static_cast<PlainCounter&>(*objects.front()).count());
+  benchmark::DoNotOptimize(static_cast<Counter*>(components.front())->count());
   hd::bench::setItemsPerIteration(state, n);
 }
 
@@ -101,4 +54,3 @@ void plainVirtualLoopSpread(benchmark::State& state) {
 
 BENCHMARK(engineFrameHooks)->Name("FrameHooks/Engine")->Apply(hd::bench::perItemRuns);
 BENCHMARK(plainVirtualLoop)->Name("FrameHooks/PlainVirtual")->Apply(hd::bench::perItemRuns);
-BENCHMARK(plainVirtualLoopSpread)->Name("FrameHooks/PlainVirtualSpread")->Apply(hd::bench::perItemRuns);

@@ -1,5 +1,6 @@
 // Loading a generated 5,000-object scene file: read, parse, validate, build, switch and the load pass.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -30,8 +31,8 @@ std::string generateScene(int rooms, int perRoom) {
     if (r) s += ",";
     s += R"({"id": "room)" + std::to_string(r) + R"(", "name": "Room)" + std::to_string(r) + R"(", "children": [)";
     for (int c = 0; c < perRoom; ++c) {
-      std::string id = "c" + std::to_string(r) + "_" + std::to_string(c);
-      std::string next = "c" + std::to_string(r) + "_" + std::to_string((c + 1) % perRoom);
+      std::string id = fmt::format("c{}_{}", r, c);
+      std::string next = fmt::format("c{}_{}", r, (c + 1) % perRoom);
       if (c) s += ",";
       s += R"({"id": ")" + id + R"(", "name": "Crate)" + std::to_string(c) + R"(", "tag": "Crate",)";
       s += R"("transform": {"position": [)" + std::to_string(c) + R"(, 0, )" + std::to_string(r) +

@@ -36,12 +36,12 @@ const std::string& demangledName(const std::type_info& t) {
 const std::string& Component::typeName() const { return type_ ? type_->name : demangledName(typeid(*this)); }
 
 void Component::setEnabled(bool enabled) {
-  if (enabled_ == enabled) return;
-  enabled_ = enabled;
-  if (enabled && activated_ && !started_ && object_->engine()) object_->engine()->queueStart(*this);
+  if (hookState_.enabled == enabled) return;
+  hookState_.enabled = enabled;
+  if (enabled && hookState_.activated && !hookState_.started && object_->engine()) object_->engine()->queueStart(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const { return hookState_.enabled && object_->activeInHierarchy(); }
 
 void Component::startSequence(Sequence sequence, const char* name) {
   engine().scheduler().start(*this, std::move(sequence), name);

@@ -2,6 +2,7 @@
 // timed sequences and repeating calls a behaviour owns.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -56,7 +57,7 @@ class Component {
 
   /// Disabled components get no every-frame, physics-step, trigger or contact hooks (and no
   /// before-the-first-frame hook until enabled again); their sequences go on.
-  bool enabled() const { return enabled_; }
+  bool enabled() const { return hookState_.enabled; }
   void setEnabled(bool enabled);
   /// Active in the hierarchy and enabled.
   bool isActiveAndEnabled() const;
@@ -80,21 +81,30 @@ class Component {
   friend class SceneObject;
   friend class Scheduler;
 
+  // The flags the hook passes test, side by side so that the test is one four-byte compare.
+  struct HookState {
+    bool enabled = true;
+    bool activated = false;  // got onActivate and no onDeactivate since
+    bool started = false;    // got onStart
+    bool dying = false;      // its object is marked for deferred destruction
+  };
+  static_assert(sizeof(HookState) == sizeof(uint32_t));
+
   /// May get every-frame, physics-step, trigger and contact hooks now. Reads only this component's
-  /// own flags (activated_ implies the object is active in the hierarchy) so the per-frame passes
+  /// own flags (activated implies the object is active in the hierarchy) so the per-frame passes
   /// touch nothing but the component.
-  bool readyForHooks() const { return activated_ && started_ && enabled_ && !dying_; }
+  bool readyForHooks() const {
+    constexpr uint32_t kReady = std::bit_cast<uint32_t>(HookState{true, true, true, false});
+    return std::bit_cast<uint32_t>(hookState_) == kReady;
+  }
 
   SceneObject* object_ = nullptr;
   const TypeInfo* type_ = nullptr;
   SlotId slot_{};
   uint32_t hooks_ = 0;
-  bool enabled_ = true;
+  HookState hookState_;
   bool created_ = false;    // got onCreate
-  bool activated_ = false;  // got onActivate and no onDeactivate since
-  bool started_ = false;    // got onStart
   bool startQueued_ = false;
-  bool dying_ = false;      // its object is marked for deferred destruction
   uint32_t sequenceCount_ = 0;  // live sequences this component owns
 };
 

@@ -102,8 +102,8 @@ void Engine::runPendingStarts() {
     Component* c = resolveComponent(startQueue_[i]);
     if (!c) continue;
     c->startQueued_ = false;
-    if (c->started_ || !c->activated_ || !c->enabled_ || c->object_->beingDestroyed_) continue;
-    c->started_ = true;
+    if (c->hookState_.started || !c->hookState_.activated || !c->hookState_.enabled || c->object_->beingDestroyed_) continue;
+    c->hookState_.started = true;
     guarded(*c, "onStart", [c] { c->onStart(); });
   }
   startQueue_.clear();
@@ -117,10 +117,7 @@ void Engine::runPhysicsSteps() {
     order();
     if (hookListsDirty_) rebuildOrder();
     time_.inPhysicsStep = true;
-    for (size_t i = 0; i < physicsHooks_.size(); ++i) {
-      Component* c = physicsHooks_[i];
-      if (c->readyForHooks()) guarded(*c, "onPhysicsStep", [c] { c->onPhysicsStep(); });
-    }
+    runHookPass(physicsHooks_, "onPhysicsStep", &Component::onPhysicsStep);
     forEachSystem([](EngineSystem& sys) { sys.physicsStep(0.02); });
     time_.inPhysicsStep = false;
   }
@@ -156,10 +153,30 @@ void Engine::runFrameHooks() {
   if (hookListsDirty_) rebuildOrder();
   // The list is not rebuilt during the pass: objects made meanwhile start next time; destroyed
   // ones keep their storage until the end of the frame and fail the checks below.
-  for (size_t i = 0, n = frameHooks_.size(); i < n; ++i) {
-    Component* c = frameHooks_[i];
-    if (c->readyForHooks()) guarded(*c, "onFrame", [c] { c->onFrame(); });
+  runHookPass(frameHooks_, "onFrame", &Component::onFrame);
+}
+
+// One hook over a whole list, as guarded() would run it for each entry, but with the guard around
+// the loop rather than around each call: a throwing hook is reported and the pass goes on with the
+// next entry, and the calls that do not throw cost no more than a plain loop of virtual calls plus
+// the readiness test. The list does not change during the pass.
+void Engine::runHookPass(const std::vector<Component*>& list, const char* hook, void (Component::*fn)()) {
+  const size_t n = list.size();
+  size_t i = 0;
+  ++hookDepth_;
+  while (i < n) {
+    try {
+      for (; i < n; ++i) {
+        Component* c = list[i];
+        if (c->readyForHooks()) (c->*fn)();
+      }
+    } catch (const std::exception& e) {
+      reportHookError(*list[i++], hook, e.what());
+    } catch (...) {
+      reportHookError(*list[i++], hook, "unknown exception");
+    }
   }
+  --hookDepth_;
 }
 
 void Engine::endOfFrame() {
@@ -348,7 +365,7 @@ void Engine::rebuildOrder() const {
 // Activation, deactivation, destruction.
 
 void Engine::queueStart(Component& c) {
-  if (c.startQueued_ || c.started_) return;
+  if (c.startQueued_ || c.hookState_.started) return;
   c.startQueued_ = true;
   startQueue_.push_back(c.slot_);
 }
@@ -383,8 +400,8 @@ void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
   for (SceneObject* o : woke)
     for (size_t i = 0; i < o->components_.size() && live(o); ++i) {
       Component* c = o->components_[i].get();
-      if (!c->created_ || c->activated_) continue;
-      c->activated_ = true;
+      if (!c->created_ || c->hookState_.activated) continue;
+      c->hookState_.activated = true;
       guarded(*c, "onActivate", [c] { c->onActivate(); });
       queueStart(*c);
     }
@@ -404,8 +421,8 @@ void Engine::deactivateSubtree(SceneObject& root) {
   for (SceneObject* o : slept)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (!c->activated_) continue;
-      c->activated_ = false;
+      if (!c->hookState_.activated) continue;
+      c->hookState_.activated = false;
       guarded(*c, "onDeactivate", [c] { c->onDeactivate(); });
     }
   for (SceneObject* o : slept) {
@@ -422,7 +439,7 @@ void Engine::destroy(ObjectRef ref) {
   collectTree(o, tree);
   for (SceneObject* t : tree) {
     t->beingDestroyed_ = true;
-    for (auto& c : t->components_) c->dying_ = true;
+    for (auto& c : t->components_) c->hookState_.dying = true;
   }
   pendingDestroy_.push_back(ref);
 }
@@ -463,8 +480,8 @@ void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
   for (SceneObject* o : tree)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
-      if (!c->activated_) continue;
-      c->activated_ = false;
+      if (!c->hookState_.activated) continue;
+      c->hookState_.activated = false;
       guarded(*c, "onDeactivate", [c] { c->onDeactivate(); });
     }
   for (SceneObject* o : wasActive) forEachSystem([o](EngineSystem& s) { s.objectDeactivated(*o); });

@@ -150,6 +150,7 @@ class Engine {
   void runPhysicsSteps();
   void runInput();
   void runFrameHooks();
+  void runHookPass(const std::vector<Component*>& list, const char* hook, void (Component::*fn)());
   void endOfFrame();
   void rebuildOrder() const;
   void collectGarbage();

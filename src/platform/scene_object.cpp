@@ -81,7 +81,7 @@ void SceneObject::attach(std::unique_ptr<Component> c, uint32_t hookBits, const 
   Component& comp = *c;
   comp.object_ = this;
   comp.hooks_ = hookBits;
-  comp.dying_ = beingDestroyed_;
+  comp.hookState_.dying = beingDestroyed_;
   comp.type_ = type ? type : TypeRegistry::instance().find(typeid(comp));
   components_.push_back(std::move(c));
   if (!engine_) return;
@@ -90,8 +90,8 @@ void SceneObject::attach(std::unique_ptr<Component> c, uint32_t hookBits, const 
   if (activeInHierarchy_ && !beingDestroyed_) {
     comp.created_ = true;
     engine_->guarded(comp, "onCreate", [&] { comp.onCreate(); });
-    if (activeInHierarchy_ && !destroyed_ && comp.object_ && !comp.activated_) {
-      comp.activated_ = true;
+    if (activeInHierarchy_ && !destroyed_ && comp.object_ && !comp.hookState_.activated) {
+      comp.hookState_.activated = true;
       engine_->guarded(comp, "onActivate", [&] { comp.onActivate(); });
       engine_->queueStart(comp);
     }
