@@ -6,7 +6,8 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   hd::bench::SummaryReporter reporter(
       {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5}},
-      {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0}});
+      {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
+       {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();
   benchmark::Shutdown();

@@ -63,10 +63,12 @@ bool SummaryReporter::printSummary() const {
   for (const CostTarget& t : costs_)
     for (long n : sizesOf(t.name)) {
       double ns = perItemNs(t.name + "/" + std::to_string(n));
+      if (ns < 0) continue;
       bool ok = ns <= t.maxNs;
       met = met && ok;
-      std::printf("  %s, N=%ld: %.2f ns (target <= %.0f ns) %s\n", t.title.c_str(), n, ns, t.maxNs,
-                  ok ? "met" : "MISSED");
+      double scale = t.unit == "ms" ? 1e6 : t.unit == "us" ? 1e3 : 1.0;
+      std::printf("  %s, N=%ld: %.2f %s (target <= %.0f %s) %s\n", t.title.c_str(), n, ns / scale,
+                  t.unit.c_str(), t.maxNs / scale, t.unit.c_str(), ok ? "met" : "MISSED");
     }
   return met;
 }

@@ -38,11 +38,13 @@ struct RatioTarget {
   double maxRatio;
 };
 
-/// A cost per item that must stay under a bound, for every size of `name`.
+/// A cost per item that must stay under a bound, for every size of `name`; printed in `unit`
+/// ("ns", "us" or "ms").
 struct CostTarget {
   std::string title;
   std::string name;
   double maxNs;
+  std::string unit = "ns";
 };
 
 class SummaryReporter : public benchmark::ConsoleReporter {

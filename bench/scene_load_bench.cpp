@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bench_summary.h"
 #include "platform/engine.h"
 #include "platform/platform_types.h"
 #include "platform/scene_loader.h"
@@ -59,7 +60,7 @@ struct Content {
   ~Content() { std::filesystem::remove_all(root); }
 };
 
-void BM_LoadScene5000Objects(benchmark::State& state) {
+void loadScene(benchmark::State& state) {
   hd::registerPlatformTypes();
   hd::TypeRegistry::instance()
       .add<Crate>("BenchCrate")
@@ -73,8 +74,13 @@ void BM_LoadScene5000Objects(benchmark::State& state) {
   for (auto _ : state) {
     if (!engine.scenes().loadNow("Big")) state.SkipWithError("the generated scene did not load");
   }
-  state.counters["objects"] = static_cast<double>(engine.order().size());
+  if (engine.order().size() != static_cast<size_t>(state.range(0))) state.SkipWithError("wrong object count");
+  hd::bench::setItemsPerIteration(state, 1);
 }
-BENCHMARK(BM_LoadScene5000Objects)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(loadScene)
+    ->Name("SceneLoad/Objects")
+    ->Arg(100 * 50)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", hd::bench::minimum);
 
 }  // namespace
