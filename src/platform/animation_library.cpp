@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/log.h"
+#include "platform/settings_json.h"
 
 namespace hd {
 
@@ -38,23 +37,24 @@ bool AnimatorLibrary::loadDirectory(const std::string& directory, Log& log) {
 }
 
 bool AnimatorLibrary::loadFile(const std::string& path, Log& log) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log.error("{}: cannot be read", path);
+  std::string error;
+  std::optional<std::string> text = readSettingsFile(path, error);
+  if (!text) {
+    log.error("{}", error);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadText(std::filesystem::path(path).stem().string(), text.str(), path, log);
+  return loadText(std::filesystem::path(path).stem().string(), *text, path, log);
 }
 
 bool AnimatorLibrary::loadText(std::string name, std::string_view text, std::string_view where, Log& log) {
   // Ordered, so that parameters keep the order the file declares them in.
-  nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    log.error("{}: not valid JSON", where);
+  std::string error;
+  std::optional<nlohmann::ordered_json> parsed = parseSettingsJson<nlohmann::ordered_json>(text, where, error);
+  if (!parsed) {
+    log.error("{}", error);
     return false;
   }
+  nlohmann::ordered_json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("parameters") || !doc["parameters"].is_object()) {
     log.error("{}: expected an object with a \"parameters\" object", where);
     return false;

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cctype>
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "platform/settings_json.h"
 #include "platform/url_policy.h"
 
 namespace hd {
@@ -41,11 +40,9 @@ bool parseAppConfig(std::string_view text, std::string_view fileName, AppConfig&
     error = fmt::format("{}: {}: {}", fileName, key, what);
     return false;
   };
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) {
-    error = fmt::format("{}: not valid JSON", fileName);
-    return false;
-  }
+  std::optional<nlohmann::json> parsed = parseSettingsJson<nlohmann::json>(text, fileName, error);
+  if (!parsed) return false;
+  nlohmann::json& j = *parsed;
   if (!j.is_object()) {
     error = fmt::format("{}: expected an object at the top", fileName);
     return false;
@@ -89,14 +86,8 @@ bool parseAppConfig(std::string_view text, std::string_view fileName, AppConfig&
 }
 
 bool loadAppConfig(const std::filesystem::path& file, AppConfig& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("{}: cannot read the file", file.string());
-    return false;
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parseAppConfig(text.str(), file.string(), out, error);
+  std::optional<std::string> text = readSettingsFile(file.string(), error);
+  return text && parseAppConfig(*text, file.string(), out, error);
 }
 
 }  // namespace hd

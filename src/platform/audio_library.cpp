@@ -1,10 +1,9 @@
 #include "platform/audio_library.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "platform/log.h"
+#include "platform/settings_json.h"
 
 namespace hd {
 
@@ -22,22 +21,23 @@ const AudioClip* AudioLibrary::find(std::string_view name) const {
 }
 
 bool AudioLibrary::loadFile(const std::string& path, Log& log) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    log.error("{}: cannot be read", path);
+  std::string error;
+  std::optional<std::string> text = readSettingsFile(path, error);
+  if (!text) {
+    log.error("{}", error);
     return false;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return loadText(text.str(), path, log);
+  return loadText(*text, path, log);
 }
 
 bool AudioLibrary::loadText(std::string_view text, std::string_view where, Log& log) {
-  nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    log.error("{}: not valid JSON", where);
+  std::string error;
+  std::optional<nlohmann::json> parsed = parseSettingsJson<nlohmann::json>(text, where, error);
+  if (!parsed) {
+    log.error("{}", error);
     return false;
   }
+  nlohmann::json& doc = *parsed;
   if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_array()) {
     log.error("{}: expected an object with a \"clips\" list", where);
     return false;

@@ -187,7 +187,10 @@ TEST(AnimatorLibrary, ReportsBadFilesAndParametersByFileAndName) {
     std::optional<size_t> parameters;  // of the controller loaded, if one is
   };
   const Case cases[] = {
-      {"{\"parameters\": ", {"dog.json: not valid JSON"}, std::nullopt},
+      {"{\"parameters\": ",
+       {"dog.json: not valid JSON: parse error at line 1, column 16: syntax error while parsing value - "
+        "unexpected end of input; expected '[', '{', or a literal"},
+       std::nullopt},
       {"{\"params\": {}}", {"dog.json: expected an object with a \"parameters\" object"}, std::nullopt},
       {R"({"parameters": {"Run": "bool", "Speed": "double", "Bark": 3, "": "bool"}, "layers": []})",
        {"dog.json: unknown field 'layers'",

@@ -274,7 +274,7 @@ TEST(AppConfig, AMissingFileIsReportedByName) {
   hd::AppConfig config;
   std::string error;
   EXPECT_FALSE(hd::loadAppConfig("/nonexistent/homeday/app.json", config, error));
-  EXPECT_EQ(error, "/nonexistent/homeday/app.json: cannot read the file");
+  EXPECT_EQ(error, "/nonexistent/homeday/app.json: cannot be read");
 }
 
 }  // namespace

@@ -268,8 +268,14 @@ TEST(AudioLibrary, ReportsEachBadEntryByFileAndIndexAndLoadsTheRest) {
     std::vector<std::string> errors;
     size_t loaded;
   };
+  // Deep enough to overflow the stack when copied as nlohmann::json, had it been parsed.
+  const std::string deep = "{\"clips\":\n" + std::string(100'000, '[') + std::string(100'000, ']') + "}";
   const Case cases[] = {
-      {"{\"clips\": [", {"clips.json: not valid JSON"}, 0},
+      {"{\"clips\": [",
+       {"clips.json: not valid JSON: parse error at line 1, column 12: syntax error while parsing value - "
+        "unexpected end of input; expected '[', '{', or a literal"},
+       0},
+      {deep.c_str(), {"clips.json: nesting deeper than 32 levels at line 2, column 32"}, 0},
       {"{\"sounds\": []}", {"clips.json: expected an object with a \"clips\" list"}, 0},
       {R"({"clips": [{"name": "a", "length": 1}, 5, {"name": "", "length": 1}, {"name": "b", "length": -1},
                      {"name": "c", "length": "long"}, {"name": "a", "length": 2}, {"name": "d", "lenght": 1},
