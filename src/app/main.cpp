@@ -1,7 +1,12 @@
-// The homeday command: parses the command line and starts the game. The window and the scenes are not
-// built yet, so for now it only answers --help and --version and says what is missing.
+// The homeday command: starts the game, plays scenario scripts headless (run) and checks the content's
+// scenes (validate). A command line that cannot be parsed is one message and exit status 2.
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <iostream>
+
+#include "app/command_options.h"
+#include "app/headless_game.h"
+#include "app/scenario_command.h"
 
 namespace {
 // Exit status for a command line that cannot be parsed, as most Unix tools use.
@@ -11,8 +16,20 @@ constexpr int kUsageError = 2;
 int main(int argc, char** argv) {
   CLI::App app{"Homeday: a family's everyday chores as short levels, against the clock.", "homeday"};
   app.set_version_flag("--version", "homeday " HOMEDAY_VERSION, "Print the version and exit");
-  bool headless = false;
-  app.add_flag("--headless", headless, "Run without a window, at a fixed frame time");
+  app.fallthrough();
+  hd::CommandOptions options;
+  std::string content;
+  app.add_option("--data-dir", options.dataDir, "Folder for the saved progress (default: $XDG_DATA_HOME/homeday)");
+  app.add_option("--content", content, "The content folder (scenes, settings)")->check(CLI::ExistingDirectory);
+  app.add_flag("--headless", options.headless, "Run without a window, at a fixed frame time");
+  app.add_option("--frame-time", options.frameSeconds, "Seconds per headless frame (default 1/60)")
+      ->check(CLI::Range(0.0001, 1.0));
+  app.add_option("--log-file", options.logFile, "Also append the debug log to this file");
+  app.add_flag("--verbose", options.verbose, "Show info lines; scenario runs print each command");
+
+  CLI::App* run = app.add_subcommand("run", "Play scenario scripts headless and print the debug log");
+  std::vector<std::string> scripts;
+  run->add_option("SCRIPT", scripts, "Scenario script files")->required();
 
   try {
     app.parse(argc, argv);
@@ -23,9 +40,13 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
-  if (headless)
-    std::puts("homeday: there are no scenes yet; nothing to run.");
-  else
-    std::puts("homeday: the window is not built yet; run with --headless.");
-  return 0;
+  options.contentDir = content.empty() ? hd::findContentDir(argv[0]) : std::filesystem::path(content);
+  if (options.contentDir.empty()) {
+    std::fprintf(stderr, "homeday: no content folder beside the executable; give one with --content DIR\n");
+    return kUsageError;
+  }
+  if (*run) return hd::runScenarioCommand(options, scripts, std::cout, std::cerr);
+  if (options.headless) return hd::runHeadlessGame(options, std::cerr);
+  std::fprintf(stderr, "homeday: the window is not built yet; run with --headless.\n");
+  return 1;
 }

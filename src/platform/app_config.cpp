@@ -49,7 +49,8 @@ bool parseAppConfig(std::string_view text, std::string_view fileName, AppConfig&
   }
   // A misspelt key would otherwise be silently ignored and its setting left empty.
   for (auto& [key, value] : j.items())
-    if (key != "identifier" && key != "allowedHosts" && key != "marketWebBase") return fail(key, "not a known key");
+    if (key != "identifier" && key != "allowedHosts" && key != "marketWebBase" && key != "firstScene")
+      return fail(key, "not a known key");
 
   AppConfig config;
   if (!j.contains("identifier")) return fail("identifier", "missing");
@@ -80,6 +81,12 @@ bool parseAppConfig(std::string_view text, std::string_view fileName, AppConfig&
   if (base.desktopUrl != config.marketWebBase) return fail("marketWebBase", "write the scheme and host in lower case");
   if (!config.marketWebBase.ends_with('/') || config.marketWebBase.find_first_of("?#") != std::string::npos)
     return fail("marketWebBase", "must end in '/' and have no query or fragment, since the market action is appended");
+
+  if (j.contains("firstScene")) {
+    if (!j["firstScene"].is_string() || j["firstScene"].get<std::string>().empty())
+      return fail("firstScene", "expected the name of a scene");
+    config.firstScene = j["firstScene"].get<std::string>();
+  }
 
   out = std::move(config);
   return true;

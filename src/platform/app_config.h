@@ -1,5 +1,5 @@
-// The application's settings from content/config/app.json: its identifier and which web addresses it
-// may send the player to.
+// The application's settings from content/config/app.json: its identifier, which web addresses it
+// may send the player to, and the scene it opens with.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +17,8 @@ struct AppConfig {
   /// Where a market: link goes on the desktop: "market://ACTION?QUERY" opens this prefix followed by
   /// "ACTION?QUERY". An https URL ending in '/' on an allowed host.
   std::string marketWebBase;
+  /// The scene the game opens with (the build's first scene); optional, empty when not given.
+  std::string firstScene;
 };
 
 /// Reads `file` (JSON). False with `error` naming the file and the key at fault.

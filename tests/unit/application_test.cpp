@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using hd::LogLevel;
 
 hd::AppConfig testConfig() {
-  return {"com.homeday.game", {"homeday.example", "store.homeday.example"}, "https://store.homeday.example/apps/"};
+  return {"com.homeday.game", {"homeday.example", "store.homeday.example"}, "https://store.homeday.example/apps/", ""};
 }
 
 class ApplicationTest : public ::testing::Test {
@@ -254,6 +254,8 @@ TEST(AppConfig, ABadFileIsReportedWithTheFileAndTheKey) {
       {obj({good_id, good_hosts, R"("marketWebBase": "https://store.homeday.example/apps")"}), "app.json: marketWebBase: must end in '/'"},
       {obj({good_id, good_hosts, R"("marketWebBase": "https://store.homeday.example/?a=/")"}), "app.json: marketWebBase: must end in '/'"},
       {obj({good_id, good_hosts, good_base, R"("allowedHost": [])"}), "app.json: allowedHost: not a known key"},
+      {obj({good_id, good_hosts, good_base, R"("firstScene": "")"}), "app.json: firstScene: expected the name of a scene"},
+      {obj({good_id, good_hosts, good_base, R"("firstScene": 1)"}), "app.json: firstScene: expected the name of a scene"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

@@ -1,0 +1,77 @@
+#include "app/headless_game.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "platform/application.h"
+#include "platform/data_dir.h"
+#include "platform/engine.h"
+#include "platform/standard_systems.h"
+
+namespace hd {
+namespace {
+
+std::atomic<bool> interrupted{false};
+
+extern "C" void onInterrupt(int) { interrupted.store(true); }
+
+// The terminal shows warnings and errors; info lines only when asked.
+class TerminalSink : public LogSink {
+ public:
+  explicit TerminalSink(bool verbose) : verbose_(verbose) {}
+  void write(const LogLine& line) override {
+    if (verbose_ || line.level != LogLevel::Info) stream_.write(line);
+  }
+
+ private:
+  bool verbose_;
+  StreamLogSink stream_{stderr};
+};
+
+}  // namespace
+
+int runHeadlessGame(const CommandOptions& options, std::ostream& err) {
+  std::filesystem::path dataDir;
+  std::string error;
+  if (!resolveDataDir(options.dataDir, dataDir, error)) {
+    err << "homeday: " << error << "\n";
+    return 1;
+  }
+  Engine engine;
+  engine.log().addSink(std::make_shared<TerminalSink>(options.verbose));
+  if (!options.logFile.empty()) {
+    auto file = std::make_shared<FileLogSink>(options.logFile);
+    if (!file->ok()) {
+      err << "homeday: " << options.logFile << ": cannot be opened for writing\n";
+      return 1;
+    }
+    engine.log().addSink(file);
+  }
+  if (!setUpEngine(engine, EngineSetup{options.contentDir, dataDir, true, nullptr}, error)) {
+    err << "homeday: " << error << "\n";
+    return 1;
+  }
+  const std::string& first = engine.app().config().firstScene;
+  if (first.empty()) {
+    err << "homeday: " << (options.contentDir / "config" / "app.json").string()
+        << " names no first scene (\"firstScene\"); nothing to run\n";
+    return 1;
+  }
+  if (!engine.scenes().loadNow(first)) return 1;  // the error line says why
+
+  std::signal(SIGINT, onInterrupt);
+  std::signal(SIGTERM, onInterrupt);
+  using Clock = std::chrono::steady_clock;
+  const auto frame = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(options.frameSeconds));
+  auto next = Clock::now();
+  while (!engine.app().quitRequested() && !interrupted.load()) {
+    engine.runFrame(options.frameSeconds);
+    next += frame;
+    std::this_thread::sleep_until(next);
+  }
+  return 0;
+}
+
+}  // namespace hd

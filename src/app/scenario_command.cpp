@@ -1,0 +1,102 @@
+#include "app/scenario_command.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
+#include "platform/application.h"
+#include "platform/engine.h"
+#include "platform/standard_systems.h"
+
+namespace hd {
+namespace {
+
+// A folder of its own for one run's preference store, removed with everything in it at the end.
+class FreshDataDir {
+ public:
+  FreshDataDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "homeday-run-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~FreshDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  FreshDataDir(const FreshDataDir&) = delete;
+  FreshDataDir& operator=(const FreshDataDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+bool readScript(const std::string& file, ScenarioScript& out, std::string& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = file + ": no such script file";
+    return false;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  if (!(text << in.rdbuf())) {
+    error = file + ": cannot be read";
+    return false;
+  }
+  return parseScenarioScript(text.str(), file, out, error);
+}
+
+int playScript(const CommandOptions& options, const ScenarioScript& script, std::ostream& out, std::ostream& err) {
+  FreshDataDir fresh;
+  std::filesystem::path dataDir = options.dataDir.empty() ? fresh.path() : std::filesystem::path(options.dataDir);
+  if (dataDir.empty()) {
+    err << "homeday: cannot make a data folder for the run in " << std::filesystem::temp_directory_path().string() << "\n";
+    return 2;
+  }
+  Engine engine;
+  ScenarioOptions scenario;
+  scenario.frameSeconds = options.frameSeconds;
+  scenario.echoCommands = options.verbose;
+  ScenarioRunner runner(engine, out, scenario);
+  std::shared_ptr<FileLogSink> file;
+  if (!options.logFile.empty()) {
+    file = std::make_shared<FileLogSink>(options.logFile);
+    if (!file->ok()) {
+      err << "homeday: " << options.logFile << ": cannot be opened for writing\n";
+      return 2;
+    }
+    engine.log().addSink(file);
+  }
+  std::string error;
+  if (!setUpEngine(engine, EngineSetup{options.contentDir, dataDir, true, nullptr}, error)) {
+    err << "homeday: " << error << "\n";
+    return 2;
+  }
+  runner.setFirstScene(engine.app().config().firstScene);
+  return static_cast<int>(runner.run(script));
+}
+
+}  // namespace
+
+int runScenarioCommand(const CommandOptions& options, const std::vector<std::string>& files, std::ostream& out,
+                       std::ostream& err) {
+  std::vector<ScenarioScript> scripts(files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    std::string error;
+    if (!readScript(files[i], scripts[i], error)) {
+      err << error << "\n";
+      return 2;
+    }
+  }
+  int worst = 0;
+  for (const ScenarioScript& script : scripts) {
+    if (scripts.size() > 1) out << "== " << script.file << "\n";
+    worst = std::max(worst, playScript(options, script, out, err));
+  }
+  return worst;
+}
+
+}  // namespace hd

@@ -1,0 +1,216 @@
+#include "app/scenario_runner.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <mutex>
+
+#include "platform/engine.h"
+#include "platform/preferences.h"
+#include "platform/scene_object.h"
+#include "platform/state_dump.h"
+#include "platform/ui_button.h"
+#include "platform/ui_text.h"
+
+namespace hd {
+
+// Prints each line as it is written and keeps their texts for expect-log and until-log. The log
+// calls it with its lock held; the lock here guards reads from the main thread.
+class ScenarioRunner::PrintingSink : public LogSink {
+ public:
+  explicit PrintingSink(std::ostream& out) : out_(out) {}
+  void write(const LogLine& line) override {
+    std::lock_guard lock(mutex_);
+    out_ << formatLogLine(line) << '\n';
+    texts_.push_back(line.text);
+  }
+  size_t count() const {
+    std::lock_guard lock(mutex_);
+    return texts_.size();
+  }
+  /// The index of the first line at or after `from` containing `text`, or -1.
+  long find(size_t from, std::string_view text) const {
+    std::lock_guard lock(mutex_);
+    for (size_t i = from; i < texts_.size(); ++i)
+      if (texts_[i].find(text) != std::string::npos) return static_cast<long>(i);
+    return -1;
+  }
+
+ private:
+  std::ostream& out_;
+  mutable std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
+
+namespace {
+
+using Outcome = ScenarioRunner::Outcome;
+
+double number(const std::string& s) {
+  double v = 0;
+  std::from_chars(s.data(), s.data() + s.size(), v);  // the parser has checked it
+  return v;
+}
+
+// Commands whose implementation comes with a package of its own, and what that package is.
+struct PackageCommand {
+  const char* name;
+  const char* package;
+};
+constexpr PackageCommand kPackageCommands[] = {
+    {"button", "the virtual input package"}, {"move", "the character package"},
+    {"drive", "the car package"},            {"teleport", "the character package"},
+    {"ads", "the ads service"},              {"services", "the dependency check service"},
+    {"push", "the push service"},
+};
+
+Outcome requireObject(ScenarioRunner& r, const std::string& path, SceneObject*& out) {
+  out = r.findObject(path).get();
+  return out ? Outcome::ok() : Outcome::failed(fmt::format("no object at '{}'", path));
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, ScenarioOptions options)
+    : engine_(engine), out_(out), options_(std::move(options)), sink_(std::make_shared<PrintingSink>(out)) {
+  engine_.log().addSink(sink_);
+  for (const PackageCommand& p : kPackageCommands) {
+    std::string package = p.package;
+    addCommand(p.name, [package](ScenarioRunner&, const ScenarioCommand& cmd) {
+      return Outcome::scriptError(fmt::format("'{}' needs {}, which this build does not have", cmd.name, package));
+    });
+  }
+  addBuiltInCommands();
+}
+
+ScenarioRunner::~ScenarioRunner() { engine_.log().removeSink(sink_); }
+
+void ScenarioRunner::addCommand(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
+
+ObjectRef ScenarioRunner::findObject(std::string_view path) const { return engine_.find(path); }
+
+void ScenarioRunner::runFrames(long long n) {
+  for (long long i = 0; i < n; ++i) engine_.runFrame(options_.frameSeconds);
+}
+
+void ScenarioRunner::runFramesFor(double seconds) {
+  runFrames(static_cast<long long>(std::ceil(seconds / options_.frameSeconds - 1e-9)));
+}
+
+ScenarioStatus ScenarioRunner::run(const ScenarioScript& script) {
+  for (const ScenarioCommand& cmd : script.commands) {
+    if (options_.echoCommands) out_ << "> " << cmd.text() << '\n';
+    Outcome outcome = runCommand(cmd);
+    if (outcome.status != ScenarioStatus::Passed) {
+      out_ << fmt::format("{}:{}: {}: {}", script.file, cmd.line, cmd.text(), outcome.message) << '\n';
+      out_.flush();
+      return outcome.status;
+    }
+    out_.flush();
+  }
+  return ScenarioStatus::Passed;
+}
+
+ScenarioRunner::Outcome ScenarioRunner::runCommand(const ScenarioCommand& cmd) {
+  auto it = handlers_.find(cmd.name);
+  if (it == handlers_.end()) return Outcome::scriptError("not available in this build");
+  return it->second(*this, cmd);
+}
+
+void ScenarioRunner::addBuiltInCommands() {
+  addCommand("prefs", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    Preferences& prefs = r.engine().prefs();
+    const std::string& what = c.args[0];
+    bool ok = true;
+    if (what == "clear") ok = prefs.deleteAll();
+    if (what == "set-int") ok = prefs.setInt(c.args[1], static_cast<int32_t>(std::stoll(c.args[2])));
+    if (what == "set-string") ok = prefs.setString(c.args[1], c.args[2]);
+    if (what == "print")
+      for (const PreferenceEntry& e : prefs.entries()) r.out() << formatPreferenceEntry(e) << '\n';
+    return ok ? Outcome::ok() : Outcome::failed("the preference store refused the write");
+  });
+  addCommand("start", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    std::string scene = c.args.empty() ? r.options().firstScene : c.args[0];
+    if (scene.empty()) return Outcome::scriptError("the content names no first scene (\"firstScene\" in config/app.json)");
+    return r.engine().scenes().loadNow(scene) ? Outcome::ok()
+                                              : Outcome::failed(fmt::format("scene '{}' could not be loaded", scene));
+  });
+  addCommand("frames", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    r.runFrames(std::stoll(c.args[0]));
+    return Outcome::ok();
+  });
+  addCommand("seconds", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    // Game time, frame by frame; a frame at time scale 0 counts as the fixed frame time.
+    const int64_t target = secondsToNs(number(c.args[0]));
+    int64_t passed = 0;
+    while (passed < target) {
+      r.engine().runFrame(r.options().frameSeconds);
+      const FrameTime& t = r.engine().time();
+      passed += t.deltaNs > 0 ? t.deltaNs : t.unscaledDeltaNs;
+    }
+    return Outcome::ok();
+  });
+  addCommand("until-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    const double limit = c.args.size() > 1 ? number(c.args[1]) : 60.0;
+    const auto frames = static_cast<long long>(std::ceil(limit / r.options().frameSeconds - 1e-9));
+    size_t from = r.sink_->count();
+    for (long long i = 0; i < frames; ++i) {
+      r.engine().runFrame(r.options().frameSeconds);
+      if (r.sink_->find(from, c.args[0]) >= 0) return Outcome::ok();
+      from = r.sink_->count();
+    }
+    return Outcome::failed(fmt::format("no line contained it within {} s ({} frames)", c.args.size() > 1 ? c.args[1] : "60", frames));
+  });
+  addCommand("timescale", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    r.engine().setTimeScale(number(c.args[0]));
+    return Outcome::ok();
+  });
+  addCommand("click", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    SceneObject* o = nullptr;
+    if (Outcome found = requireObject(r, c.args[0], o); found.status != ScenarioStatus::Passed) return found;
+    Ref<Button> button = o->getComponent<Button>();
+    if (!button) return Outcome::failed("the object has no Button");
+    if (std::string refusal = clickRefusal(button); !refusal.empty()) return Outcome::failed(refusal);
+    button->click();
+    r.runFrames(1);
+    return Outcome::ok();
+  });
+  addCommand("expect-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    const size_t from = r.expectLogMark_, end = r.sink_->count();
+    r.expectLogMark_ = end;
+    if (r.sink_->find(from, c.args[0]) >= 0) return Outcome::ok();
+    return Outcome::failed(fmt::format("none of the {} lines written since the previous expect-log contains it", end - from));
+  });
+  addCommand("expect-active", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    SceneObject* o = nullptr;
+    if (Outcome found = requireObject(r, c.args[0], o); found.status != ScenarioStatus::Passed) return found;
+    const bool want = c.args[1] == "true";
+    if (o->activeInHierarchy() == want) return Outcome::ok();
+    if (want && o->activeSelf()) return Outcome::failed("it is inactive: it is switched on, but an ancestor is off");
+    return Outcome::failed(want ? "it is inactive" : "it is active");
+  });
+  addCommand("expect-text", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    SceneObject* o = nullptr;
+    if (Outcome found = requireObject(r, c.args[0], o); found.status != ScenarioStatus::Passed) return found;
+    Ref<Text> text = o->getComponent<Text>();
+    if (!text) return Outcome::failed("the object has no Text");
+    std::string got = text->text();
+    if (got == c.args[1]) return Outcome::ok();
+    return Outcome::failed("it reads " + quoteScenarioWord(got));
+  });
+  addCommand("expect-pref", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    for (const PreferenceEntry& e : r.engine().prefs().entries())
+      if (e.key == c.args[0])
+        return e.value == c.args[1] ? Outcome::ok() : Outcome::failed("the store has " + formatPreferenceEntry(e));
+    return Outcome::failed("it is not set");
+  });
+  addCommand("state", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    SceneObject* o = nullptr;
+    if (Outcome found = requireObject(r, c.args[0], o); found.status != ScenarioStatus::Passed) return found;
+    r.out() << dumpObject(*o).dump() << '\n';
+    return Outcome::ok();
+  });
+}
+
+}  // namespace hd

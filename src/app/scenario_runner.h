@@ -1,0 +1,91 @@
+// Plays a scenario script against an engine, headless, frame by frame at a fixed frame time: every
+// debug line is printed as it is written ("F<frame> <level> <text>"), expectations are checked, and
+// the run ends with 0 (all held), 1 (an expectation or a step failed) or 2 (the script is wrong).
+// Commands that drive a package the engine does not have yet (virtual input, car, ads, push, the
+// dependency check) are added by that package with addCommand.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/scenario_script.h"
+#include "platform/log.h"
+#include "platform/ref.h"
+
+namespace hd {
+
+class Engine;
+
+enum class ScenarioStatus { Passed = 0, Failed = 1, ScriptError = 2 };
+
+struct ScenarioOptions {
+  /// The fixed length of every frame, in seconds.
+  double frameSeconds = 1.0 / 60;
+  /// The scene `start` with no name loads: the build's first scene.
+  std::string firstScene;
+  /// Prints each command, as "> <command>", before it runs.
+  bool echoCommands = false;
+};
+
+class ScenarioRunner {
+ public:
+  /// What a command did: an empty message is success. `status` says whether a failure is the game's
+  /// (Failed) or the script's (ScriptError).
+  struct Outcome {
+    ScenarioStatus status = ScenarioStatus::Passed;
+    std::string message;
+    static Outcome ok() { return {}; }
+    static Outcome failed(std::string why) { return {ScenarioStatus::Failed, std::move(why)}; }
+    static Outcome scriptError(std::string why) { return {ScenarioStatus::ScriptError, std::move(why)}; }
+  };
+  using Handler = std::function<Outcome(ScenarioRunner&, const ScenarioCommand&)>;
+
+  /// Starts printing `engine`'s debug lines to `out` at once, so lines written while the engine is set
+  /// up are printed too.
+  ScenarioRunner(Engine& engine, std::ostream& out, ScenarioOptions options = {});
+  ~ScenarioRunner();
+  ScenarioRunner(const ScenarioRunner&) = delete;
+  ScenarioRunner& operator=(const ScenarioRunner&) = delete;
+
+  /// Gives a command of the language (one that parseScenarioScript knows) its implementation,
+  /// replacing any built-in one.
+  void addCommand(const std::string& name, Handler handler);
+
+  /// Runs the script's commands in order and stops at the first that does not succeed, printing
+  /// "<file>:<line>: <command>: <why>".
+  ScenarioStatus run(const ScenarioScript& script);
+
+  /// The scene `start` with no name loads (known once the engine's settings are read).
+  void setFirstScene(std::string name) { options_.firstScene = std::move(name); }
+
+  // For command handlers.
+  Engine& engine() { return engine_; }
+  const ScenarioOptions& options() const { return options_; }
+  std::ostream& out() { return out_; }
+  void runFrames(long long n);
+  /// As many frames as `seconds` of the fixed frame time fill (rounded up).
+  void runFramesFor(double seconds);
+  /// The object at `path` (names from a root of the loaded scene, then of the kept objects; the first
+  /// match counts), or an empty handle.
+  ObjectRef findObject(std::string_view path) const;
+
+ private:
+  class PrintingSink;
+
+  Outcome runCommand(const ScenarioCommand& cmd);
+  void addBuiltInCommands();
+
+  Engine& engine_;
+  std::ostream& out_;
+  ScenarioOptions options_;
+  std::shared_ptr<PrintingSink> sink_;
+  std::map<std::string, Handler> handlers_;
+  size_t expectLogMark_ = 0;  // lines before this were seen by an earlier expect-log
+};
+
+}  // namespace hd
