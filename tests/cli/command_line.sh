@@ -1,18 +1,35 @@
 #!/usr/bin/env bash
-# Checks the homeday command's answers: exit status and the line it prints, for each case below.
-# Usage: command_line.sh path/to/homeday
+# Checks the homeday command's answers: exit status and what it prints, for each case below, and that a
+# scenario run prints the same lines run after run.
+# Usage: command_line.sh path/to/homeday path/to/source
 set -uo pipefail
 homeday=$1
+src=$2
+fixtures=$src/tests/cli/fixtures
+content=$src/tests/scenarios/content
+empty=$(mktemp -d)
+trap 'rm -rf "$empty"' EXIT
 
 # arguments | expected exit status | pattern the combined output must match
 cases=(
   "--version|0|^homeday [0-9]+\.[0-9]+\.[0-9]+$"
   "--help|0|--headless"
-  "|0|window is not built yet.*--headless"
-  "--headless|0|no scenes yet"
+  "--content $content|1|window is not built yet.*--headless"
+  "--content $src/content --headless --data-dir $empty/data|1|names no first scene"
   "--no-such-flag|2|^homeday: .*--no-such-flag.*--help"
   "--headless=maybe|2|^homeday: .*maybe"
   "stray|2|^homeday: .*stray"
+  "--frame-time 0 run x|2|^homeday: .*frame-time"
+  "--content $empty/nowhere run x|2|^homeday: .*nowhere"
+  "run|2|^homeday: .*SCRIPT"
+  "--content $content run $empty/missing.scenario|2|missing.scenario: no such script file"
+  "--content $content run $src/tests/scenarios/panels.scenario|0|^pref visits=1$"
+  "--content $content run $fixtures/fails.scenario|1|fails.scenario:4: expect-text Canvas/Title \"Pick a room\": it reads \"Choose a room\""
+  "--content $content run $fixtures/broken.scenario|2|broken.scenario:3: frames ten: N must be a whole number"
+  "--content $content run $src/tests/scenarios/panels.scenario $fixtures/broken.scenario|2|broken.scenario:3:"
+  "--content $content run $fixtures/unknown_scene.scenario|1|^F0 E Scene 'Attic' couldn't be loaded"
+  "--content $content --verbose run $fixtures/fails.scenario|1|^> expect-text Canvas/Title \"Pick a room\"$"
+  "--content $content --log-file $empty/log.txt run $fixtures/unknown_scene.scenario|1|Attic"
 )
 
 failed=0
@@ -27,5 +44,22 @@ for c in "${cases[@]}"; do
     failed=1
   fi
 done
-[ "$failed" -eq 0 ] && echo "all ${#cases[@]} command-line cases pass"
+
+if ! grep -q "^F0 E Scene 'Attic'" "$empty/log.txt" 2>/dev/null; then
+  echo "FAIL: --log-file did not get the debug lines"
+  failed=1
+fi
+
+# Three runs of the same scripts print the same lines.
+runs=()
+for i in 1 2 3; do
+  runs+=("$("$homeday" --content "$content" run "$src"/tests/scenarios/*.scenario "$fixtures/unknown_scene.scenario" 2>&1)")
+done
+if [ "${runs[0]}" != "${runs[1]}" ] || [ "${runs[0]}" != "${runs[2]}" ]; then
+  echo "FAIL: three runs of the same scripts printed different lines"
+  diff <(echo "${runs[0]}") <(echo "${runs[1]}") | head -20
+  failed=1
+fi
+
+[ "$failed" -eq 0 ] && echo "all ${#cases[@]} command-line cases pass; runs are repeatable"
 exit "$failed"

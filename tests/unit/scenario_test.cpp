@@ -1,0 +1,293 @@
+// Scenario scripts: the language's syntax checks, and each command played against a small content
+// folder (a lobby scene with buttons, a text, a canvas group and a behaviour that logs).
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
+#include "platform/component.h"
+#include "platform/engine.h"
+#include "platform/standard_systems.h"
+#include "platform/type_registry.h"
+#include "temp_dir.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+// Logs "<name> ready" before its first frame and its message `delay` seconds of game time later;
+// Announce logs the message at once.
+class Announcer : public hd::Component {
+ public:
+  std::string message = "hello";
+  float delay = 1.0f;
+
+  void onStart() override {
+    engine().log().info("{} ready", object().name());
+    startSequence(later(), "later");
+  }
+  void announce() { engine().log().info("{}", message); }
+
+ private:
+  hd::Sequence later() {
+    co_await hd::waitSeconds(delay);
+    announce();
+  }
+};
+
+void registerTestTypes() {
+  static bool done = [] {
+    hd::TypeRegistry::instance()
+        .add<Announcer>("ScenarioAnnouncer")
+        .field("message", &Announcer::message)
+        .field("delay", &Announcer::delay)
+        .operation("Announce", &Announcer::announce);
+    return true;
+  }();
+  (void)done;
+}
+
+const char* kLobby = R"({
+  "scene": "Lobby",
+  "objects": [
+    { "id": "ann", "name": "Announcer",
+      "components": [ { "type": "ScenarioAnnouncer", "message": "level ready", "delay": 2 } ] },
+    { "id": "canvas", "name": "Canvas", "children": [
+      { "id": "menu", "name": "Menu", "components": [ { "type": "Text", "text": "Welcome \"home\"" } ] },
+      { "id": "go", "name": "Go", "components": [ { "type": "Button", "onClick": [
+          { "call": "#ann.ScenarioAnnouncer/Announce" }, { "call": "#menu/SetActive", "arg": false } ] } ] },
+      { "name": "Locked", "components": [ { "type": "Button", "interactable": false } ] },
+      { "name": "Frozen", "components": [ { "type": "CanvasGroup", "interactable": false } ], "children": [
+        { "name": "Inner", "components": [ { "type": "Button" } ] } ] },
+      { "name": "Hidden", "active": false, "children": [ { "name": "Deep", "components": [ { "type": "Button" } ] } ] },
+      { "name": "Plain" }
+    ] }
+  ]
+})";
+
+class Scenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    registerTestTypes();
+    write("config/app.json", R"({"identifier": "com.homeday.test", "allowedHosts": ["store.homeday.example"],
+      "marketWebBase": "https://store.homeday.example/apps/", "firstScene": "Lobby"})");
+    write("audio/clips.json", R"({"clips": []})");
+    write("animators/none.json", R"({"parameters": {}})");
+    write("scenes/lobby.json", kLobby);
+    write("scenes/other.json", R"({"scene": "Other", "objects": [{"name": "Elsewhere"}]})");
+  }
+
+  void write(const std::string& rel, const std::string& text) {
+    std::filesystem::create_directories((content / rel).parent_path());
+    std::ofstream(content / rel) << text;
+  }
+
+  struct Result {
+    int status;
+    std::vector<std::string> lines;
+    int64_t frames;
+  };
+
+  // Plays `text` on a fresh engine and data folder, as `homeday run` does.
+  Result play(const std::string& text) {
+    hd::ScenarioScript script;
+    std::string error;
+    if (!hd::parseScenarioScript(text, "t.scenario", script, error)) return {2, {error}, 0};
+    hd::test::TempDir data;
+    hd::Engine engine;
+    std::ostringstream out;
+    hd::ScenarioRunner runner(engine, out);
+    EXPECT_TRUE(hd::setUpEngine(engine, hd::EngineSetup{content.path(), data.path(), true, nullptr}, error)) << error;
+    runner.setFirstScene(engine.app().config().firstScene);
+    int status = static_cast<int>(runner.run(script));
+    std::vector<std::string> lines;
+    std::istringstream in(out.str());
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    return {status, lines, engine.time().frame};
+  }
+
+  hd::test::TempDir content;
+};
+
+TEST(ScenarioScript, SplitsWordsQuotesAndComments) {
+  hd::ScenarioScript s;
+  std::string error;
+  ASSERT_TRUE(hd::parseScenarioScript("# a comment line\n\n  frames 3   # three\r\n"
+                                      "expect-text Canvas/Menu \"Welcome \\\"home\\\" \\\\ # not a comment\"\n"
+                                      "prefs set-string name \"\"\nuntil-log \"a b\" 5",
+                                      "x", s, error))
+      << error;
+  ASSERT_EQ(s.commands.size(), 4u);
+  EXPECT_EQ(s.commands[0].line, 3);
+  EXPECT_THAT(s.commands[0].args, ElementsAre("3"));
+  EXPECT_THAT(s.commands[1].args, ElementsAre("Canvas/Menu", "Welcome \"home\" \\ # not a comment"));
+  EXPECT_EQ(s.commands[1].text(), "expect-text Canvas/Menu \"Welcome \\\"home\\\" \\\\ # not a comment\"");
+  EXPECT_THAT(s.commands[2].args, ElementsAre("set-string", "name", ""));
+  EXPECT_EQ(s.commands[3].line, 6);
+}
+
+TEST(ScenarioScript, RefusesAWrongLineWithItsNumberAndWhy) {
+  const struct {
+    const char* line;
+    const char* error;
+  } cases[] = {
+      {"jump 3", "x:2: unknown command 'jump'"},
+      {"frames", "x:2: frames: wrong number of arguments (usage: frames N)"},
+      {"frames 1.5", "x:2: frames 1.5: N must be a whole number from 0 to 5184000, got '1.5'"},
+      {"frames -1", "x:2: frames -1: N must be a whole number from 0 to 5184000, got '-1'"},
+      {"seconds soon", "x:2: seconds soon: S must be a number, got 'soon'"},
+      {"seconds nan", "x:2: seconds nan: S must be a number, got 'nan'"},
+      {"timescale -1", "x:2: timescale -1: X must be from 0 to 100, got -1"},
+      {"expect-active Canvas yes", "x:2: expect-active Canvas yes: the state must be true|false, got 'yes'"},
+      {"prefs wipe", "x:2: prefs wipe: the first word must be clear|set-int|set-string|print, got 'wipe'"},
+      {"prefs set-int level 3000000000", "x:2: prefs set-int level 3000000000: N must be a whole number from -2147483648 to 2147483647, got '3000000000'"},
+      {"prefs clear now", "x:2: prefs clear now: takes nothing after clear (usage:"},
+      {"ads fill all maybe", "x:2: ads fill all maybe: the last word must be on|off, got 'maybe'"},
+      {"ads finish done", "x:2: ads finish done: the result must be complete|skip|close, got 'done'"},
+      {"move 2 0 1", "x:2: move 2 0 1: H must be from -1 to 1, got 2"},
+      {"expect-log \"open", "x:2: a quoted string is not closed"},
+      {"expect-log \"a\"b", "x:2: a quoted string must be followed by a blank"},
+      {"expect-log a\"b\"", "x:2: a quote inside a word; quote the whole argument"},
+      {"expect-log \"a\\n\"", "x:2: a \\ in a quoted string must be followed by \" or \\"},
+  };
+  for (const auto& c : cases) {
+    hd::ScenarioScript s;
+    std::string error;
+    EXPECT_FALSE(hd::parseScenarioScript(std::string("frames 1\n") + c.line + "\nframes 2", "x", s, error)) << c.line;
+    EXPECT_THAT(error, HasSubstr(c.error)) << c.line;
+  }
+}
+
+TEST_F(Scenario, PlaysAScriptAndPrintsEveryDebugLineAsWritten) {
+  Result r = play(R"(
+prefs set-int level 3
+prefs set-string name "Ann Lee"
+start
+frames 1
+expect-log "Announcer ready"
+expect-active Canvas/Menu true
+expect-text Canvas/Menu "Welcome \"home\""
+click Canvas/Go
+expect-log "level ready"
+expect-active Canvas/Menu false
+until-log "level ready"
+prefs print
+expect-pref level 3
+expect-pref name "Ann Lee"
+state Canvas/Plain
+)");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.lines, ElementsAre("F1 I Announcer ready", "F2 I level ready", "F121 I level ready", "pref level=3",
+                                   "pref name=Ann Lee",
+                                   R"({"active":true,"activeInHierarchy":true,"components":[],"layer":0,"name":"Plain",)"
+                                   R"("path":"Canvas/Plain","position":[0.0,0.0,0.0],"tag":"Untagged"})"));
+  EXPECT_EQ(r.frames, 121);
+}
+
+TEST_F(Scenario, TheSameScriptPrintsTheSameLinesRunAfterRun) {
+  const std::string script = "start\nseconds 2.5\nclick Canvas/Go\nstart Other\nstart\nframes 130\nprefs print\n";
+  Result first = play(script);
+  EXPECT_EQ(first.status, 0);
+  EXPECT_GE(first.lines.size(), 4u);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(play(script).lines, first.lines);
+}
+
+TEST_F(Scenario, SecondsCountGameTimeAndFixedFramesAtTimeScaleZero) {
+  const struct {
+    const char* script;
+    int64_t frames;
+  } cases[] = {
+      {"seconds 1", 60},
+      {"seconds 0", 0},
+      {"seconds 0.01", 1},
+      {"timescale 0.5\nseconds 1", 120},
+      {"timescale 2\nseconds 1", 30},
+      {"timescale 0\nseconds 1", 60},
+      {"frames 7", 7},
+      {"timescale 0\nuntil-log \"never\" 0.5", 30},
+  };
+  for (const auto& c : cases) {
+    Result r = play(std::string("start\n") + c.script);
+    EXPECT_EQ(r.frames, c.frames) << c.script;
+  }
+}
+
+TEST_F(Scenario, AFailedStepStopsTheRunNamingTheLineAndWhatWasSeen) {
+  const struct {
+    const char* script;
+    int status;
+    const char* last;
+  } cases[] = {
+      {"expect-log \"level ready\"", 1,
+       "t.scenario:3: expect-log \"level ready\": none of the 1 lines written since the previous expect-log contains it"},
+      {"expect-active Canvas/Menu false", 1, "t.scenario:3: expect-active Canvas/Menu false: it is active"},
+      {"expect-active Canvas/Hidden/Deep true", 1,
+       "t.scenario:3: expect-active Canvas/Hidden/Deep true: it is inactive: it is switched on, but an ancestor is off"},
+      {"expect-active Canvas/Nope true", 1, "t.scenario:3: expect-active Canvas/Nope true: no object at 'Canvas/Nope'"},
+      {"expect-text Canvas/Menu Welcome", 1, "t.scenario:3: expect-text Canvas/Menu Welcome: it reads \"Welcome \\\"home\\\"\""},
+      {"expect-text Canvas/Go x", 1, "t.scenario:3: expect-text Canvas/Go x: the object has no Text"},
+      {"expect-pref level 3", 1, "t.scenario:3: expect-pref level 3: it is not set"},
+      {"click Canvas/Locked", 1, "t.scenario:3: click Canvas/Locked: "},
+      {"click Canvas/Frozen/Inner", 1, "t.scenario:3: click Canvas/Frozen/Inner: "},
+      {"click Canvas/Hidden/Deep", 1, "t.scenario:3: click Canvas/Hidden/Deep: "},
+      {"click Canvas/Plain", 1, "t.scenario:3: click Canvas/Plain: the object has no Button"},
+      {"until-log \"never\" 1", 1, "t.scenario:3: until-log never 1: no line contained it within 1 s (60 frames)"},
+      {"start Nowhere", 1, "t.scenario:3: start Nowhere: scene 'Nowhere' could not be loaded"},
+      {"button A", 2, "t.scenario:3: button A: 'button' needs the virtual input package, which this build does not have"},
+      {"ads fill all on", 2, "t.scenario:3: ads fill all on: 'ads' needs the ads service, which this build does not have"},
+  };
+  for (const auto& c : cases) {
+    Result r = play(std::string("start\nframes 1\n") + c.script + "\nframes 500\n");
+    EXPECT_EQ(r.status, c.status) << c.script;
+    ASSERT_FALSE(r.lines.empty()) << c.script;
+    EXPECT_THAT(r.lines.back(), HasSubstr(c.last)) << c.script;
+    EXPECT_LT(r.frames, 400) << c.script << ": the run went on after the failure";
+  }
+}
+
+TEST_F(Scenario, AClickRefusedByTheButtonSaysWhy) {
+  Result locked = play("start\nclick Canvas/Locked");
+  Result frozen = play("start\nclick Canvas/Frozen/Inner");
+  ASSERT_FALSE(locked.lines.empty());
+  ASSERT_FALSE(frozen.lines.empty());
+  EXPECT_THAT(locked.lines.back(), HasSubstr("interactable"));
+  EXPECT_THAT(frozen.lines.back(), HasSubstr("canvas group"));
+}
+
+TEST_F(Scenario, StartWithoutAFirstSceneIsAScriptError) {
+  write("config/app.json", R"({"identifier": "com.homeday.test", "allowedHosts": ["store.homeday.example"],
+      "marketWebBase": "https://store.homeday.example/apps/"})");
+  Result r = play("start");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_THAT(r.lines.back(), HasSubstr("names no first scene"));
+}
+
+TEST_F(Scenario, ExpectLogOnlySeesLinesSinceThePreviousOne) {
+  Result r = play("start\nframes 1\nexpect-log ready\nexpect-log ready\n");
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.lines.back(), HasSubstr("t.scenario:4:"));
+}
+
+TEST_F(Scenario, APackageCommandRunsOnceItsPackageAddsIt) {
+  hd::ScenarioScript script;
+  std::string error;
+  ASSERT_TRUE(hd::parseScenarioScript("push message \"Mum\"\nframes 2", "p", script, error));
+  hd::Engine engine;
+  std::ostringstream out;
+  hd::ScenarioRunner runner(engine, out);
+  std::vector<std::string> got;
+  runner.addCommand("push", [&](hd::ScenarioRunner& r, const hd::ScenarioCommand& c) {
+    got = c.args;
+    r.runFrames(1);
+    return hd::ScenarioRunner::Outcome::ok();
+  });
+  EXPECT_EQ(runner.run(script), hd::ScenarioStatus::Passed);
+  EXPECT_THAT(got, ElementsAre("message", "Mum"));
+  EXPECT_EQ(engine.time().frame, 3);
+}
+
+}  // namespace
