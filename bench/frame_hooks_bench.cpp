@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench_objects.h"
 #include "bench_summary.h"
 #include "platform/engine.h"
 
@@ -23,9 +24,7 @@ class Counter : public hd::Component {
 void engineFrameHooks(benchmark::State& state) {
   const int64_t n = state.range(0);
   hd::Engine engine;
-  std::vector<hd::Ref<Counter>> counters;
-  counters.reserve(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) counters.push_back(engine.createObject("counter")->addComponent<Counter>());
+  std::vector<hd::Ref<Counter>> counters = hd::bench::makeBehaviours<Counter>(engine, n, "counter");
   engine.runFrame(kFrameSeconds);  // before-the-first-frame hooks, hook lists built
   for (auto _ : state) engine.runFrame(kFrameSeconds);
   benchmark::DoNotOptimize(counters.front()->count());
@@ -39,8 +38,7 @@ void plainVirtualLoop(benchmark::State& state) {
   const int64_t n = state.range(0);
   hd::Engine engine;
   std::vector<hd::Component*> components;
-  components.reserve(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) components.push_back(engine.createObject("counter")->addComponent<Counter>().get());
+  for (const hd::Ref<Counter>& c : hd::bench::makeBehaviours<Counter>(engine, n, "counter")) components.push_back(c.get());
   engine.runFrame(kFrameSeconds);
   for (auto _ : state) {
     for (hd::Component* c : components) c->onFrame();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "bench_objects.h"
 #include "bench_summary.h"
 #include "platform/engine.h"
 
@@ -29,9 +30,7 @@ class Ticker : public hd::Component {
 void sequencesNextFrame(benchmark::State& state) {
   const int64_t n = state.range(0);
   hd::Engine engine;
-  std::vector<hd::Ref<Ticker>> tickers;
-  tickers.reserve(static_cast<size_t>(n));
-  for (int64_t i = 0; i < n; ++i) tickers.push_back(engine.createObject("ticker")->addComponent<Ticker>());
+  std::vector<hd::Ref<Ticker>> tickers = hd::bench::makeBehaviours<Ticker>(engine, n, "ticker");
   engine.runFrame(kFrameSeconds);  // starts every sequence
   if (engine.scheduler().liveSequences() != static_cast<size_t>(n)) {
     state.SkipWithError("not every sequence started");
