@@ -97,6 +97,30 @@ void Engine::runFrame(double frameSeconds) {
   endOfFrame();                                              // 9.
 }
 
+// One hook over a whole list, as guarded() would run it for each entry, but with the guard around
+// the loop rather than around each call: a throwing hook is reported and the pass goes on with the
+// next entry, and the calls that do not throw cost no more than a plain loop of virtual calls plus
+// the readiness test. The list does not change during the pass.
+template <class Call>
+void Engine::runHookPass(const std::vector<Component*>& list, const char* hook, Call call) {
+  const size_t n = list.size();
+  size_t i = 0;
+  ++hookDepth_;
+  while (i < n) {
+    try {
+      for (; i < n; ++i) {
+        Component* c = list[i];
+        if (c->readyForHooks()) call(c);
+      }
+    } catch (const std::exception& e) {
+      reportHookError(*list[i++], hook, e.what());
+    } catch (...) {
+      reportHookError(*list[i++], hook, "unknown exception");
+    }
+  }
+  --hookDepth_;
+}
+
 void Engine::runPendingStarts() {
   for (size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = resolveComponent(startQueue_[i]);
@@ -117,7 +141,7 @@ void Engine::runPhysicsSteps() {
     order();
     if (hookListsDirty_) rebuildOrder();
     time_.inPhysicsStep = true;
-    runHookPass(physicsHooks_, "onPhysicsStep", &Component::onPhysicsStep);
+    runHookPass(physicsHooks_, "onPhysicsStep", [](Component* c) { c->onPhysicsStep(); });
     forEachSystem([](EngineSystem& sys) { sys.physicsStep(0.02); });
     time_.inPhysicsStep = false;
   }
@@ -153,31 +177,9 @@ void Engine::runFrameHooks() {
   if (hookListsDirty_) rebuildOrder();
   // The list is not rebuilt during the pass: objects made meanwhile start next time; destroyed
   // ones keep their storage until the end of the frame and fail the checks below.
-  runHookPass(frameHooks_, "onFrame", &Component::onFrame);
+  runHookPass(frameHooks_, "onFrame", [](Component* c) { c->onFrame(); });
 }
 
-// One hook over a whole list, as guarded() would run it for each entry, but with the guard around
-// the loop rather than around each call: a throwing hook is reported and the pass goes on with the
-// next entry, and the calls that do not throw cost no more than a plain loop of virtual calls plus
-// the readiness test. The list does not change during the pass.
-void Engine::runHookPass(const std::vector<Component*>& list, const char* hook, void (Component::*fn)()) {
-  const size_t n = list.size();
-  size_t i = 0;
-  ++hookDepth_;
-  while (i < n) {
-    try {
-      for (; i < n; ++i) {
-        Component* c = list[i];
-        if (c->readyForHooks()) (c->*fn)();
-      }
-    } catch (const std::exception& e) {
-      reportHookError(*list[i++], hook, e.what());
-    } catch (...) {
-      reportHookError(*list[i++], hook, "unknown exception");
-    }
-  }
-  --hookDepth_;
-}
 
 void Engine::endOfFrame() {
   auto carryOutDestroys = [this] {
@@ -454,16 +456,16 @@ void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
   for (SceneObject* r : roots)
     if (!r->destroyed_) collectTree(r, tree);
   if (tree.empty()) return;
+  // Unlinked in one pass per list, not one search per root: a scene switch removes every root.
+  std::vector<SceneObject*> parents;
+  bool anyRoot = false;
   for (SceneObject* r : roots) {
     if (r->destroyed_) continue;
     if (r->parent_)
-      std::erase(r->parent_->children_, r);
-    else {
-      std::erase(sceneRoots_, r);
-      std::erase(keptRoots_, r);
-    }
+      parents.push_back(r->parent_);
+    else
+      anyRoot = true;
   }
-  markOrderDirty();
   std::vector<SceneObject*> wasActive;
   for (SceneObject* o : tree) {
     o->destroyed_ = true;
@@ -471,6 +473,15 @@ void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
     if (o->activeInHierarchy_) wasActive.push_back(o);
     o->activeInHierarchy_ = false;
   }
+  auto isDestroyed = [](const SceneObject* o) { return o->destroyed_; };
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (SceneObject* p : parents) std::erase_if(p->children_, isDestroyed);
+  if (anyRoot) {
+    std::erase_if(sceneRoots_, isDestroyed);
+    std::erase_if(keptRoots_, isDestroyed);
+  }
+  markOrderDirty();
   ++hookDepth_;
   for (SceneObject* o : tree)
     for (auto& c : o->components_) {

@@ -150,7 +150,8 @@ class Engine {
   void runPhysicsSteps();
   void runInput();
   void runFrameHooks();
-  void runHookPass(const std::vector<Component*>& list, const char* hook, void (Component::*fn)());
+  template <class Call>
+  void runHookPass(const std::vector<Component*>& list, const char* hook, Call call);
   void endOfFrame();
   void rebuildOrder() const;
   void collectGarbage();
