@@ -20,7 +20,7 @@ struct ReadProblem {
   std::string object;
   std::string field;
   std::string message;
-  /// Where in the load its object comes (objects planned before it), so problems of one file can be
+  /// Where in the load it comes (PlanObject::order of its object), so the problems of one file can be
   /// put in the order of its objects whichever stage found them.
   size_t order = 0;
 };

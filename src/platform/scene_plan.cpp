@@ -198,6 +198,7 @@ class Planner {
   std::unique_ptr<PlanObject> object(JsonValue j, const std::string& file, PlanScope& scope, const PlanObject* parent,
                                      int depth, const InstanceDecl* instance, Slot slot) {
     const std::string& parentPath = parent ? parent->path : kNoPath;
+    betweenObjects_ = true;
     if (!j.isObject()) {
       at(file, parentPath, slot.text());
       wrongKindOf(ctx, "an object description", j);
@@ -225,7 +226,8 @@ class Planner {
     }
     auto o = std::make_unique<PlanObject>();
     o->file = &file;
-    o->order = objectCount_;
+    o->order = 2 * objectCount_;
+    betweenObjects_ = false;
     JsonValue decl = instance ? instance->decl : JsonValue();
     std::string_view id;
     bool named = false;
@@ -296,7 +298,7 @@ class Planner {
     ctx.setFile(file);
     ctx.setObject(object);
     ctx.setField(field);
-    ctx.setOrder(objectCount_);
+    ctx.setOrder(object.empty() || betweenObjects_ ? 2 * objectCount_ + 1 : 2 * objectCount_);
   }
   bool failAt(std::string_view file, std::string_view object, std::string_view field, std::string_view problem) {
     at(file, object, field);
@@ -498,6 +500,7 @@ class Planner {
   std::vector<const SceneFile*> stack_;  // files being expanded, outermost first
   size_t objectCount_ = 0;
   bool atLimit_ = false;  // a limit was hit: the plan ends even when problems are collected
+  bool betweenObjects_ = false;  // no object description is open: problems sort after the last object
 };
 // The result of a plan: false, with `error` the first problem, when there was any.
 bool finish(bool ok, const ReadContext& ctx, const std::vector<ReadProblem>* problems, size_t before, std::string& error) {

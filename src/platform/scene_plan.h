@@ -59,7 +59,8 @@ struct PlanObject {
   std::string path;
   /// The name of the SceneFile the object is written in (a prefab instance's root: the prefab's).
   const std::string* file = nullptr;
-  /// Objects planned before this one, plus one: depth-first order across the load.
+  /// Where the object's problems sort among its load's (ReadProblem::order): twice the number of
+  /// objects planned up to and including it, depth-first. Odd values are places between objects.
   size_t order = 0;
   std::vector<PlanComponent> components;
   std::vector<std::unique_ptr<PlanObject>> children;
