@@ -248,10 +248,11 @@ class Validator {
         add({l.file, "", "", "no \"scene\" name, and no scene includes it: it is never loaded"}, l.check, 0, kFileStage);
   }
 
-  // Sorts, drops repeats, and lists a problem inside a prefab file once: a scene using the prefab
-  // meets the prefab's own problems again at each instance, under the instance's names, and the
-  // prefab's own check reports them already. What only an instance brings stays (its overrides are
-  // in the scene's file; a cycle or limit reached through the scene has a message of its own).
+  // Sorts, drops repeats from other checks, and lists a problem inside a prefab file once: a scene
+  // using the prefab meets the prefab's own problems again at each instance, under the instance's
+  // names, and the prefab's own check reports them already. What only an instance brings stays (its
+  // overrides are in the scene's file; a cycle or limit reached through the scene has a message of
+  // its own).
   void finish() {
     std::set<std::string> prefabFiles;  // checked on their own
     std::set<std::tuple<std::string, std::string, std::string>> ownPrefabProblems;
@@ -274,9 +275,13 @@ class Validator {
       return std::tie(a.problem.file, a.check, a.order, a.stage, a.seq) <
              std::tie(b.problem.file, b.check, b.order, b.stage, b.seq);
     });
-    std::set<std::string> seen;
-    for (Found& f : found_)
-      if (seen.insert(f.problem.text()).second) report_.problems.push_back(std::move(f.problem));
+    // A file two checks read (a level two scenes include) gives the same lines twice; within one check
+    // equal lines are different objects of one name, each a problem of its own.
+    std::map<std::string, size_t> firstCheck;  // text -> the check that listed it
+    for (Found& f : found_) {
+      auto [it, added] = firstCheck.emplace(f.problem.text(), f.check);
+      if (added || it->second == f.check) report_.problems.push_back(std::move(f.problem));
+    }
   }
 
   void add(ValidationProblem p, size_t check, size_t order, int stage) {
