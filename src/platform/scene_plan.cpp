@@ -502,6 +502,7 @@ class Planner {
   bool atLimit_ = false;  // a limit was hit: the plan ends even when problems are collected
   bool betweenObjects_ = false;  // no object description is open: problems sort after the last object
 };
+
 // The result of a plan: false, with `error` the first problem, when there was any.
 bool finish(bool ok, const ReadContext& ctx, const std::vector<ReadProblem>* problems, size_t before, std::string& error) {
   if (!problems) {
