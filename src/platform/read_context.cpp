@@ -34,8 +34,16 @@ std::string locate(std::string_view file, std::string_view object, std::string_v
 }
 
 bool ReadContext::fail(std::string_view problem) {
-  if (error_.empty()) error_ = locate(file_, object_, field_, problem);
+  if (!error_.empty()) return false;
+  error_ = locate(file_, object_, field_, problem);
+  if (problems_) problems_->push_back({file_, object_, field_, std::string(problem), order_});
   return false;
+}
+
+bool ReadContext::recover() {
+  if (!problems_) return false;
+  error_.clear();
+  return true;
 }
 
 void ReadContext::link(std::function<void()> step) {

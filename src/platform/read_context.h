@@ -1,7 +1,7 @@
 // Where a value being read from a scene file sits (file, object path, field with list indices) and the
 // first problem found, as one message "FILE: OBJECT/PATH: Type.field: problem". While a scene loads it
 // also resolves "#id" references against the objects being built and collects the link steps that
-// set handles once those objects are in the engine.
+// set handles once those objects are in the engine. The validator has it keep every problem instead.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +13,17 @@
 namespace hd {
 
 class SceneObject;
+
+/// One problem kept by a collecting ReadContext: where it is, and what.
+struct ReadProblem {
+  std::string file;
+  std::string object;
+  std::string field;
+  std::string message;
+  /// Where in the load it comes (PlanObject::order of its object), so the problems of one file can be
+  /// put in the order of its objects whichever stage found them.
+  size_t order = 0;
+};
 
 class ReadContext {
  public:
@@ -32,6 +43,8 @@ class ReadContext {
   /// The field `member` of `type`, as "Type.member".
   void setField(std::string_view type, std::string_view member);
   const std::string& field() const { return field_; }
+  /// The place of the current object in the load, for ReadProblem::order.
+  void setOrder(size_t order) { order_ = order; }
 
   /// Appends ".name" or "[index]" to the field for its lifetime.
   class Scope {
@@ -53,6 +66,13 @@ class ReadContext {
   bool failed() const { return !error_.empty(); }
   /// The first problem, as one message naming file, object path and field.
   const std::string& error() const { return error_; }
+
+  /// Keeps every problem recorded from now on in `out` as well (the validator's mode). A stage that
+  /// can carry on past a problem calls recover() and goes on; a game load collects nothing and stops.
+  void collectProblems(std::vector<ReadProblem>* out) { problems_ = out; }
+  /// Forgets the problem just recorded, so the next one is recorded too. False, leaving the problem,
+  /// when problems are not collected: the caller then stops as a load does.
+  bool recover();
 
   /// Lets references be read (with setLinks); without them a reference is an error.
   void setResolver(Resolver resolver) { resolver_ = std::move(resolver); }
@@ -81,6 +101,8 @@ class ReadContext {
   std::string object_;
   std::string field_;
   std::string error_;
+  size_t order_ = 0;
+  std::vector<ReadProblem>* problems_ = nullptr;
   Resolver resolver_;
   std::vector<std::function<void()>>* links_ = nullptr;
   int temporary_ = 0;

@@ -25,7 +25,8 @@ void createObjects(PlanObject& p, SceneObject* parent, SceneBuild& out) {
   for (auto& child : p.children) createObjects(*child, &o, out);
 }
 
-// Reads the fields of every component, the context pointed at each in turn.
+// Reads the fields of every component, the context pointed at each in turn. When the context collects
+// problems, a field that fails is recorded and the others are still read.
 class FieldReader {
  public:
   explicit FieldReader(ReadContext& ctx) : ctx_(ctx) {}
@@ -36,10 +37,10 @@ class FieldReader {
         if (key == "type" || key == "enabled") continue;
         bool overridden = std::any_of(pc.overrides.begin(), pc.overrides.end(),
                                       [key](const PlanOverride& o) { return o.field == key; });
-        if (!overridden && !readField(pc, p, key, value, *pc.file, pc.scope)) return false;
+        if (!overridden && !readField(pc, p, key, value, *pc.file, pc.scope) && !ctx_.recover()) return false;
       }
       for (const PlanOverride& o : pc.overrides)
-        if (!readField(pc, p, o.field, o.value, *o.file, o.scope)) return false;
+        if (!readField(pc, p, o.field, o.value, *o.file, o.scope) && !ctx_.recover()) return false;
     }
     for (auto& child : p.children)
       if (!readFields(*child)) return false;
@@ -52,6 +53,7 @@ class FieldReader {
     ctx_.setFile(file);
     ctx_.setObject(p.path);
     ctx_.setField(pc.type->name, name);
+    ctx_.setOrder(p.order);
     // Most fields share their component's scope: a new resolver only when it changes.
     if (scope != scope_) {
       scope_ = scope;
@@ -61,6 +63,7 @@ class FieldReader {
       });
     }
     const FieldInfo* f = pc.type->findField(name);
+    if (!f) return true;  // an unknown field, already reported by a plan that collects problems
     // The codecs read nlohmann::json: each value is made as one, read and dropped at once.
     return f->read(static_cast<void*>(pc.built), value.toJson(), ctx_);
   }
@@ -70,18 +73,23 @@ class FieldReader {
 };
 }  // namespace
 
-bool buildFromPlan(ScenePlan& plan, SceneBuild& out, std::string& error) {
+bool buildFromPlan(ScenePlan& plan, SceneBuild& out, std::string& error, std::vector<ReadProblem>* problems) {
   out.sceneName = plan.sceneName;
   for (auto& root : plan.roots) createObjects(*root, nullptr, out);
   ReadContext ctx;
   ctx.setLinks(&out.links);
+  ctx.collectProblems(problems);
+  size_t before = problems ? problems->size() : 0;
   FieldReader reader(ctx);
   for (auto& root : plan.roots)
     if (!reader.readFields(*root)) {
       error = ctx.error();
       return false;
     }
-  return true;
+  if (!problems || problems->size() == before) return true;
+  const ReadProblem& first = (*problems)[before];
+  error = locate(first.file, first.object, first.field, first.message);
+  return false;
 }
 
 }  // namespace hd

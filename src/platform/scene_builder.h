@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/scene_build.h"
 #include "platform/scene_plan.h"
@@ -11,7 +12,8 @@
 namespace hd {
 
 /// Builds `plan` into `out` (roots, objects, links, scene name). False with `error` set to one message
-/// naming file, object path and field; `out` is then to be thrown away.
-bool buildFromPlan(ScenePlan& plan, SceneBuild& out, std::string& error);
+/// naming file, object path and field; `out` is then to be thrown away. With `problems`, every field
+/// that fails is kept there and the others are still read.
+bool buildFromPlan(ScenePlan& plan, SceneBuild& out, std::string& error, std::vector<ReadProblem>* problems = nullptr);
 
 }  // namespace hd

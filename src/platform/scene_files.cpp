@@ -65,6 +65,13 @@ const SceneFile* SceneFiles::get(const std::string& relative, std::string& error
   return nullptr;
 }
 
+std::vector<std::string> SceneFiles::keys() const {
+  std::vector<std::string> out;
+  out.reserve(byKey_.size());
+  for (auto& [key, file] : byKey_) out.push_back(key);
+  return out;
+}
+
 bool SceneFiles::readTree(const std::string& relative, std::string& error) {
   const SceneFile* first = get(relative, error);
   if (!first) return false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/content_root.h"
 #include "platform/json_document.h"
@@ -32,6 +33,8 @@ class SceneFiles {
   bool readTree(const std::string& relative, std::string& error);
 
   const SceneLoadLimits& limits() const { return limits_; }
+  /// The resolved path (SceneFile::key) of every file read so far, in no particular order.
+  std::vector<std::string> keys() const;
 
  private:
   struct Entry {

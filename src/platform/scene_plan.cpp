@@ -122,9 +122,16 @@ bool stringMember(JsonValue j, const char* key, std::string_view& out) {
   return true;
 }
 
+// Every check below is written for a game load, which stops at the first problem. The validator
+// collects problems instead: after each one, keepGoing() readies the context and the planner leaves
+// out the broken part (a key, a value, a component, an object, an include) and carries on. A limit
+// ends the plan either way: going on past it would repeat it for every object after.
 class Planner {
  public:
-  Planner(SceneFiles& files, ScenePlan& plan) : files_(files), plan_(plan), limits_(files.limits()) {}
+  Planner(SceneFiles& files, ScenePlan& plan, std::vector<ReadProblem>* problems)
+      : files_(files), plan_(plan), limits_(files.limits()) {
+    ctx.collectProblems(problems);
+  }
 
   ReadContext ctx;
 
@@ -143,40 +150,46 @@ class Planner {
       return wrongKindOf(ctx, "a scene file ({\"scene\": ..., \"objects\": [...]})", j);
     }
     for (auto [key, value] : j.members())
-      if (!known(kFileKeys, key)) return failAt(f.name, "", key, "unknown key (a scene file has " + keyList(kFileKeys) + ")");
+      if (!known(kFileKeys, key) && !failAt(f.name, "", key, "unknown key (a scene file has " + keyList(kFileKeys) + ")") &&
+          !keepGoing())
+        return false;
     if (JsonValue s = j.member("scene"); s && !s.isString()) {
       at(f.name, "", "scene");
-      return wrongKindOf(ctx, "a string", s);
+      if (!wrongKindOf(ctx, "a string", s) && !keepGoing()) return false;
     }
-    if (JsonValue objects = j.member("objects")) {
-      if (!objects.isArray()) {
-        at(f.name, "", "objects");
-        return wrongKindOf(ctx, "a list of objects", objects);
-      }
+    if (JsonValue objects = j.member("objects"); objects && !objects.isArray()) {
+      at(f.name, "", "objects");
+      if (!wrongKindOf(ctx, "a list of objects", objects) && !keepGoing()) return false;
+    } else if (objects) {
       plan_.roots.reserve(plan_.roots.size() + objects.size());
       for (size_t i = 0; i < objects.size(); ++i) {
         auto root = object(objects[i], f.name, scope, nullptr, 1, nullptr, {"objects", i});
-        if (!root) return false;
-        plan_.roots.push_back(std::move(root));
+        if (root)
+          plan_.roots.push_back(std::move(root));
+        else if (!keepGoing())
+          return false;
       }
     }
-    if (JsonValue inc = j.member("include")) {
-      if (!inc.isArray()) {
-        at(f.name, "", "include");
-        return wrongKindOf(ctx, "a list of file paths", inc);
-      }
-      for (size_t i = 0; i < inc.size(); ++i) {
-        at(f.name, "", fmt::format("include[{}]", i));
-        if (!inc[i].isString()) return wrongKindOf(ctx, "a file path", inc[i]);
-        const SceneFile* sub = use(std::string(inc[i].string()), "include");
-        if (!sub) return false;
-        enter(*sub);
-        bool ok = expandFile(*sub, scope);
-        leave();
-        if (!ok) return false;
-      }
+    if (JsonValue inc = j.member("include"); inc && !inc.isArray()) {
+      at(f.name, "", "include");
+      if (!wrongKindOf(ctx, "a list of file paths", inc) && !keepGoing()) return false;
+    } else if (inc) {
+      for (size_t i = 0; i < inc.size(); ++i)
+        if (!include(inc[i], i, f, scope) && !keepGoing()) return false;
     }
     return true;
+  }
+
+  // Include `i` of file `f`, expanded into `scope`.
+  bool include(JsonValue path, size_t i, const SceneFile& f, PlanScope& scope) {
+    at(f.name, "", fmt::format("include[{}]", i));
+    if (!path.isString()) return wrongKindOf(ctx, "a file path", path);
+    const SceneFile* sub = use(std::string(path.string()), "include");
+    if (!sub) return false;
+    enter(*sub);
+    bool ok = expandFile(*sub, scope);
+    leave();
+    return ok;
   }
 
   // One object description (or prefab instance) and its subtree. The context is set only where a
@@ -185,6 +198,7 @@ class Planner {
   std::unique_ptr<PlanObject> object(JsonValue j, const std::string& file, PlanScope& scope, const PlanObject* parent,
                                      int depth, const InstanceDecl* instance, Slot slot) {
     const std::string& parentPath = parent ? parent->path : kNoPath;
+    betweenObjects_ = true;
     if (!j.isObject()) {
       at(file, parentPath, slot.text());
       wrongKindOf(ctx, "an object description", j);
@@ -202,23 +216,33 @@ class Planner {
     }
     if (++objectCount_ > limits_.maxObjects) {
       failAt(file, parentPath, slot.text(), fmt::format("more than {} objects in one load", limits_.maxObjects));
+      atLimit_ = true;
       return nullptr;
     }
     if (depth > limits_.maxObjectDepth) {
       failAt(file, parentPath, slot.text(), fmt::format("objects nest deeper than {} levels", limits_.maxObjectDepth));
+      atLimit_ = true;
       return nullptr;
     }
     auto o = std::make_unique<PlanObject>();
+    o->file = &file;
+    o->order = 2 * objectCount_;
+    betweenObjects_ = false;
     JsonValue decl = instance ? instance->decl : JsonValue();
     std::string_view id;
+    bool named = false;
     if (JsonValue name = decl.member("name")) {
-      if (!readString(name, o->name, ctx, [&] { at(*instance->file, parentPath, "name"); })) return nullptr;
+      named = readString(name, o->name, ctx, [&] { at(*instance->file, parentPath, "name"); });
+      if (!named && !keepGoing()) return nullptr;
     } else if (JsonValue ownName = j.member("name")) {
-      if (!readString(ownName, o->name, ctx, [&] { at(file, parentPath, "name"); })) return nullptr;
-    } else if (stringMember(decl, "id", id) || stringMember(j, "id", id)) {
-      o->name.assign(id);
-    } else {
-      o->name = "Object";
+      named = readString(ownName, o->name, ctx, [&] { at(file, parentPath, "name"); });
+      if (!named && !keepGoing()) return nullptr;
+    }
+    if (!named) {
+      if (stringMember(decl, "id", id) || stringMember(j, "id", id))
+        o->name.assign(id);
+      else
+        o->name = "Object";
     }
     if (parent) {
       o->path.reserve(parentPath.size() + 1 + o->name.size());
@@ -229,42 +253,43 @@ class Planner {
       o->path = o->name;
     }
     for (auto [key, value] : j.members())
-      if (!known(kObjectKeys, key)) {
-        failAt(file, o->path, key, "unknown key (an object has " + keyList(kObjectKeys) + ")");
+      if (!known(kObjectKeys, key) && !failAt(file, o->path, key, "unknown key (an object has " + keyList(kObjectKeys) + ")") &&
+          !keepGoing())
         return nullptr;
-      }
 
-    if (JsonValue ownId = j.member("id"); ownId && !registerId(ownId, file, scope, *o)) return nullptr;
-    if (JsonValue declId = decl.member("id"); declId && !registerId(declId, *instance->file, *instance->scope, *o))
+    if (JsonValue ownId = j.member("id"); ownId && !registerId(ownId, file, scope, *o) && !keepGoing()) return nullptr;
+    if (JsonValue declId = decl.member("id");
+        declId && !registerId(declId, *instance->file, *instance->scope, *o) && !keepGoing())
       return nullptr;
     if (!readObjectValues(j, file, *o)) return nullptr;
     if (decl && !readObjectValues(decl, *instance->file, *o)) return nullptr;
 
-    if (JsonValue comps = j.member("components")) {
-      if (!comps.isArray()) {
-        at(file, o->path, "components");
-        wrongKindOf(ctx, "a list of components", comps);
-        return nullptr;
-      }
+    if (JsonValue comps = j.member("components"); comps && !comps.isArray()) {
+      at(file, o->path, "components");
+      if (!wrongKindOf(ctx, "a list of components", comps) && !keepGoing()) return nullptr;
+    } else if (comps) {
       o->components.reserve(comps.size());
       for (size_t i = 0; i < comps.size(); ++i)
-        if (!component(comps[i], file, scope, *o, i)) return nullptr;
+        if (!component(comps[i], file, scope, *o, i) && !keepGoing()) return nullptr;
     }
-    if (JsonValue children = j.member("children")) {
-      if (!children.isArray()) {
-        at(file, o->path, "children");
-        wrongKindOf(ctx, "a list of objects", children);
-        return nullptr;
-      }
+    if (JsonValue children = j.member("children"); children && !children.isArray()) {
+      at(file, o->path, "children");
+      if (!wrongKindOf(ctx, "a list of objects", children) && !keepGoing()) return nullptr;
+    } else if (children) {
       o->children.reserve(children.size());
       for (size_t i = 0; i < children.size(); ++i) {
         auto child = object(children[i], file, scope, o.get(), depth + 1, nullptr, {"children", i});
-        if (!child) return nullptr;
-        o->children.push_back(std::move(child));
+        if (child)
+          o->children.push_back(std::move(child));
+        else if (!keepGoing())
+          return nullptr;
       }
     }
     return o;
   }
+
+  /// After a problem: true when the plan may go on (problems are collected and no limit was hit).
+  bool keepGoing() { return !atLimit_ && ctx.recover(); }
 
  private:
   static inline const std::string kNoPath;
@@ -273,6 +298,7 @@ class Planner {
     ctx.setFile(file);
     ctx.setObject(object);
     ctx.setField(field);
+    ctx.setOrder(object.empty() || betweenObjects_ ? 2 * objectCount_ + 1 : 2 * objectCount_);
   }
   bool failAt(std::string_view file, std::string_view object, std::string_view field, std::string_view problem) {
     at(file, object, field);
@@ -314,25 +340,32 @@ class Planner {
     return true;
   }
 
-  // tag, layer, active and the transform keys present in `j`; values already set stay otherwise.
+  // tag, layer, active and the transform keys present in `j`; values already set stay otherwise (a
+  // bad one too, when problems are collected).
   bool readObjectValues(JsonValue j, const std::string& file, PlanObject& o) {
-    if (JsonValue tag = j.member("tag"); tag && !readString(tag, o.tag, ctx, [&] { at(file, o.path, "tag"); }))
+    if (JsonValue tag = j.member("tag");
+        tag && !readString(tag, o.tag, ctx, [&] { at(file, o.path, "tag"); }) && !keepGoing())
       return false;
     if (JsonValue layer = j.member("layer")) {
       auto place = [&] { at(file, o.path, "layer"); };
-      if (!readInt(layer, o.layer, ctx, place)) return false;
-      if (o.layer < 0 || o.layer > 31) {
+      int value = o.layer;
+      if (!readInt(layer, value, ctx, place)) {
+        if (!keepGoing()) return false;
+      } else if (value < 0 || value > 31) {
         place();
-        return ctx.fail(fmt::format("layers are 0-31, got {}", o.layer));
+        if (!ctx.fail(fmt::format("layers are 0-31, got {}", value)) && !keepGoing()) return false;
+      } else {
+        o.layer = value;
       }
     }
-    if (JsonValue active = j.member("active"); active && !readBool(active, o.active, ctx, [&] { at(file, o.path, "active"); }))
+    if (JsonValue active = j.member("active");
+        active && !readBool(active, o.active, ctx, [&] { at(file, o.path, "active"); }) && !keepGoing())
       return false;
     JsonValue t = j.member("transform");
     if (!t) return true;
     if (!t.isObject()) {
       at(file, o.path, "transform");
-      return wrongKindOf(ctx, "a transform ({\"position\": [x, y, z], ...})", t);
+      return wrongKindOf(ctx, "a transform ({\"position\": [x, y, z], ...})", t) || keepGoing();
     }
     for (auto [key, value] : t.members()) {
       auto place = [&, key = key] {
@@ -341,10 +374,14 @@ class Planner {
       };
       if (!known(kTransformKeys, key)) {
         place();
-        return ctx.fail("unknown key (a transform has " + keyList(kTransformKeys) + ")");
+        if (!ctx.fail("unknown key (a transform has " + keyList(kTransformKeys) + ")") && !keepGoing()) return false;
+        continue;
       }
       glm::vec3 v{0.0f};
-      if (!readVec3(value, v, ctx, place)) return false;
+      if (!readVec3(value, v, ctx, place)) {
+        if (!keepGoing()) return false;
+        continue;
+      }
       if (key == "position")
         o.position = v;
       else if (key == "rotation")
@@ -383,11 +420,12 @@ class Planner {
           at(file, o.path, "");
           ctx.setField(typeName, key);
         };
-        if (!readBool(value, pc.enabled, ctx, place)) return false;
+        if (!readBool(value, pc.enabled, ctx, place) && !keepGoing()) return false;
       } else if (!type->findField(key)) {
+        // The build stage skips a field its type lacks: only a collected problem gets it that far.
         at(file, o.path, "");
         ctx.setField(typeName, key);
-        return ctx.fail(fmt::format("unknown field ({} has: {})", typeName, type->fieldNames()));
+        if (!ctx.fail(fmt::format("unknown field ({} has: {})", typeName, type->fieldNames())) && !keepGoing()) return false;
       }
     }
     return true;
@@ -400,10 +438,9 @@ class Planner {
     std::string label = stringMember(j, "name", named) || stringMember(j, "id", named) ? std::string(named) : slot.text();
     std::string path = parent ? parent->path + "/" + label : label;
     for (auto [key, value] : j.members())
-      if (!known(kInstanceKeys, key)) {
-        failAt(file, path, key, "unknown key (a prefab instance has " + keyList(kInstanceKeys) + ")");
+      if (!known(kInstanceKeys, key) &&
+          !failAt(file, path, key, "unknown key (a prefab instance has " + keyList(kInstanceKeys) + ")") && !keepGoing())
         return nullptr;
-      }
     at(file, path, "prefab");
     if (!prefabPath.isString()) {
       wrongKindOf(ctx, "a prefab file path", prefabPath);
@@ -420,11 +457,11 @@ class Planner {
     if (JsonValue ov = j.member("override")) {
       at(file, root->path, "override");
       if (!ov.isObject()) {
-        wrongKindOf(ctx, "an object of \"childId.Type\": {fields}", ov);
-        return nullptr;
+        if (!wrongKindOf(ctx, "an object of \"childId.Type\": {fields}", ov) && !keepGoing()) return nullptr;
+      } else {
+        for (auto [key, fields] : ov.members())
+          if (!applyOverride(key, fields, *prefab, local, file, scope, *root) && !keepGoing()) return nullptr;
       }
-      for (auto [key, fields] : ov.members())
-        if (!applyOverride(key, fields, *prefab, local, file, scope, *root)) return nullptr;
     }
     return root;
   }
@@ -448,7 +485,9 @@ class Planner {
     for (auto [name, value] : fields.members()) {
       if (!pc->type->findField(name)) {
         at(file, root.path, fmt::format("override.{}.{}", key, name));
-        return ctx.fail(fmt::format("unknown field ({} has: {})", pc->type->name, pc->type->fieldNames()));
+        if (!ctx.fail(fmt::format("unknown field ({} has: {})", pc->type->name, pc->type->fieldNames())) && !keepGoing())
+          return false;
+        continue;
       }
       pc->overrides.push_back({std::string(name), value, &file, &outer});
     }
@@ -460,32 +499,46 @@ class Planner {
   SceneLoadLimits limits_;
   std::vector<const SceneFile*> stack_;  // files being expanded, outermost first
   size_t objectCount_ = 0;
+  bool atLimit_ = false;  // a limit was hit: the plan ends even when problems are collected
+  bool betweenObjects_ = false;  // no object description is open: problems sort after the last object
 };
-}  // namespace
 
-bool planScene(SceneFiles& files, const std::string& sceneFile, ScenePlan& out, std::string& error) {
-  const SceneFile* f = files.get(sceneFile, error);
-  if (!f) return false;
-  Planner p(files, out);
-  if (JsonValue s = f->doc.root().member("scene"); s.isString()) out.sceneName = s.string();
-  p.enter(*f);
-  if (p.expandFile(*f, p.newScope())) return true;
-  error = p.ctx.error();
+// The result of a plan: false, with `error` the first problem, when there was any.
+bool finish(bool ok, const ReadContext& ctx, const std::vector<ReadProblem>* problems, size_t before, std::string& error) {
+  if (!problems) {
+    if (!ok) error = ctx.error();
+    return ok;
+  }
+  if (problems->size() == before) return ok;
+  const ReadProblem& first = (*problems)[before];
+  error = locate(first.file, first.object, first.field, first.message);
   return false;
 }
+}  // namespace
 
-bool planPrefab(SceneFiles& files, const std::string& prefabFile, ScenePlan& out, std::string& error) {
+bool planScene(SceneFiles& files, const std::string& sceneFile, ScenePlan& out, std::string& error,
+               std::vector<ReadProblem>* problems) {
+  const SceneFile* f = files.get(sceneFile, error);
+  if (!f) return false;
+  size_t before = problems ? problems->size() : 0;
+  Planner p(files, out, problems);
+  if (JsonValue s = f->doc.root().member("scene"); s.isString()) out.sceneName = s.string();
+  p.enter(*f);
+  bool ok = p.expandFile(*f, p.newScope());
+  return finish(ok, p.ctx, problems, before, error);
+}
+
+bool planPrefab(SceneFiles& files, const std::string& prefabFile, ScenePlan& out, std::string& error,
+                std::vector<ReadProblem>* problems) {
   const SceneFile* f = files.get(prefabFile, error);
   if (!f) return false;
-  Planner p(files, out);
+  size_t before = problems ? problems->size() : 0;
+  Planner p(files, out, problems);
   p.enter(*f);
   auto root = p.object(f->doc.root(), f->name, p.newScope(), nullptr, 1, nullptr, {});
-  if (!root) {
-    error = p.ctx.error();
-    return false;
-  }
-  out.roots.push_back(std::move(root));
-  return true;
+  bool ok = root != nullptr;
+  if (root) out.roots.push_back(std::move(root));
+  return finish(ok, p.ctx, problems, before, error);
 }
 
 }  // namespace hd

@@ -13,6 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/read_context.h"
 #include "platform/scene_files.h"
 
 namespace hd {
@@ -56,6 +57,11 @@ struct PlanObject {
   glm::vec3 scale{1.0f};
   /// Names from the root, "/"-separated, for messages.
   std::string path;
+  /// The name of the SceneFile the object is written in (a prefab instance's root: the prefab's).
+  const std::string* file = nullptr;
+  /// Where the object's problems sort among its load's (ReadProblem::order): twice the number of
+  /// objects planned up to and including it, depth-first. Odd values are places between objects.
+  size_t order = 0;
   std::vector<PlanComponent> components;
   std::vector<std::unique_ptr<PlanObject>> children;
   /// Set by the build stage.
@@ -82,9 +88,14 @@ struct ScenePlan {
 };
 
 /// Expands the scene file `sceneFile` (content-relative). False with `error` set to one message
-/// naming file, object path and field.
-bool planScene(SceneFiles& files, const std::string& sceneFile, ScenePlan& out, std::string& error);
-/// Expands the prefab file `prefabFile` into a plan with one root and its own id scope.
-bool planPrefab(SceneFiles& files, const std::string& prefabFile, ScenePlan& out, std::string& error);
+/// naming file, object path and field. With `problems`, every problem is kept there and the plan
+/// goes on past it, leaving out what is broken (an object, a component, a field, an include); it
+/// stops only at a limit. `out` then holds what could be planned.
+bool planScene(SceneFiles& files, const std::string& sceneFile, ScenePlan& out, std::string& error,
+               std::vector<ReadProblem>* problems = nullptr);
+/// Expands the prefab file `prefabFile` into a plan with one root and its own id scope; `problems`
+/// as for planScene.
+bool planPrefab(SceneFiles& files, const std::string& prefabFile, ScenePlan& out, std::string& error,
+                std::vector<ReadProblem>* problems = nullptr);
 
 }  // namespace hd
