@@ -7,6 +7,7 @@
 #include "app/command_options.h"
 #include "app/headless_game.h"
 #include "app/scenario_command.h"
+#include "platform/scene_validator.h"
 
 namespace {
 // Exit status for a command line that cannot be parsed, as most Unix tools use.
@@ -31,6 +32,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> scripts;
   run->add_option("SCRIPT", scripts, "Scenario script files")->required();
 
+  CLI::App* validate = app.add_subcommand("validate", "Check every scene and prefab of a content folder; list each problem");
+  std::string validateDir;
+  validate->add_option("DIR", validateDir, "The content folder (default: --content, or the game's)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help or --version: printed, status 0
@@ -40,12 +45,14 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  if (*validate && !validateDir.empty()) return hd::runValidateCommand(validateDir, std::cout, std::cerr);
   options.contentDir = content.empty() ? hd::findContentDir(argv[0]) : std::filesystem::path(content);
   if (options.contentDir.empty()) {
     std::fprintf(stderr, "homeday: no content folder beside the executable; give one with --content DIR\n");
     return kUsageError;
   }
   if (*run) return hd::runScenarioCommand(options, scripts, std::cout, std::cerr);
+  if (*validate) return hd::runValidateCommand(options.contentDir, std::cout, std::cerr);
   if (options.headless) return hd::runHeadlessGame(options, std::cerr);
   std::fprintf(stderr, "homeday: the window is not built yet; run with --headless.\n");
   return 1;
