@@ -10,6 +10,7 @@
 #include "platform/engine.h"
 #include "platform/platform_types.h"
 #include "platform/scene_loader.h"
+#include "platform/temp_folder.h"
 #include "platform/type_registry.h"
 
 namespace {
@@ -49,15 +50,13 @@ std::string generateScene(int rooms, int perRoom) {
 }
 
 struct Content {
-  std::filesystem::path root;
+  hd::TempFolder folder{"hd-bench"};
+  std::filesystem::path root = folder.path();
   Content() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hd-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    root = pattern;
+    if (!folder.ok()) std::abort();
     std::filesystem::create_directories(root / "scenes");
     std::ofstream(root / "scenes" / "big.json") << generateScene(100, 49);
   }
-  ~Content() { std::filesystem::remove_all(root); }
 };
 
 void loadScene(benchmark::State& state) {

@@ -1,7 +1,6 @@
 #include "app/scenario_command.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,28 +10,10 @@
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/standard_systems.h"
+#include "platform/temp_folder.h"
 
 namespace hd {
 namespace {
-
-// A folder of its own for one run's preference store, removed with everything in it at the end.
-class FreshDataDir {
- public:
-  FreshDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "homeday-run-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~FreshDataDir() {
-    std::error_code ec;
-    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-  }
-  FreshDataDir(const FreshDataDir&) = delete;
-  FreshDataDir& operator=(const FreshDataDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 bool readScript(const std::string& file, ScenarioScript& out, std::string& error) {
   std::error_code ec;
@@ -50,7 +31,8 @@ bool readScript(const std::string& file, ScenarioScript& out, std::string& error
 }
 
 int playScript(const CommandOptions& options, const ScenarioScript& script, std::ostream& out, std::ostream& err) {
-  FreshDataDir fresh;
+  // A folder of its own for the run's preference store unless one is given, removed at the end.
+  TempFolder fresh("homeday-run");
   std::filesystem::path dataDir = options.dataDir.empty() ? fresh.path() : std::filesystem::path(options.dataDir);
   if (dataDir.empty()) {
     err << "homeday: cannot make a data folder for the run in " << std::filesystem::temp_directory_path().string() << "\n";

@@ -16,6 +16,7 @@
 #include "platform/engine.h"
 #include "platform/event.h"
 #include "platform/scene_loader.h"
+#include "platform/temp_folder.h"
 #include "platform/type_registry.h"
 
 namespace scenetest {
@@ -124,27 +125,19 @@ inline void registerFixtureTypes() {
 class TempContent {
  public:
   TempContent() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "hd-scenes-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    root_ = pattern;
+    if (!folder_.ok()) throw std::runtime_error("mkdtemp failed");
   }
-  ~TempContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(root_, ec);
-  }
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return folder_.path(); }
   /// Writes `text` to `relative`, making folders as needed.
   void write(const std::string& relative, const std::string& text) const {
-    std::filesystem::path p = root_ / relative;
+    std::filesystem::path p = root() / relative;
     std::filesystem::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary | std::ios::trunc) << text;
   }
 
  private:
-  std::filesystem::path root_;
+  hd::TempFolder folder_{"hd-scenes"};
 };
 
 /// An engine with a memory log and a JSON scene provider over a temp content folder.

@@ -1,32 +1,18 @@
 // A fresh folder under the system's temporary directory, removed with everything in it at the end of
-// the test that made it.
+// the test that made it; a test cannot go on without one.
 #pragma once
 
 #include <cstdlib>
-#include <filesystem>
-#include <string>
+
+#include "platform/temp_folder.h"
 
 namespace hd::test {
 
-class TempDir {
+class TempDir : public TempFolder {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "homeday-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
+  TempDir() : TempFolder("homeday-test") {
+    if (!ok()) std::abort();
   }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
 };
 
 }  // namespace hd::test
