@@ -18,7 +18,7 @@ namespace {
 bool readScript(const std::string& file, ScenarioScript& out, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
-    error = file + ": no such script file";
+    error = file + (std::filesystem::exists(file, ec) ? ": not a file" : ": no such script file");
     return false;
   }
   std::ifstream in(file, std::ios::binary);

@@ -23,6 +23,7 @@ cases=(
   "--content $empty/nowhere run x|2|^homeday: .*nowhere"
   "run|2|^homeday: .*SCRIPT"
   "--content $content run $empty/missing.scenario|2|missing.scenario: no such script file"
+  "--content $content run $empty|2|: not a file$"
   "--content $content run $src/tests/scenarios/panels.scenario|0|^pref visits=1$"
   "--content $content run $fixtures/fails.scenario|1|fails.scenario:4: expect-text Canvas/Title \"Pick a room\": it reads \"Choose a room\""
   "--content $content run $fixtures/broken.scenario|2|broken.scenario:3: frames ten: N must be a whole number"
