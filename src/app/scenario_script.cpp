@@ -220,13 +220,4 @@ bool parseScenarioScript(std::string_view text, std::string file, ScenarioScript
   return true;
 }
 
-const std::vector<std::string>& scenarioCommandNames() {
-  static const std::vector<std::string> names = [] {
-    std::vector<std::string> v;
-    for (const auto& [name, syntax] : syntaxTable()) v.push_back(name);
-    return v;
-  }();
-  return names;
-}
-
 }  // namespace hd

@@ -31,7 +31,4 @@ bool parseScenarioScript(std::string_view text, std::string file, ScenarioScript
 /// `word` in double quotes, with \" and \\ for quotes and backslashes: how a script writes it.
 std::string quoteScenarioWord(std::string_view word);
 
-/// Every command name the language has, sorted.
-const std::vector<std::string>& scenarioCommandNames();
-
 }  // namespace hd
