@@ -1,6 +1,11 @@
 #include "app/command_options.h"
 
+#include <memory>
 #include <system_error>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/standard_systems.h"
 
 namespace hd {
 
@@ -14,6 +19,24 @@ std::filesystem::path findContentDir(const char* argv0) {
     if (std::filesystem::is_directory(candidate / "config", ec)) return candidate;
   }
   return {};
+}
+
+bool setUpHeadlessEngine(Engine& engine, const CommandOptions& options, const std::filesystem::path& dataDir,
+                         std::ostream& err) {
+  if (!options.logFile.empty()) {
+    auto file = std::make_shared<FileLogSink>(options.logFile);
+    if (!file->ok()) {
+      err << "homeday: " << options.logFile << ": cannot be opened for writing\n";
+      return false;
+    }
+    engine.log().addSink(file);
+  }
+  std::string error;
+  if (!setUpEngine(engine, EngineSetup{options.contentDir, dataDir, true, nullptr}, error)) {
+    err << "homeday: " << error << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace hd

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 
 namespace hd {
@@ -23,5 +24,13 @@ struct CommandOptions {
 /// The content folder of an installed or built game: "content" beside the executable, or one folder
 /// up (the build folder sits in the source tree). Empty when neither exists.
 std::filesystem::path findContentDir(const char* argv0);
+
+class Engine;
+
+/// Sets `engine` up as a headless run from these options: debug lines appended to the --log-file, if
+/// any, then the content and the preference store in `dataDir`. False after one "homeday: ..." line on
+/// `err` when the log file cannot be opened or the content's settings are bad.
+bool setUpHeadlessEngine(Engine& engine, const CommandOptions& options, const std::filesystem::path& dataDir,
+                         std::ostream& err);
 
 }  // namespace hd

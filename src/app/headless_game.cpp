@@ -8,7 +8,6 @@
 #include "platform/application.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
-#include "platform/standard_systems.h"
 
 namespace hd {
 namespace {
@@ -41,18 +40,7 @@ int runHeadlessGame(const CommandOptions& options, std::ostream& err) {
   }
   Engine engine;
   engine.log().addSink(std::make_shared<TerminalSink>(options.verbose));
-  if (!options.logFile.empty()) {
-    auto file = std::make_shared<FileLogSink>(options.logFile);
-    if (!file->ok()) {
-      err << "homeday: " << options.logFile << ": cannot be opened for writing\n";
-      return 1;
-    }
-    engine.log().addSink(file);
-  }
-  if (!setUpEngine(engine, EngineSetup{options.contentDir, dataDir, true, nullptr}, error)) {
-    err << "homeday: " << error << "\n";
-    return 1;
-  }
+  if (!setUpHeadlessEngine(engine, options, dataDir, err)) return 1;
   const std::string& first = engine.app().config().firstScene;
   if (first.empty()) {
     err << "homeday: " << (options.contentDir / "config" / "app.json").string()

@@ -9,7 +9,6 @@
 #include "app/scenario_script.h"
 #include "platform/application.h"
 #include "platform/engine.h"
-#include "platform/standard_systems.h"
 #include "platform/temp_folder.h"
 
 namespace hd {
@@ -43,20 +42,7 @@ int playScript(const CommandOptions& options, const ScenarioScript& script, std:
   scenario.frameSeconds = options.frameSeconds;
   scenario.echoCommands = options.verbose;
   ScenarioRunner runner(engine, out, scenario);
-  std::shared_ptr<FileLogSink> file;
-  if (!options.logFile.empty()) {
-    file = std::make_shared<FileLogSink>(options.logFile);
-    if (!file->ok()) {
-      err << "homeday: " << options.logFile << ": cannot be opened for writing\n";
-      return 2;
-    }
-    engine.log().addSink(file);
-  }
-  std::string error;
-  if (!setUpEngine(engine, EngineSetup{options.contentDir, dataDir, true, nullptr}, error)) {
-    err << "homeday: " << error << "\n";
-    return 2;
-  }
+  if (!setUpHeadlessEngine(engine, options, dataDir, err)) return 2;
   runner.setFirstScene(engine.app().config().firstScene);
   return static_cast<int>(runner.run(script));
 }

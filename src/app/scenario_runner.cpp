@@ -65,9 +65,14 @@ constexpr PackageCommand kPackageCommands[] = {
     {"push", "the push service"},
 };
 
-Outcome requireObject(ScenarioRunner& r, const std::string& path, SceneObject*& out) {
-  out = r.findObject(path).get();
-  return out ? Outcome::ok() : Outcome::failed(fmt::format("no object at '{}'", path));
+// A handler for a command whose first argument is an object path: fails when nothing is there.
+template <class F>
+ScenarioRunner::Handler onObject(F fn) {
+  return [fn](ScenarioRunner& r, const ScenarioCommand& c) -> Outcome {
+    SceneObject* o = r.findObject(c.args[0]).get();
+    if (!o) return Outcome::failed(fmt::format("no object at '{}'", c.args[0]));
+    return fn(r, c, *o);
+  };
 }
 
 }  // namespace
@@ -94,8 +99,8 @@ void ScenarioRunner::runFrames(long long n) {
   for (long long i = 0; i < n; ++i) engine_.runFrame(options_.frameSeconds);
 }
 
-void ScenarioRunner::runFramesFor(double seconds) {
-  runFrames(static_cast<long long>(std::ceil(seconds / options_.frameSeconds - 1e-9)));
+long long ScenarioRunner::framesFor(double seconds) const {
+  return static_cast<long long>(std::ceil(seconds / options_.frameSeconds - 1e-9));
 }
 
 ScenarioStatus ScenarioRunner::run(const ScenarioScript& script) {
@@ -153,7 +158,7 @@ void ScenarioRunner::addBuiltInCommands() {
   });
   addCommand("until-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
     const double limit = c.args.size() > 1 ? number(c.args[1]) : 60.0;
-    const auto frames = static_cast<long long>(std::ceil(limit / r.options().frameSeconds - 1e-9));
+    const long long frames = r.framesFor(limit);
     size_t from = r.sink_->count();
     for (long long i = 0; i < frames; ++i) {
       r.engine().runFrame(r.options().frameSeconds);
@@ -166,51 +171,43 @@ void ScenarioRunner::addBuiltInCommands() {
     r.engine().setTimeScale(number(c.args[0]));
     return Outcome::ok();
   });
-  addCommand("click", [](ScenarioRunner& r, const ScenarioCommand& c) {
-    SceneObject* o = nullptr;
-    if (Outcome found = requireObject(r, c.args[0], o); found.status != ScenarioStatus::Passed) return found;
-    Ref<Button> button = o->getComponent<Button>();
+  addCommand("click", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
+    Ref<Button> button = o.getComponent<Button>();
     if (!button) return Outcome::failed("the object has no Button");
     if (std::string refusal = clickRefusal(button); !refusal.empty()) return Outcome::failed(refusal);
     button->click();
     r.runFrames(1);
     return Outcome::ok();
-  });
+  }));
   addCommand("expect-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
     const size_t from = r.expectLogMark_, end = r.sink_->count();
     r.expectLogMark_ = end;
     if (r.sink_->find(from, c.args[0]) >= 0) return Outcome::ok();
     return Outcome::failed(fmt::format("none of the {} lines written since the previous expect-log contains it", end - from));
   });
-  addCommand("expect-active", [](ScenarioRunner& r, const ScenarioCommand& c) {
-    SceneObject* o = nullptr;
-    if (Outcome found = requireObject(r, c.args[0], o); found.status != ScenarioStatus::Passed) return found;
+  addCommand("expect-active", onObject([](ScenarioRunner&, const ScenarioCommand& c, SceneObject& o) {
     const bool want = c.args[1] == "true";
-    if (o->activeInHierarchy() == want) return Outcome::ok();
-    if (want && o->activeSelf()) return Outcome::failed("it is inactive: it is switched on, but an ancestor is off");
+    if (o.activeInHierarchy() == want) return Outcome::ok();
+    if (want && o.activeSelf()) return Outcome::failed("it is inactive: it is switched on, but an ancestor is off");
     return Outcome::failed(want ? "it is inactive" : "it is active");
-  });
-  addCommand("expect-text", [](ScenarioRunner& r, const ScenarioCommand& c) {
-    SceneObject* o = nullptr;
-    if (Outcome found = requireObject(r, c.args[0], o); found.status != ScenarioStatus::Passed) return found;
-    Ref<Text> text = o->getComponent<Text>();
+  }));
+  addCommand("expect-text", onObject([](ScenarioRunner&, const ScenarioCommand& c, SceneObject& o) {
+    Ref<Text> text = o.getComponent<Text>();
     if (!text) return Outcome::failed("the object has no Text");
     std::string got = text->text();
     if (got == c.args[1]) return Outcome::ok();
     return Outcome::failed("it reads " + quoteScenarioWord(got));
-  });
+  }));
   addCommand("expect-pref", [](ScenarioRunner& r, const ScenarioCommand& c) {
     for (const PreferenceEntry& e : r.engine().prefs().entries())
       if (e.key == c.args[0])
         return e.value == c.args[1] ? Outcome::ok() : Outcome::failed("the store has " + formatPreferenceEntry(e));
     return Outcome::failed("it is not set");
   });
-  addCommand("state", [](ScenarioRunner& r, const ScenarioCommand& c) {
-    SceneObject* o = nullptr;
-    if (Outcome found = requireObject(r, c.args[0], o); found.status != ScenarioStatus::Passed) return found;
-    r.out() << dumpObject(*o).dump() << '\n';
+  addCommand("state", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
+    r.out() << dumpObject(o).dump() << '\n';
     return Outcome::ok();
-  });
+  }));
 }
 
 }  // namespace hd

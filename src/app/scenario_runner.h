@@ -68,8 +68,10 @@ class ScenarioRunner {
   const ScenarioOptions& options() const { return options_; }
   std::ostream& out() { return out_; }
   void runFrames(long long n);
-  /// As many frames as `seconds` of the fixed frame time fill (rounded up).
-  void runFramesFor(double seconds);
+  /// How many frames `seconds` of the fixed frame time fill (rounded up).
+  long long framesFor(double seconds) const;
+  /// Runs framesFor(seconds) frames.
+  void runFramesFor(double seconds) { runFrames(framesFor(seconds)); }
   /// The object at `path` (names from a root of the loaded scene, then of the kept objects; the first
   /// match counts), or an empty handle.
   ObjectRef findObject(std::string_view path) const;
