@@ -3,6 +3,7 @@
 #include "platform/animation_types.h"
 #include "platform/audio_types.h"
 #include "platform/camera_types.h"
+#include "platform/physics_types.h"
 #include "platform/ui_types.h"
 
 namespace hd {
@@ -12,6 +13,7 @@ void registerPlatformTypes() {
   registerCameraTypes();
   registerAudioTypes();
   registerAnimationTypes();
+  registerPhysicsTypes();
 }
 
 }  // namespace hd

@@ -68,6 +68,8 @@ class SceneObject {
   std::string path() const;
 
   ObjectRef ref() const { return ObjectRef(slot_); }
+  /// Place in the engine's depth-first order; current after Engine::order().
+  uint32_t depthFirstIndex() const { return order_; }
   Engine* engine() const { return engine_; }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
