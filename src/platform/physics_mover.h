@@ -13,6 +13,13 @@ class PhysicsMover {
   /// True when the mover puts its own collision object into the Bullet world (the character
   /// controller); its solid colliders then get no kinematic stand-in there.
   virtual bool ownsBulletPresence() const { return false; }
+  /// Called at each physics step, after the physics-step hooks and before Bullet's world steps, for
+  /// every mover on an active object (enabled or not), in depth-first order: bring Bullet's side up
+  /// to the object's transform where it was moved directly, and apply this step's input.
+  virtual void beforeWorldStep(double /*stepSeconds*/) {}
+  /// After the world step, before trigger and contact notifications are evaluated: write Bullet's
+  /// results to the object's transform.
+  virtual void afterWorldStep() {}
 };
 
 /// True when one of the object's components is a PhysicsMover.
