@@ -1,0 +1,24 @@
+#include "platform/packages/car_camera.h"
+
+#include "platform/engine.h"
+#include "platform/packages/car_controller.h"
+#include "platform/packages/follow_camera.h"
+
+namespace hd {
+
+void CarCamera::setPlayerCar(Ref<CarController> car) {
+  playerCar = car;
+  placed_ = false;
+}
+
+void CarCamera::onActivate() { placed_ = false; }
+
+void CarCamera::onFrame() {
+  CarController* car = playerCar.get();
+  if (!car) return;
+  followBehind(object().transform(), car->object().transform(), {distance, height, lookHeight, smoothing},
+               engine().time().deltaTime(), !placed_);
+  placed_ = true;
+}
+
+}  // namespace hd

@@ -1,0 +1,23 @@
+#include "platform/packages/third_person_camera.h"
+
+#include "platform/engine.h"
+#include "platform/packages/follow_camera.h"
+
+namespace hd {
+
+void ThirdPersonCamera::setTarget(ObjectRef character) {
+  target = character;
+  placed_ = false;
+}
+
+void ThirdPersonCamera::onActivate() { placed_ = false; }
+
+void ThirdPersonCamera::onFrame() {
+  SceneObject* t = target.get();
+  if (!t) return;
+  followBehind(object().transform(), t->transform(), {distance, height, lookHeight, smoothing},
+               engine().time().deltaTime(), !placed_);
+  placed_ = true;
+}
+
+}  // namespace hd
