@@ -254,4 +254,34 @@ TEST(CharacterController, WithoutACapsuleItSaysSoOnceAndStaysPut) {
   EXPECT_EQ(o->transform().position(), glm::vec3(0, 2, 0));
 }
 
+TEST(ThirdPersonCamera, FollowsItsCharacterFromBehindAndAboveOnGameTime) {
+  Level level;
+  ObjectRef rig = level.engine.createObject("TpsCamera");
+  rig->addComponent<hd::Camera>();
+  auto follow = rig->addComponent<hd::ThirdPersonCamera>();
+  level.character->transform().setEulerAngles({0, 90, 0});
+  follow->setTarget(level.character);
+  level.frames(1);
+  EXPECT_LT(glm::length(rig->transform().position() - glm::vec3(-4, 2, 0)), 1e-4f)
+      << "put straight in its place: 4 behind the character's facing (+x), 2 up";
+  const glm::vec3 look = glm::normalize(glm::vec3(0, 1.5f, 0) - rig->transform().position());
+  EXPECT_LT(glm::length(rig->transform().forward() - look), 1e-4f) << "looking at a point 1.5 over it";
+
+  level.controller->setMoveInput({0, 1});  // along the camera's heading, +x
+  level.frames(kSecond);
+  const float gap = level.at().x - rig->transform().position().x;
+  EXPECT_GT(gap, 4.3f) << "eased: it trails a running character";
+  EXPECT_LT(gap, 6.0f);
+  level.controller->setMoveInput({0, 0});
+  level.frames(2 * kSecond);
+  EXPECT_NEAR(level.at().x - rig->transform().position().x, 4.0f, 0.01f) << "and settles behind it";
+  EXPECT_NEAR(rig->transform().position().y, 2.0f, 0.01f);
+
+  level.engine.setTimeScale(0);
+  const glm::vec3 frozen = rig->transform().position();
+  level.character->transform().setPosition({0, 0, 9});
+  level.frames(10);
+  EXPECT_EQ(rig->transform().position(), frozen) << "no game time, no movement";
+}
+
 }  // namespace

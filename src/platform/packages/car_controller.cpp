@@ -178,7 +178,7 @@ void CarController::drive(float seconds) {
       if (std::abs(forwardKmh) < topSpeedKmh) pull = maxMotorForce * throttle;
     }
   }
-  const float steering = -steer * glm::radians(maxSteerAngle);
+  const float steering = steer * glm::radians(maxSteerAngle);  // Bullet turns a positive angle to the right here
   for (int i = 0; i < kWheels; ++i) {
     const bool front = i < 2;
     car.applyEngineForce(front ? pull * 0.5f : 0.0f, i);

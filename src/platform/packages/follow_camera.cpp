@@ -14,6 +14,7 @@ glm::vec3 flat(const glm::vec3& v) {
 }  // namespace
 
 void followBehind(Transform& camera, const Transform& target, const FollowPlace& place, float seconds, bool snap) {
+  if (!snap && !(seconds > 0.0f)) return;  // no game time, no movement (the game is paused)
   const glm::vec3 origin = target.position();
   glm::vec3 back = -flat(target.forward());
   if (back == glm::vec3(0.0f)) back = flat(camera.position() - origin);
@@ -21,7 +22,7 @@ void followBehind(Transform& camera, const Transform& target, const FollowPlace&
   const glm::vec3 goal = origin + back * place.distance + glm::vec3(0.0f, place.height, 0.0f);
   glm::vec3 at = goal;
   if (!snap && place.smoothing > 0.0f) {
-    const float keep = std::exp(-place.smoothing * std::max(seconds, 0.0f));
+    const float keep = std::exp(-place.smoothing * seconds);
     at = goal + (camera.position() - goal) * keep;
   }
   camera.setPosition(at);

@@ -20,7 +20,7 @@ struct FollowPlace {
 };
 
 /// Moves `camera` toward its place behind `target` over `seconds` of game time (all the way when
-/// `snap`), then turns it to look at the target. A target facing straight up or down keeps the
+/// `snap`), then turns it to look at the target; with no time to move over it stays as it is. A target facing straight up or down keeps the
 /// camera's present bearing from the target.
 void followBehind(Transform& camera, const Transform& target, const FollowPlace& place, float seconds, bool snap);
 

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/camera.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/packages/car_camera.h"
+#include "platform/packages/car_controller.h"
+#include "platform/packages/character_car_types.h"
+#include "platform/physics_system.h"
+#include "platform/rigid_body.h"
+#include "platform/type_registry.h"
+
+namespace {
+
+using hd::CarController;
+using hd::ObjectRef;
+using hd::Ref;
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr int kSecond = 60;  // frames
+
+// A car of 1200 kg at the origin, facing +z, on a large floor whose top is at y = 0, its engine off.
+// It is left a second to settle on its springs.
+struct Road {
+  hd::Engine engine;
+  ObjectRef car;
+  Ref<hd::RigidBody> body;
+  Ref<CarController> controller;
+
+  Road() {
+    engine.addSystem(std::make_unique<hd::PhysicsSystem>(engine));
+    ObjectRef floor = engine.createObject("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    floor->addComponent<hd::BoxCollider>()->size = {600, 1, 600};
+    car = engine.createObject("Car");
+    car->transform().setPosition({0, 0.1f, 0});
+    auto shell = car->addComponent<hd::BoxCollider>();
+    shell->size = {1.8f, 0.9f, 4.2f};
+    shell->center = {0, 0.85f, 0};
+    body = car->addComponent<hd::RigidBody>();
+    body->mass = 1200;
+    controller = car->addComponent<CarController>();
+    frames(kSecond);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
+  }
+  glm::vec3 at() const { return car->transform().position(); }
+  // Starts the engine and waits out its start-up delay.
+  void startAndWait() {
+    controller->startEngine();
+    frames(kSecond);
+    ASSERT_TRUE(controller->engineRunning());
+  }
+};
+
+TEST(CarController, ReadsZeroAtRestWithTheEngineOffOrRunning) {
+  Road road;
+  const glm::vec3 parked = road.at();
+  EXPECT_EQ(road.controller->speedKmh(), 0.0f);
+  road.startAndWait();
+  road.frames(2 * kSecond);
+  EXPECT_EQ(road.controller->speedKmh(), 0.0f) << "idling, it stands still";
+  EXPECT_LT(glm::length(road.at() - parked), 0.01f);
+  EXPECT_GT(road.at().y, -0.05f) << "the wheels hold it up";
+}
+
+TEST(CarController, AcceleratesUnderThrottleOnceItsEngineRuns) {
+  Road road;
+  road.controller->setDriveInput(1, 0);
+  road.startAndWait();
+  road.frames(3 * kSecond);
+  EXPECT_GT(road.controller->speedKmh(), 25.0f);
+  EXPECT_GT(road.at().z, 10.0f);
+  EXPECT_NEAR(road.at().x, 0.0f, 0.05f) << "straight ahead";
+
+  Road sourced;
+  sourced.controller->setDriveInput(0, 0);
+  sourced.controller->setDriveSource([] { return glm::vec2(0, 1); });  // (steer, throttle)
+  sourced.startAndWait();
+  sourced.frames(2 * kSecond);
+  EXPECT_GT(sourced.controller->speedKmh(), 15.0f) << "the source's throttle wins over setDriveInput";
+}
+
+TEST(CarController, ItsEngineRunsOnlyAfterTheStartUpDelayOfGameTime) {
+  Road road;
+  road.controller->setDriveInput(1, 0);
+  road.controller->startEngine();
+  EXPECT_TRUE(road.controller->engineStarting());
+  EXPECT_FALSE(road.controller->engineRunning());
+  road.engine.setTimeScale(0);
+  road.frames(2 * kSecond);
+  EXPECT_TRUE(road.controller->engineStarting()) << "no game time passes at time scale 0";
+
+  road.engine.setTimeScale(1);
+  road.frames(30);
+  road.controller->startEngine();  // again while starting: the start keeps its time
+  road.frames(28);                 // 58 frames: 0.967 s of game time since the first call
+  EXPECT_FALSE(road.controller->engineRunning());
+  EXPECT_EQ(road.controller->speedKmh(), 0.0f) << "a starting engine does not pull";
+  road.frames(2);
+  EXPECT_TRUE(road.controller->engineRunning());
+  EXPECT_FALSE(road.controller->engineStarting());
+  road.frames(2 * kSecond);
+  EXPECT_GT(road.controller->speedKmh(), 15.0f);
+}
+
+TEST(CarController, AKilledEngineIsOffAtOnceAndTheCarBrakesToAStop) {
+  Road road;
+  road.controller->setDriveInput(1, 0);
+  road.startAndWait();
+  road.frames(2 * kSecond);
+  ASSERT_GT(road.controller->speedKmh(), 15.0f);
+  road.controller->killEngine();
+  EXPECT_FALSE(road.controller->engineRunning());
+  road.frames(3 * kSecond);
+  EXPECT_EQ(road.controller->speedKmh(), 0.0f) << "full throttle, but no engine";
+  const glm::vec3 stopped = road.at();
+  road.frames(kSecond);
+  EXPECT_LT(glm::length(road.at() - stopped), 0.01f);
+
+  // Killed while starting: it never runs.
+  road.controller->startEngine();
+  road.frames(kSecond / 2);
+  road.controller->killEngine();
+  road.frames(2 * kSecond);
+  EXPECT_FALSE(road.controller->engineRunning());
+  EXPECT_EQ(road.controller->speedKmh(), 0.0f);
+}
+
+TEST(CarController, AKinematicCarIsNotDriven) {
+  Road road;
+  road.body->isKinematic = true;  // parked: the game's car trigger does this
+  road.controller->setDriveInput(1, 0);
+  road.startAndWait();
+  const glm::vec3 parked = road.at();
+  road.frames(2 * kSecond);
+  EXPECT_EQ(road.at(), parked);
+  EXPECT_EQ(road.controller->speedKmh(), 0.0f);
+
+  road.body->isKinematic = false;  // the player gets in
+  road.frames(2 * kSecond);
+  EXPECT_GT(road.controller->speedKmh(), 15.0f);
+
+  road.body->isKinematic = true;  // and out again while it rolls
+  road.frames(1);
+  const glm::vec3 held = road.at();
+  road.frames(kSecond);
+  EXPECT_EQ(road.at(), held);
+  EXPECT_EQ(road.controller->speedKmh(), 0.0f);
+}
+
+TEST(CarController, SteeringTurnsItTheWayItIsTold) {
+  struct Case {
+    float steer;
+    int side;  // sign of the heading's x after the turn: +1 right, -1 left, 0 straight
+  };
+  for (const Case& c : {Case{1, 1}, Case{-1, -1}, Case{0.3f, 1}, Case{0, 0}}) {
+    SCOPED_TRACE("steer " + std::to_string(c.steer));
+    Road road;
+    road.controller->setDriveInput(0.6f, c.steer);
+    road.startAndWait();
+    road.frames(kSecond);
+    const glm::vec3 heading = road.car->transform().forward();
+    if (c.side == 0) {
+      EXPECT_NEAR(heading.x, 0.0f, 1e-3f);
+    } else {
+      EXPECT_GT(heading.x * c.side, 0.05f);
+      EXPECT_GT(road.at().x * c.side, 0.05f);
+    }
+    EXPECT_NEAR(heading.y, 0.0f, 0.05f) << "it stays on its wheels";
+  }
+}
+
+TEST(CarController, BackThrottleBrakesThenReverses) {
+  Road road;
+  road.controller->setDriveInput(1, 0);
+  road.startAndWait();
+  road.frames(2 * kSecond);
+  const float fast = road.controller->speedKmh();
+  road.controller->setDriveInput(-1, 0);
+  road.frames(kSecond / 2);
+  EXPECT_LT(road.controller->speedKmh(), fast - 7.5f) << "braking (5 m/s²) is quicker than the engine's pull (3.3)";
+  road.frames(4 * kSecond);
+  const float z = road.at().z;
+  road.frames(kSecond / 2);
+  EXPECT_LT(road.at().z, z - 0.5f) << "then it backs up";
+  EXPECT_GT(road.controller->speedKmh(), 0.0f) << "speed reads positive either way";
+}
+
+TEST(CarController, LeavesTheWorldWhileInactiveAndDrivesFromWhereItIsPlaced) {
+  Road road;
+  road.controller->setDriveInput(1, 0);
+  road.startAndWait();
+  road.frames(kSecond);
+  road.car->setActive(false);
+  EXPECT_EQ(road.controller->speedKmh(), 0.0f);
+  road.frames(kSecond);
+
+  // Switched on and placed at a spawn point facing +x, as the game's task flow does.
+  road.car->setActive(true);
+  road.car->transform().setPosition({30, 0.1f, 0});
+  road.car->transform().setEulerAngles({0, 90, 0});
+  road.frames(3 * kSecond);
+  EXPECT_GT(road.at().x, 35.0f) << "it drives along its new heading";
+  EXPECT_NEAR(road.at().z, 0.0f, 0.2f);
+  EXPECT_TRUE(road.controller->engineRunning()) << "switching off keeps the engine's state";
+}
+
+TEST(CarController, StartAndKillAreBindableOperations) {
+  hd::registerCharacterCarTypes();
+  const hd::TypeInfo* type = hd::TypeRegistry::instance().find("CarController");
+  ASSERT_NE(type, nullptr);
+  Road road;
+  road.controller->startupDelay = 0;
+  type->findOperation("StartEngine")->call(*road.controller, {});
+  EXPECT_TRUE(road.controller->engineRunning()) << "a start-up delay of 0 runs at once";
+  type->findOperation("KillEngine")->call(*road.controller, {});
+  EXPECT_FALSE(road.controller->engineRunning());
+}
+
+TEST(CarCamera, FollowsItsPlayerCarFromBehindAndAbove) {
+  Road road;
+  ObjectRef rig = road.engine.createObject("CarCamera");
+  auto follow = rig->addComponent<hd::CarCamera>();
+  rig->addComponent<hd::Camera>();
+  road.frames(1);
+  EXPECT_EQ(rig->transform().position(), glm::vec3(0.0f)) << "no car, nothing to follow";
+
+  follow->setPlayerCar(road.controller);
+  road.frames(1);
+  const glm::vec3 car = road.at();
+  EXPECT_LT(glm::length(rig->transform().position() - (car + glm::vec3(0, 2.5f, -6))), 1e-3f)
+      << "given a car, it is put straight in its place";
+  const glm::vec3 look = glm::normalize(car + glm::vec3(0, 1, 0) - rig->transform().position());
+  EXPECT_LT(glm::length(rig->transform().forward() - look), 1e-3f) << "looking at the car";
+
+  road.controller->setDriveInput(1, 0);
+  road.startAndWait();
+  road.frames(2 * kSecond);
+  const float gap = road.at().z - rig->transform().position().z;
+  EXPECT_GT(gap, 6.2f) << "eased: it trails a moving car";
+  EXPECT_LT(gap, 12.0f);
+  road.controller->killEngine();
+  road.frames(6 * kSecond);
+  EXPECT_NEAR(road.at().z - rig->transform().position().z, 6.0f, 0.05f) << "and catches up once it stops";
+
+  road.engine.setTimeScale(0);
+  const glm::vec3 frozen = rig->transform().position();
+  road.car->transform().setPosition(road.at() + glm::vec3(5, 0, 0));
+  road.frames(10);
+  EXPECT_EQ(rig->transform().position(), frozen) << "it eases on game time";
+}
+
+}  // namespace
