@@ -23,8 +23,13 @@ constexpr float kContactOffset = 0.01f;
 // Shapes this close count as touching (rounding of the closed-form tests).
 constexpr float kTouch = 1e-5f;
 constexpr int32_t kPending = -2;
+// A batch of at least this many new leaves rebuilds a tree instead of settling it incrementally.
+constexpr int kRebuildBatch = 64;
+// How much larger than its shape the box is in which a moving collider's static candidates are looked
+// for: about five steps of walking.
+constexpr float kCandidateMargin = 0.5f;
 // How much larger than its shape a moving collider's tree leaf is kept.
-constexpr float kLeafMargin = 0.1f;
+constexpr float kLeafMargin = 0.3f;
 
 enum TreeId { kStaticTriggers, kStaticSolids, kMovers, kTreeCount };
 
@@ -87,16 +92,26 @@ struct ColliderEntry {
   int tree = -1;
   btDbvtNode* leaf = nullptr;
   WorldShape shape;
+  btDbvtVolume box;  // moving colliders: the shape's bounds at the current step
   // Static solids and kinematic stand-ins of moving objects without a body.
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> bulletObject;
+  // Moving colliders: the static colliders whose boxes meet a box somewhat larger than this one's,
+  // found again when the collider leaves that box or the static trees change.
+  btDbvtVolume candidateBox;
+  uint64_t candidateEpoch = 0;
+  std::vector<int32_t> triggerCandidates, solidCandidates;
   bool live = false;
 };
 
 struct MoverEntry {
   ObjectRef ref;
+  SceneObject* object = nullptr;  // checked against ref at every sync
+  std::vector<std::pair<Ref<Component>, PhysicsMover*>> parts;  // its mover components
   std::vector<int32_t> colliders;
   std::vector<PairRecord> triggers, contacts;  // sorted by otherKey
+  // This step's pairs of boxes with moving objects of a higher key: (own collider, other collider).
+  std::vector<std::pair<int32_t, int32_t>> moverCandidates;
   Ref<RigidBody> body;
   bool ownsPresence = false;
   bool shapeDirty = true;
@@ -145,6 +160,7 @@ struct PhysicsSystem::Impl {
   std::vector<Ref<Collider>> pendingAdds;
   std::vector<ObjectRef> pendingMovers;
   std::vector<int32_t> activeMovers;  // live mover indices, depth-first at each step
+  uint64_t staticEpoch = 1;           // changes whenever a static tree does
 
   // Scratch of the sensor pass.
   std::vector<PairRecord> scratchTriggers, scratchContacts;
@@ -174,9 +190,13 @@ struct PhysicsSystem::Impl {
     MoverEntry& m = movers[index];
     m.ref = o.ref();
     m.live = true;
+    m.object = &o;
     m.body = o.getComponent<RigidBody>();
     for (auto& c : o.components())
-      if (auto* pm = dynamic_cast<PhysicsMover*>(c.get()); pm && pm->ownsBulletPresence()) m.ownsPresence = true;
+      if (auto* pm = dynamic_cast<PhysicsMover*>(c.get())) {
+        m.parts.emplace_back(c->ref(), pm);
+        m.ownsPresence |= pm->ownsBulletPresence();
+      }
     moverBySlot.emplace(key, index);
     activeMovers.push_back(index);
     return index;
@@ -241,6 +261,7 @@ struct PhysicsSystem::Impl {
       for (SceneObject* p = &o; p; p = p->parent()) p->watchMoves();
     }
     e.leaf = trees[e.tree].insert(volumeOf(e.shape), reinterpret_cast<void*>(static_cast<intptr_t>(index)));
+    if (e.tree != kMovers) ++staticEpoch;
   }
 
   void addBulletObject(ColliderEntry& e, bool kinematic) {
@@ -272,6 +293,7 @@ struct PhysicsSystem::Impl {
     ColliderEntry& e = colliders[index];
     if (!e.live) return;
     if (e.leaf) trees[e.tree].remove(e.leaf);
+    if (e.tree != kMovers) ++staticEpoch;
     if (e.bulletObject) world.removeCollisionObject(e.bulletObject.get());
     if (e.mover >= 0) {
       MoverEntry& m = movers[e.mover];
@@ -315,19 +337,31 @@ struct PhysicsSystem::Impl {
     for (size_t i = 0; i < activeMovers.size();) {
       MoverEntry& m = movers[activeMovers[i]];
       SceneObject* o = m.ref.get();
-      if (!o || !o->activeInHierarchy() || !isMovingObject(*o)) {
+      if (!o || !o->activeInHierarchy()) {
         dropMover(activeMovers[i]);
         continue;
       }
+      m.object = o;
       ++i;
     }
     if (!pendingAdds.empty()) {
       std::vector<Ref<Collider>> queue;
       queue.swap(pendingAdds);
+      int added[kTreeCount] = {};
       for (auto& r : queue) {
         Collider* c = r.get();
-        if (c && c->physicsIndex == kPending && c->object().activeInHierarchy()) addCollider(*c);
-        else if (c && c->physicsIndex == kPending) c->physicsIndex = -1;
+        if (c && c->physicsIndex == kPending && c->object().activeInHierarchy()) {
+          addCollider(*c);
+          ++added[colliders[c->physicsIndex].tree];
+        } else if (c && c->physicsIndex == kPending) {
+          c->physicsIndex = -1;
+        }
+      }
+      // Leaves inserted one by one make a lopsided tree: a big batch (a scene's load) is rebuilt
+      // whole, a few are settled incrementally.
+      for (int t = 0; t < kTreeCount; ++t) {
+        if (added[t] >= kRebuildBatch) trees[t].optimizeTopDown();
+        else if (added[t] > 0) trees[t].optimizeIncremental(added[t]);
       }
     }
     for (ObjectRef r : engine.takeMovedObjects())
@@ -364,6 +398,7 @@ struct PhysicsSystem::Impl {
           e.shape = col->worldShape();
           btDbvtVolume v = volumeOf(e.shape);
           trees[e.tree].update(e.leaf, v);
+          ++staticEpoch;
           refreshBulletObject(e);
         }
       for (SceneObject* child : at->children()) stack.push_back(child);
@@ -372,7 +407,7 @@ struct PhysicsSystem::Impl {
 
   // Before the world steps: the body or stand-ins follow the object where it was moved directly.
   void refreshMover(MoverEntry& m) {
-    SceneObject& o = *m.ref;
+    SceneObject& o = *m.object;
     RigidBody* body = m.body.get();
     if (body && (m.shapeDirty || !m.rigid || m.rigidKinematic != body->isKinematic)) buildRigid(m, *body);
     if (m.rigid) {
@@ -439,7 +474,7 @@ struct PhysicsSystem::Impl {
   void writeBack(MoverEntry& m) {
     if (!m.rigid || m.rigidKinematic) return;
     const btTransform& t = m.rigid->getWorldTransform();
-    Transform& tr = m.ref->transform();
+    Transform& tr = m.object->transform();
     const glm::vec3 p = gl(t.getOrigin());
     const glm::quat q = gl(t.getRotation());
     tr.setPosition(p);
@@ -450,8 +485,8 @@ struct PhysicsSystem::Impl {
 
   template <class Fn>
   void forEachMoverComponent(MoverEntry& m, Fn fn) {
-    for (auto& c : m.ref->components())
-      if (auto* pm = dynamic_cast<PhysicsMover*>(c.get())) fn(*pm);
+    for (auto& [ref, part] : m.parts)
+      if (ref) fn(*part);
   }
 
   // --- The sensor pass ------------------------------------------------------------------------
@@ -481,49 +516,73 @@ struct PhysicsSystem::Impl {
     }
   };
   std::vector<int32_t> hits;
+  std::vector<const btDbvtNode*> stack;
 
+  // The leaves of `tree` whose boxes meet `v`. Bullet's own walk allocates its stack at every call;
+  // this one reuses ours.
   void query(int tree, const btDbvtVolume& v) {
     hits.clear();
-    Collect c;
-    c.hits = &hits;
-    trees[tree].collideTV(trees[tree].m_root, v, c);
+    stack.clear();
+    if (const btDbvtNode* root = trees[tree].m_root) stack.push_back(root);
+    while (!stack.empty()) {
+      const btDbvtNode* n = stack.back();
+      stack.pop_back();
+      if (!Intersect(n->volume, v)) continue;
+      if (n->isinternal()) {
+        stack.push_back(n->childs[0]);
+        stack.push_back(n->childs[1]);
+      } else {
+        hits.push_back(static_cast<int32_t>(reinterpret_cast<intptr_t>(n->data)));
+      }
+    }
+  }
+
+  void findCandidates(ColliderEntry& e, const btDbvtVolume& v) {
+    e.candidateBox = v;
+    e.candidateBox.Expand(btVector3(kCandidateMargin, kCandidateMargin, kCandidateMargin));
+    e.candidateEpoch = staticEpoch;
+    query(kStaticTriggers, e.candidateBox);
+    e.triggerCandidates.assign(hits.begin(), hits.end());
+    e.solidCandidates.clear();
+    if (e.collider->isTrigger) return;
+    btDbvtVolume reach = e.candidateBox;
+    reach.Expand(btVector3(kContactOffset, kContactOffset, kContactOffset));
+    query(kStaticSolids, reach);
+    e.solidCandidates.assign(hits.begin(), hits.end());
   }
 
   void sense(int32_t mi) {
     MoverEntry& m = movers[mi];
     scratchTriggers.clear();
     scratchContacts.clear();
-    const uint64_t myKey = slotKey(m.ref.id());
     for (int32_t ci : m.colliders) {
       ColliderEntry& e = colliders[ci];
       if (!e.collider->enabled()) continue;
       const uint64_t mineOrder = orderOf(e);
-      const btDbvtVolume v = volumeOf(e.shape);
-      query(kStaticTriggers, v);
-      for (int32_t zi : hits) {
+      const btDbvtVolume& v = e.box;
+      if (e.candidateEpoch != staticEpoch || !e.candidateBox.Contain(v)) findCandidates(e, v);
+      for (int32_t zi : e.triggerCandidates) {
         const ColliderEntry& z = colliders[zi];
         if (!z.collider->enabled() || shapeDistance(e.shape, z.shape) > kTouch) continue;
         note(scratchTriggers, z, orderOf(z), e, mineOrder, true, false);
       }
       if (!e.collider->isTrigger) {
-        query(kStaticSolids, v);
-        for (int32_t si : hits) {
+        for (int32_t si : e.solidCandidates) {
           const ColliderEntry& s = colliders[si];
           if (!s.collider->enabled() || shapeDistance(e.shape, s.shape) > kContactOffset) continue;
           note(scratchContacts, s, orderOf(s), e, mineOrder, false, false);
         }
       }
-      query(kMovers, v);
-      for (int32_t di : hits) {
-        const ColliderEntry& d = colliders[di];
-        if (d.mover == mi || !d.collider->enabled() || slotKey(d.side.id()) < myKey) continue;
-        const bool trigger = e.collider->isTrigger || d.collider->isTrigger;
-        const float dist = shapeDistance(e.shape, d.shape);
-        if (trigger && dist <= kTouch)
-          note(scratchTriggers, d, orderOf(d), e, mineOrder, d.collider->isTrigger, e.collider->isTrigger);
-        else if (!trigger && dist <= kContactOffset)
-          note(scratchContacts, d, orderOf(d), e, mineOrder, false, false);
-      }
+    }
+    for (auto [ci, di] : m.moverCandidates) {
+      const ColliderEntry& e = colliders[ci];
+      const ColliderEntry& d = colliders[di];
+      const bool trigger = e.collider->isTrigger || d.collider->isTrigger;
+      const float dist = shapeDistance(e.shape, d.shape);
+      if (trigger && dist <= kTouch)
+        note(scratchTriggers, d, orderOf(d), e, orderOf(e), d.collider->isTrigger, e.collider->isTrigger);
+      else if (!trigger && dist <= kContactOffset)
+        note(scratchContacts, d, orderOf(d), e, orderOf(e), false, false);
     }
     auto byKey = [](const PairRecord& a, const PairRecord& b) { return a.otherKey < b.otherKey; };
     std::sort(scratchTriggers.begin(), scratchTriggers.end(), byKey);
@@ -607,9 +666,11 @@ struct PhysicsSystem::Impl {
   void step(double seconds) {
     sync();
     engine.order();
-    std::sort(activeMovers.begin(), activeMovers.end(), [this](int32_t x, int32_t y) {
-      return movers[x].ref->depthFirstIndex() < movers[y].ref->depthFirstIndex();
-    });
+    auto byOrder = [this](int32_t x, int32_t y) {
+      return movers[x].object->depthFirstIndex() < movers[y].object->depthFirstIndex();
+    };
+    if (!std::is_sorted(activeMovers.begin(), activeMovers.end(), byOrder))
+      std::sort(activeMovers.begin(), activeMovers.end(), byOrder);
     // Indices can be dropped by a mover's own call; walk a copy.
     const std::vector<int32_t> order = activeMovers;
     for (int32_t mi : order)
@@ -621,7 +682,7 @@ struct PhysicsSystem::Impl {
         writeBack(movers[mi]);
         forEachMoverComponent(movers[mi], [](PhysicsMover& pm) { pm.afterWorldStep(); });
       }
-    refreshMoverLeaves();
+    placeMovers();
     engine.order();
     for (int32_t mi : activeMovers) sense(mi);
     dispatch(leaves, false, true);
@@ -637,7 +698,42 @@ struct PhysicsSystem::Impl {
            (triggers == TriggerQuery::Collide || !e.collider->isTrigger);
   }
 
-  // Movers' colliders where their transforms stand now. Leaves are kept a little larger than their
+  // Moving colliders where the step left them, and the pairs of them whose boxes meet, found by
+  // sorting the boxes along x and sweeping.
+  std::vector<int32_t> sweep;
+  void placeMovers() {
+    sweep.clear();
+    for (int32_t mi : activeMovers) {
+      MoverEntry& m = movers[mi];
+      m.moverCandidates.clear();
+      for (int32_t ci : m.colliders) {
+        ColliderEntry& e = colliders[ci];
+        e.shape = e.collider->worldShape();
+        e.box = volumeOf(e.shape);
+        if (e.collider->enabled()) sweep.push_back(ci);
+      }
+    }
+    std::sort(sweep.begin(), sweep.end(),
+              [this](int32_t a, int32_t b) { return colliders[a].box.Mins().x() < colliders[b].box.Mins().x(); });
+    for (size_t i = 0; i < sweep.size(); ++i) {
+      const ColliderEntry& a = colliders[sweep[i]];
+      const btScalar maxX = a.box.Maxs().x() + kContactOffset;
+      for (size_t j = i + 1; j < sweep.size(); ++j) {
+        const ColliderEntry& b = colliders[sweep[j]];
+        if (b.box.Mins().x() > maxX) break;
+        if (a.mover == b.mover) continue;
+        btDbvtVolume reach = a.box;
+        reach.Expand(btVector3(kContactOffset, kContactOffset, kContactOffset));
+        if (!Intersect(reach, b.box)) continue;
+        // The pair belongs to the moving object with the lower key.
+        const bool aLow = slotKey(movers[a.mover].ref.id()) < slotKey(movers[b.mover].ref.id());
+        if (aLow) movers[a.mover].moverCandidates.emplace_back(sweep[i], sweep[j]);
+        else movers[b.mover].moverCandidates.emplace_back(sweep[j], sweep[i]);
+      }
+    }
+  }
+
+  // Movers' colliders where their transforms stand now, in the tree that queries use. Leaves are kept a little larger than their
   // shapes so that a small move leaves the tree as it is.
   void refreshMoverLeaves() {
     for (int32_t mi : activeMovers)
@@ -647,6 +743,9 @@ struct PhysicsSystem::Impl {
         btDbvtVolume v = volumeOf(e.shape);
         trees[kMovers].update(e.leaf, v, kLeafMargin);
       }
+    // Leaves that keep moving unbalance the tree; a pass a step keeps it in shape, as Bullet's own
+    // broadphase does.
+    trees[kMovers].optimizeIncremental(1);
   }
 };
 
@@ -685,10 +784,10 @@ void PhysicsSystem::objectDeactivated(SceneObject& object) {
 void PhysicsSystem::componentDestroyed(Component& component) {
   if (auto* c = dynamic_cast<Collider*>(&component)) {
     colliderRemoved(*c);
-  } else if (auto* b = dynamic_cast<RigidBody*>(&component)) {
-    if (auto it = impl_->moverBySlot.find(slotKey(b->object().ref().id())); it != impl_->moverBySlot.end())
+  } else if (dynamic_cast<PhysicsMover*>(&component)) {
+    if (auto it = impl_->moverBySlot.find(slotKey(component.object().ref().id())); it != impl_->moverBySlot.end())
       impl_->removeRigid(impl_->movers[it->second]);
-    impl_->pendingMovers.push_back(b->object().ref());
+    impl_->pendingMovers.push_back(component.object().ref());
   }
 }
 
