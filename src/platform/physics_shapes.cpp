@@ -84,6 +84,7 @@ struct ConvexFor {
   explicit ConvexFor(const WorldShape& s) {
     if (s.kind == ShapeKind::Box) {
       box.emplace(bt(s.halfExtents));
+      box->setMargin(0.0f);  // sharp corners: Bullet's default margin rounds them
       shape = &*box;
       pose = btPose(s);
     } else {

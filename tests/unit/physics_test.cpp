@@ -5,6 +5,7 @@
 
 #include "engine_fixture.h"
 #include "platform/collider.h"
+#include "platform/physics_shapes.h"
 #include "platform/physics_system.h"
 #include "platform/rigid_body.h"
 
@@ -354,6 +355,98 @@ TEST(PhysicsQueries, OverlapSphereReturnsEachMatchOnceInDepthFirstOrder) {
             (std::vector<std::string>{"Trigger:SphereCollider"}));
   hidden.setActive(false);
   EXPECT_EQ(names(w.physics->overlapSphere({0, -1, 0}, 0.1f)), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+WorldShape sphereAt(glm::vec3 c, float r) {
+  WorldShape s;
+  s.kind = ShapeKind::Sphere;
+  s.center = c;
+  s.radius = r;
+  return s;
+}
+WorldShape boxAt(glm::vec3 c, glm::vec3 half, float yaw = 0.0f) {
+  WorldShape s;
+  s.kind = ShapeKind::Box;
+  s.center = c;
+  s.halfExtents = half;
+  s.rotation = eulerToQuat({0, yaw, 0});
+  return s;
+}
+WorldShape capsuleAt(glm::vec3 c, float r, float halfSegment, glm::vec3 axis) {
+  WorldShape s;
+  s.kind = ShapeKind::Capsule;
+  s.center = c;
+  s.radius = r;
+  s.halfSegment = halfSegment;
+  s.axis = glm::normalize(axis);
+  return s;
+}
+
+TEST(PhysicsShapes, DistancesBetweenEveryKindOfShape) {
+  struct Case {
+    const char* name;
+    WorldShape a, b;
+    float distance;
+  };
+  const glm::vec3 y(0, 1, 0), x(1, 0, 0);
+  const Case cases[] = {
+      {"spheres apart", sphereAt({0, 0, 0}, 1), sphereAt({3, 0, 0}, 1), 1.0f},
+      {"spheres touching", sphereAt({0, 0, 0}, 1), sphereAt({2, 0, 0}, 1), 0.0f},
+      {"sphere beside a box face", sphereAt({2, 0, 0}, 0.5f), boxAt({0, 0, 0}, {1, 1, 1}), 0.5f},
+      {"sphere off a box corner", sphereAt({2, 2, 0}, 0.5f), boxAt({0, 0, 0}, {1, 1, 1}), std::sqrt(2.0f) - 0.5f},
+      {"sphere off a turned box", sphereAt({2, 0, 0}, 0.5f), boxAt({0, 0, 0}, {1, 1, 1}, 45), 1.5f - std::sqrt(2.0f)},
+      {"parallel capsules", capsuleAt({0, 0, 0}, 0.5f, 1, y), capsuleAt({2, 0.5f, 0}, 0.5f, 1, y), 1.0f},
+      {"crossed capsules", capsuleAt({0, 0, 0}, 0.5f, 1, y), capsuleAt({0, 0, 1.5f}, 0.25f, 1, x), 0.75f},
+      {"capsule end to sphere", capsuleAt({0, 0, 0}, 0.5f, 1, y), sphereAt({0, 2.5f, 0}, 0.5f), 0.5f},
+      {"boxes apart", boxAt({0, 0, 0}, {1, 1, 1}), boxAt({3, 0, 0}, {1, 1, 1}), 1.0f},
+      {"turned box corner to a box", boxAt({0, 0, 0}, {1, 1, 1}), boxAt({3, 0, 0}, {1, 1, 1}, 45), 2.0f - std::sqrt(2.0f)},
+      {"capsule beside a box", capsuleAt({2, 0, 0}, 0.5f, 1, y), boxAt({0, 0, 0}, {1, 1, 1}), 0.5f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(shapeDistance(c.a, c.b), c.distance, 2e-3f) << c.name;
+    EXPECT_NEAR(shapeDistance(c.b, c.a), c.distance, 2e-3f) << c.name << " (swapped)";
+  }
+  EXPECT_LT(shapeDistance(boxAt({0, 0, 0}, {1, 1, 1}), boxAt({1.5f, 0, 0}, {1, 1, 1}, 30)), 0.0f) << "overlapping boxes";
+  EXPECT_LT(shapeDistance(capsuleAt({0, 0, 0}, 0.5f, 1, y), boxAt({0, 0, 0}, {0.2f, 0.2f, 0.2f})), 0.0f)
+      << "a box inside a capsule";
+}
+
+TEST(PhysicsMovers, ABodyAddedOrRemovedAtRunTimeMovesItsCollidersBetweenStaticAndMoving) {
+  PhysicsWorld w;
+  SceneObject& zone = w.sphere("Zone", {0, 0, 0}, 1.0f, true);
+  w.sense(zone, "zone");
+  SceneObject& crate = w.box("Crate", {0, 0, 0}, {1, 1, 1});  // static inside a zone: no pair
+  w.step();
+  EXPECT_EQ(w.take(), Journal{});
+  auto body = crate.addComponent<RigidBody>();
+  body->isKinematic = true;
+  w.step();
+  EXPECT_EQ(w.take(), Journal{"zone.enter(Crate)"}) << "the crate moves now";
+  w.engine.destroyImmediate(body.as<Component>()->objectRef());
+  w.step();
+  EXPECT_EQ(w.take(), Journal{}) << "gone with its object, silently";
+}
+
+TEST(PhysicsContacts, TwoKinematicMoversTouchAndAStaticSolidDoesNotPairWithAZone) {
+  PhysicsWorld w;
+  SceneObject& car = w.mover("Car", {0, 0, 0});
+  w.sense(car, "car");
+  SceneObject& walker = w.mover("Walker", {5, 0, 0});
+  w.sense(walker, "walker");
+  w.sense(w.box("Wall", {0, 0, 10}, {1, 1, 1}), "wall");
+  w.sense(w.sphere("Zone", {0, 0, 10}, 2.0f, true), "zone");
+  w.step();
+  EXPECT_EQ(w.take(), Journal{});
+  walker.transform().setPosition({1.005f, 0, 0});  // within the contact distance
+  w.step();
+  EXPECT_EQ(w.take(), (Journal{"car.begin(Walker)", "walker.begin(Car)"}));
+  walker.transform().setPosition({1.5f, 0, 0});
+  w.step();
+  EXPECT_EQ(w.take(), (Journal{"car.end(Walker)", "walker.end(Car)"}));
 }
 
 }  // namespace
