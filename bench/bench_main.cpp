@@ -5,9 +5,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   hd::bench::SummaryReporter reporter(
-      {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5}},
+      {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5},
+       {"trigger detection per physics step (100 movers)", "TriggerStep/Physics", "TriggerStep/PlainGrid", 4.0}},
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
-       {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"}});
+       {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"}},
+      {{"trigger step growth with the number of zones", "TriggerStep/Physics", 1.2}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();
   benchmark::Shutdown();

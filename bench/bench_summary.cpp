@@ -70,6 +70,17 @@ bool SummaryReporter::printSummary() const {
       std::printf("  %s, N=%ld: %.2f %s (target <= %.0f %s) %s\n", t.title.c_str(), n, ns / scale,
                   t.unit.c_str(), t.maxNs / scale, t.unit.c_str(), ok ? "met" : "MISSED");
     }
+  for (const GrowthTarget& t : growths_) {
+    const std::vector<long> sizes = sizesOf(t.name);
+    if (sizes.size() < 2) continue;
+    double small = perItemNs(t.name + "/" + std::to_string(sizes.front()));
+    double large = perItemNs(t.name + "/" + std::to_string(sizes.back()));
+    if (small <= 0 || large < 0) continue;
+    bool ok = large / small <= t.maxRatio;
+    met = met && ok;
+    std::printf("  %s: N=%ld %.2f ns, N=%ld %.2f ns, ratio %.2f (target <= %.2f) %s\n", t.title.c_str(),
+                sizes.front(), small, sizes.back(), large, large / small, t.maxRatio, ok ? "met" : "MISSED");
+  }
   return met;
 }
 

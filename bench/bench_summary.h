@@ -47,10 +47,18 @@ struct CostTarget {
   std::string unit = "ns";
 };
 
+/// How much the cost per item of `name` may grow from its smallest size to its largest.
+struct GrowthTarget {
+  std::string title;
+  std::string name;
+  double maxRatio;
+};
+
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
-  SummaryReporter(std::vector<RatioTarget> ratios, std::vector<CostTarget> costs)
-      : ratios_(std::move(ratios)), costs_(std::move(costs)) {}
+  SummaryReporter(std::vector<RatioTarget> ratios, std::vector<CostTarget> costs,
+                  std::vector<GrowthTarget> growths = {})
+      : ratios_(std::move(ratios)), costs_(std::move(costs)), growths_(std::move(growths)) {}
 
   void ReportRuns(const std::vector<Run>& runs) override;
   /// Prints the summary; false when a measured figure misses its target.
@@ -64,6 +72,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
 
   std::vector<RatioTarget> ratios_;
   std::vector<CostTarget> costs_;
+  std::vector<GrowthTarget> growths_;
   std::map<std::string, std::vector<double>> samples_;  // per-iteration-run figures, seconds per item
   std::map<std::string, double> minima_;                // from repetition aggregates, when asked for
 };

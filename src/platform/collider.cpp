@@ -9,21 +9,15 @@
 
 namespace hd {
 
-namespace {
-// The world scale of an object: each axis's length under its local-to-world matrix.
-glm::vec3 worldScale(const Transform& t) {
-  const glm::mat4 m = t.localToWorld();
-  return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
-}
-}  // namespace
-
 WorldShape Collider::worldShape() const {
   const Transform& t = object().transform();
+  const glm::mat4 m = t.localToWorld();
   WorldShape s;
   s.kind = kind();
-  s.center = t.transformPoint(center);
+  s.center = glm::vec3(m * glm::vec4(center, 1.0f));
   s.rotation = t.rotation();
-  fillShape(s, worldScale(t));
+  // The world scale: each local axis's length under the local-to-world matrix.
+  fillShape(s, {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
   return s;
 }
 

@@ -196,6 +196,14 @@ void Engine::endOfFrame() {
   collectGarbage();
 }
 
+std::vector<ObjectRef> Engine::takeMovedObjects() {
+  std::vector<ObjectRef> out;
+  out.swap(moved_);
+  for (ObjectRef r : out)
+    if (SceneObject* o = r.get()) o->movedNoted_ = false;
+  return out;
+}
+
 void Engine::forEachSystem(const std::function<void(EngineSystem&)>& fn) {
   for (auto& s : systems_) fn(*s);
 }

@@ -109,12 +109,24 @@ class Engine {
   template <class F>
   void guarded(const Component& c, const char* hook, F&& fn);
   void reportHookError(const Component& c, const char* hook, const char* what);
+  /// For systems that deliver trigger and contact hooks: runs `fn` guarded when `c` may get such a
+  /// hook now (active, enabled, started, not being destroyed). Returns whether it ran.
+  template <class F>
+  bool deliverHook(Component& c, const char* hook, F&& fn) {
+    if (!c.readyForHooks()) return false;
+    guarded(c, hook, std::forward<F>(fn));
+    return true;
+  }
 
   /// The engine whose id a handle carries, or nullptr once it is gone.
   static Engine* byId(uint32_t id);
   uint32_t id() const { return id_; }
 
+  /// The watched objects (SceneObject::watchMoves) whose transform was set since the last call.
+  std::vector<ObjectRef> takeMovedObjects();
+
   // Used by SceneObject and Component; not for game code.
+  void noteMoved(SceneObject& object) { moved_.push_back(object.ref()); }
   SceneObject* resolveObject(SlotId id) const;
   Component* resolveComponent(SlotId id) const;
   void registerComponent(Component& c);
@@ -182,6 +194,7 @@ class Engine {
 
   std::vector<SlotId> startQueue_;
   std::vector<ObjectRef> pendingDestroy_;
+  std::vector<ObjectRef> moved_;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // destroyed, freed at a safe point
   std::vector<std::function<void()>> inputQueue_;
   std::mutex postedMutex_;

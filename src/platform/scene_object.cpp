@@ -48,6 +48,13 @@ void SceneObject::setParent(SceneObject* parent, bool keepWorld) {
     transform_.setRotation(worldRot);
   }
   if (engine_) engine_->reparented(*this, old);
+  if (!keepWorld) noteMoved();
+}
+
+void SceneObject::noteMoved() {
+  if (!watchMoves_ || movedNoted_ || !engine_) return;
+  movedNoted_ = true;
+  engine_->noteMoved(*this);
 }
 
 SceneObject* SceneObject::findChild(std::string_view path) const {

@@ -68,6 +68,11 @@ class SceneObject {
   std::string path() const;
 
   ObjectRef ref() const { return ObjectRef(slot_); }
+  /// Asks the engine to record this object whenever its transform (or a parent's, for objects
+  /// watched together with their parents) is set; see Engine::takeMovedObjects.
+  void watchMoves() { watchMoves_ = true; }
+  /// Called by the transform when it is set.
+  void noteMoved();
   /// Place in the engine's depth-first order; current after Engine::order().
   uint32_t depthFirstIndex() const { return order_; }
   Engine* engine() const { return engine_; }
@@ -123,6 +128,8 @@ class SceneObject {
   bool beingDestroyed_ = false;
   bool destroyed_ = false;      // handles already test absent; storage waits to be freed
   bool keptAcrossLoads_ = false;
+  bool watchMoves_ = false;
+  bool movedNoted_ = false;  // in the engine's list of moved objects
   Transform transform_;
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

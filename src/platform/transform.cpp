@@ -39,11 +39,17 @@ const Transform* Transform::parent() const {
   return owner_.parent() ? &owner_.parent()->transform() : nullptr;
 }
 
-void Transform::setLocalPosition(const glm::vec3& p) { position_ = p; }
+void Transform::changed() { owner_.noteMoved(); }
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+  position_ = p;
+  changed();
+}
 
 void Transform::setLocalRotation(const glm::quat& q) {
   rotation_ = q;
   euler_.reset();
+  changed();
 }
 
 glm::vec3 Transform::localEulerAngles() const { return euler_ ? *euler_ : quatToEuler(rotation_); }
@@ -51,9 +57,13 @@ glm::vec3 Transform::localEulerAngles() const { return euler_ ? *euler_ : quatTo
 void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
   rotation_ = eulerToQuat(degrees);
   euler_ = degrees;
+  changed();
 }
 
-void Transform::setLocalScale(const glm::vec3& s) { scale_ = s; }
+void Transform::setLocalScale(const glm::vec3& s) {
+  scale_ = s;
+  changed();
+}
 
 glm::mat4 Transform::localToWorld() const {
   glm::mat4 local = glm::translate(glm::mat4(1.0f), position_) * glm::mat4_cast(rotation_) *
@@ -70,6 +80,7 @@ glm::vec3 Transform::position() const {
 void Transform::setPosition(const glm::vec3& world) {
   const Transform* p = parent();
   position_ = p ? p->inverseTransformPoint(world) : world;
+  changed();
 }
 
 glm::quat Transform::rotation() const {

@@ -52,6 +52,7 @@ class Transform {
 
  private:
   const Transform* parent() const;
+  void changed();
 
   SceneObject& owner_;
   glm::vec3 position_{0.0f};
