@@ -254,6 +254,39 @@ TEST(CharacterController, WithoutACapsuleItSaysSoOnceAndStaysPut) {
   EXPECT_EQ(o->transform().position(), glm::vec3(0, 2, 0));
 }
 
+// Records the colliders that enter and leave its object's trigger.
+struct TriggerLog : hd::Component {
+  std::vector<std::string> seen;
+  void onTriggerEnter(const Ref<hd::Collider>& other) override { seen.push_back("enter " + other->object().name()); }
+  void onTriggerLeave(const Ref<hd::Collider>& other) override { seen.push_back("leave " + other->object().name()); }
+};
+
+TEST(CharacterController, WalksThroughTriggerVolumesAndIsSeenByThem) {
+  Level level;
+  ObjectRef zone = level.box("CarTrigger", {0, 1, 3}, {4, 2, 1});
+  zone->getComponent<hd::BoxCollider>()->isTrigger = true;
+  auto log = zone->addComponent<TriggerLog>();
+  level.controller->setMoveInput({0, 1});
+  level.frames(2 * kSecond);
+  EXPECT_GT(level.at().z, 8.0f) << "a trigger does not block";
+  EXPECT_EQ(log->seen, (std::vector<std::string>{"enter Mother", "leave Mother"}));
+}
+
+TEST(CharacterController, AddedToAnObjectAlreadyInTheWorldItTakesItsCollidersOver) {
+  Level level;
+  ObjectRef dad = level.engine.createObject("Dad");
+  dad->transform().setPosition({3, 0, 0});
+  auto capsule = dad->addComponent<hd::CapsuleCollider>();
+  capsule->radius = 0.4f;
+  capsule->height = 1.8f;
+  capsule->center = {0, 0.9f, 0};
+  level.frames(5);  // the capsule is static level geometry by now
+  auto controller = dad->addComponent<CharacterController>();
+  controller->setMoveInput({0, 0.5f});
+  level.frames(kSecond);
+  EXPECT_NEAR(dad->transform().position().z, 2.0f, 0.12f) << "not held by a static copy of its own capsule";
+}
+
 TEST(ThirdPersonCamera, FollowsItsCharacterFromBehindAndAboveOnGameTime) {
   Level level;
   ObjectRef rig = level.engine.createObject("TpsCamera");

@@ -92,6 +92,12 @@ bool CarController::engineRunning() const { return engineOn_ && engine().time().
 
 bool CarController::engineStarting() const { return engineOn_ && engine().time().gameTimeNs < startsAtNs_; }
 
+// The physics system learns of moving objects from their colliders and bodies; a controller added to an
+// object already in the world (or with no collider) announces itself.
+void CarController::onActivate() {
+  if (PhysicsSystem* physics = physicsOf(engine())) physics->moverChanged(object());
+}
+
 void CarController::onDeactivate() { leaveWorld(); }
 void CarController::onDestroy() { leaveWorld(); }
 

@@ -74,6 +74,7 @@ class CarController : public Component, public PhysicsMover {
   /// (below 0.05 km/h), while kinematic and outside the physics world.
   float speedKmh() const { return speedKmh_; }
 
+  void onActivate() override;
   void onDeactivate() override;
   void onDestroy() override;
 

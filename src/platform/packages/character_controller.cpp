@@ -83,6 +83,12 @@ CharacterController::~CharacterController() = default;
 
 bool CharacterController::onGround() const { return presence_ && presence_->controller.onGround(); }
 
+// The physics system learns of moving objects from their colliders and bodies; a controller added to an
+// object already in the world (or with no collider) announces itself.
+void CharacterController::onActivate() {
+  if (PhysicsSystem* physics = physicsOf(engine())) physics->moverChanged(object());
+}
+
 void CharacterController::onDeactivate() { leaveWorld(); }
 void CharacterController::onDestroy() { leaveWorld(); }
 

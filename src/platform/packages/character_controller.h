@@ -50,6 +50,7 @@ class CharacterController : public Component, public PhysicsMover {
   /// Stood on the ground after the last physics step.
   bool onGround() const;
 
+  void onActivate() override;
   void onDeactivate() override;
   void onDestroy() override;
 
