@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/camera.h"
 #include "platform/collider.h"
@@ -10,6 +11,7 @@
 #include "platform/packages/car_camera.h"
 #include "platform/packages/car_controller.h"
 #include "platform/packages/character_car_types.h"
+#include "platform/packages/character_controller.h"
 #include "platform/physics_system.h"
 #include "platform/rigid_body.h"
 #include "platform/type_registry.h"
@@ -154,6 +156,19 @@ TEST(CarController, AKinematicCarIsNotDriven) {
   EXPECT_EQ(road.controller->speedKmh(), 0.0f);
 }
 
+TEST(CarController, DrivesOnWhenItsBodyIsRebuilt) {
+  Road road;
+  road.controller->setDriveInput(1, 0);
+  road.startAndWait();
+  road.frames(kSecond);
+  const Ref<hd::BoxCollider> rack = road.car->addComponent<hd::BoxCollider>();  // a new shape: a new Bullet body
+  rack->size = {1.2f, 0.2f, 1.5f};
+  rack->center = {0, 1.4f, 0};
+  road.frames(2 * kSecond);
+  EXPECT_GT(road.controller->speedKmh(), 15.0f) << "the vehicle moved over to the new body";
+  EXPECT_GT(road.at().z, 6.0f);
+}
+
 TEST(CarController, SteeringTurnsItTheWayItIsTold) {
   struct Case {
     float steer;
@@ -221,6 +236,38 @@ TEST(CarController, StartAndKillAreBindableOperations) {
   EXPECT_TRUE(road.controller->engineRunning()) << "a start-up delay of 0 runs at once";
   type->findOperation("KillEngine")->call(*road.controller, {});
   EXPECT_FALSE(road.controller->engineRunning());
+}
+
+// Notes which objects with a character controller enter its object's trigger.
+struct CarTrigger : hd::Component {
+  std::vector<std::string> seen;
+  void onTriggerEnter(const Ref<hd::Collider>& other) override {
+    if (other->object().getComponent<hd::CharacterController>()) seen.push_back("enter " + other->object().name());
+  }
+};
+
+TEST(CarController, AParkedCarsTriggerSeesTheCharacterWhoseWayItBlocks) {
+  Road road;
+  road.body->isKinematic = true;
+  auto zone = road.car->addComponent<hd::BoxCollider>();
+  zone->isTrigger = true;
+  zone->size = {4, 2, 6};
+  zone->center = {0, 1, 0};
+  auto trigger = road.car->addComponent<CarTrigger>();
+
+  ObjectRef mother = road.engine.createObject("Mother");
+  mother->transform().setPosition({-5, 0, 0});
+  mother->transform().setEulerAngles({0, 90, 0});  // facing the car's side
+  auto capsule = mother->addComponent<hd::CapsuleCollider>();
+  capsule->radius = 0.4f;
+  capsule->height = 1.8f;
+  capsule->center = {0, 0.9f, 0};
+  mother->addComponent<hd::CharacterController>()->setMoveInput({0, 0.5f});
+  const glm::vec3 parked = road.at();
+  road.frames(4 * kSecond);
+  EXPECT_EQ(trigger->seen, std::vector<std::string>{"enter Mother"});
+  EXPECT_LT(mother->transform().position().x, -0.9f - 0.35f) << "the car's side stops her";
+  EXPECT_EQ(road.at(), parked) << "and she does not push it";
 }
 
 TEST(CarCamera, FollowsItsPlayerCarFromBehindAndAbove) {
