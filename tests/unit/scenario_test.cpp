@@ -1,5 +1,6 @@
 // Scenario scripts: the language's syntax checks, and each command played against a small content
-// folder (a lobby scene with buttons, a text, a canvas group and a behaviour that logs).
+// folder (a lobby scene with buttons, a text, a canvas group and a behaviour that logs; a scene with
+// the player's character and car and a behaviour that reads the virtual input).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -407,6 +408,19 @@ TEST_F(Scenario, APackageCommandRunsOnceItsPackageAddsIt) {
   EXPECT_EQ(runner.run(script), hd::ScenarioStatus::Passed);
   EXPECT_THAT(got, ElementsAre("message", "Mum"));
   EXPECT_EQ(engine.time().frame, 3);
+}
+
+TEST(ScenarioInput, InputCommandsOnAnEngineWithoutTheVirtualInputAreAScriptError) {
+  hd::ScenarioScript script;
+  std::string error;
+  ASSERT_TRUE(hd::parseScenarioScript("frames 1\nmove 1 0 1\nframes 2", "p", script, error));
+  hd::Engine engine;
+  std::ostringstream out;
+  hd::ScenarioRunner runner(engine, out);
+  hd::addInputCommands(runner);
+  EXPECT_EQ(runner.run(script), hd::ScenarioStatus::ScriptError);
+  EXPECT_EQ(out.str(), "p:2: move 1 0 1: 'move' needs the virtual input, which this engine does not have\n");
+  EXPECT_EQ(engine.time().frame, 1);
 }
 
 }  // namespace
