@@ -3,6 +3,8 @@
 #include "platform/animation_types.h"
 #include "platform/audio_types.h"
 #include "platform/camera_types.h"
+#include "platform/packages/hud_navigation_types.h"
+#include "platform/packages/virtual_input_types.h"
 #include "platform/physics_types.h"
 #include "platform/ui_types.h"
 
@@ -14,6 +16,8 @@ void registerPlatformTypes() {
   registerAudioTypes();
   registerAnimationTypes();
   registerPhysicsTypes();
+  registerVirtualInputTypes();
+  registerHudNavigationTypes();
 }
 
 }  // namespace hd
