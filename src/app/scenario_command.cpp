@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
 #include "platform/application.h"
@@ -42,6 +43,7 @@ int playScript(const CommandOptions& options, const ScenarioScript& script, std:
   scenario.frameSeconds = options.frameSeconds;
   scenario.echoCommands = options.verbose;
   ScenarioRunner runner(engine, out, scenario);
+  addInputCommands(runner);
   if (!setUpHeadlessEngine(engine, options, dataDir, err)) return 2;
   runner.setFirstScene(engine.app().config().firstScene);
   return static_cast<int>(runner.run(script));

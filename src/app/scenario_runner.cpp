@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
 #include <mutex>
 
@@ -47,33 +46,16 @@ namespace {
 
 using Outcome = ScenarioRunner::Outcome;
 
-double number(const std::string& s) {
-  double v = 0;
-  std::from_chars(s.data(), s.data() + s.size(), v);  // the parser has checked it
-  return v;
-}
-
 // Commands whose implementation comes with a package of its own, and what that package is.
 struct PackageCommand {
   const char* name;
   const char* package;
 };
 constexpr PackageCommand kPackageCommands[] = {
-    {"button", "the virtual input package"}, {"move", "the character package"},
-    {"drive", "the car package"},            {"teleport", "the character package"},
-    {"ads", "the ads service"},              {"services", "the dependency check service"},
+    {"ads", "the ads service"},
+    {"services", "the dependency check service"},
     {"push", "the push service"},
 };
-
-// A handler for a command whose first argument is an object path: fails when nothing is there.
-template <class F>
-ScenarioRunner::Handler onObject(F fn) {
-  return [fn](ScenarioRunner& r, const ScenarioCommand& c) -> Outcome {
-    SceneObject* o = r.findObject(c.args[0]).get();
-    if (!o) return Outcome::failed(fmt::format("no object at '{}'", c.args[0]));
-    return fn(r, c, *o);
-  };
-}
 
 }  // namespace
 
@@ -147,7 +129,7 @@ void ScenarioRunner::addBuiltInCommands() {
   });
   addCommand("seconds", [](ScenarioRunner& r, const ScenarioCommand& c) {
     // Game time, frame by frame; a frame at time scale 0 counts as the fixed frame time.
-    const int64_t target = secondsToNs(number(c.args[0]));
+    const int64_t target = secondsToNs(c.number(0));
     int64_t passed = 0;
     while (passed < target) {
       r.engine().runFrame(r.options().frameSeconds);
@@ -157,7 +139,7 @@ void ScenarioRunner::addBuiltInCommands() {
     return Outcome::ok();
   });
   addCommand("until-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
-    const double limit = c.args.size() > 1 ? number(c.args[1]) : 60.0;
+    const double limit = c.args.size() > 1 ? c.number(1) : 60.0;
     const long long frames = r.framesFor(limit);
     size_t from = r.sink_->count();
     for (long long i = 0; i < frames; ++i) {
@@ -168,7 +150,7 @@ void ScenarioRunner::addBuiltInCommands() {
     return Outcome::failed(fmt::format("no line contained it within {} s ({} frames)", c.args.size() > 1 ? c.args[1] : "60", frames));
   });
   addCommand("timescale", [](ScenarioRunner& r, const ScenarioCommand& c) {
-    r.engine().setTimeScale(number(c.args[0]));
+    r.engine().setTimeScale(c.number(0));
     return Outcome::ok();
   });
   addCommand("click", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {

@@ -1,9 +1,12 @@
 // Plays a scenario script against an engine, headless, frame by frame at a fixed frame time: every
 // debug line is printed as it is written ("F<frame> <level> <text>"), expectations are checked, and
 // the run ends with 0 (all held), 1 (an expectation or a step failed) or 2 (the script is wrong).
-// Commands that drive a package the engine does not have yet (virtual input, car, ads, push, the
-// dependency check) are added by that package with addCommand.
+// A package's commands (virtual input, character and car: input_commands.h) are added with
+// addCommand; those of packages the engine does not have yet (ads, push, the dependency check) stop
+// the run as a script error.
 #pragma once
+
+#include <fmt/format.h>
 
 #include <functional>
 #include <map>
@@ -16,6 +19,7 @@
 #include "app/scenario_script.h"
 #include "platform/log.h"
 #include "platform/ref.h"
+#include "platform/scene_object.h"
 
 namespace hd {
 
@@ -89,5 +93,16 @@ class ScenarioRunner {
   std::map<std::string, Handler> handlers_;
   size_t expectLogMark_ = 0;  // lines before this were seen by an earlier expect-log
 };
+
+/// A handler for a command whose first argument is an object path: fails when nothing is there,
+/// else calls fn(runner, command, object).
+template <class F>
+ScenarioRunner::Handler onObject(F fn) {
+  return [fn](ScenarioRunner& r, const ScenarioCommand& c) -> ScenarioRunner::Outcome {
+    SceneObject* o = r.findObject(c.args[0]).get();
+    if (!o) return ScenarioRunner::Outcome::failed(fmt::format("no object at '{}'", c.args[0]));
+    return fn(r, c, *o);
+  };
+}
 
 }  // namespace hd

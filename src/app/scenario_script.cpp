@@ -75,7 +75,8 @@ const std::map<std::string, Syntax>& syntaxTable() {
         [](const Args& a) { return a.size() == 2 ? numberProblem("S", a[1], 0, kMaxSeconds) : ""; }}},
       {"timescale", {"timescale X", 1, 1, [](const Args& a) { return numberProblem("X", a[0], 0, 100); }}},
       {"click", {"click PATH", 1, 1, nullptr}},
-      {"button", {"button NAME", 1, 1, nullptr}},
+      {"button",
+       {"button NAME", 1, 1, [](const Args& a) { return a[0].empty() ? std::string("NAME must not be empty") : ""; }}},
       {"move",
        {"move H V S", 3, 3,
         [](const Args& a) {
@@ -183,6 +184,12 @@ std::string ScenarioCommand::text() const {
   std::string s = name;
   for (const std::string& a : args) s += ' ' + (needsQuotes(a) ? quoteScenarioWord(a) : a);
   return s;
+}
+
+double ScenarioCommand::number(size_t i) const {
+  double v = 0;
+  parseNumber(args.at(i), v);
+  return v;
 }
 
 bool parseScenarioScript(std::string_view text, std::string file, ScenarioScript& out, std::string& error) {

@@ -17,6 +17,8 @@ struct ScenarioCommand {
 
   /// The command as a script would write it, arguments with blanks or quotes quoted again.
   std::string text() const;
+  /// Argument `i` as a number, for arguments the syntax check has proved to be one.
+  double number(size_t i) const;
 };
 
 struct ScenarioScript {

@@ -4,6 +4,8 @@
 #include "platform/audio_types.h"
 #include "platform/camera_types.h"
 #include "platform/packages/character_car_types.h"
+#include "platform/packages/hud_navigation_types.h"
+#include "platform/packages/virtual_input_types.h"
 #include "platform/physics_types.h"
 #include "platform/ui_types.h"
 
@@ -16,6 +18,8 @@ void registerPlatformTypes() {
   registerAnimationTypes();
   registerPhysicsTypes();
   registerCharacterCarTypes();
+  registerVirtualInputTypes();
+  registerHudNavigationTypes();
 }
 
 }  // namespace hd

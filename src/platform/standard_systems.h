@@ -1,7 +1,8 @@
-// Sets up an engine the way the game runs it: the engine's own types registered, the systems that
-// advance at step 8 (colour cross-fades, animation, audio) with their libraries read from content/,
-// scenes served from content/scenes, the application settings from content/config, and the
-// preference store in the data folder.
+// Sets up an engine the way the game runs it: the engine's own types registered, physics, the virtual
+// input (sampled at step 4; headless, its null device), the systems that advance at step 8 (colour
+// cross-fades, animation, audio) with their libraries read from content/, scenes served from
+// content/scenes, the application settings from content/config, and the preference store in the data
+// folder.
 #pragma once
 
 #include <filesystem>

@@ -82,7 +82,7 @@ TEST(CarController, AcceleratesUnderThrottleOnceItsEngineRuns) {
 
   Road sourced;
   sourced.controller->setDriveInput(0, 0);
-  sourced.controller->setDriveSource([] { return glm::vec2(0, 1); });  // (steer, throttle)
+  sourced.controller->setDriveSource([] { return hd::DriveAxes{1, 0}; });
   sourced.startAndWait();
   sourced.frames(2 * kSecond);
   EXPECT_GT(sourced.controller->speedKmh(), 15.0f) << "the source's throttle wins over setDriveInput";

@@ -200,7 +200,7 @@ TEST(CharacterController, MovesAlongTheFollowCamerasHeadingAndTurnsToFaceItsWay)
 TEST(CharacterController, TakesItsAxesFromItsSourceAndOnlyWhileEnabled) {
   Level level;
   level.controller->setMoveInput({0, -1});
-  level.controller->setMoveSource([] { return glm::vec2(0, 0.5f); });
+  level.controller->setMoveSource([] { return hd::MovementAxes{0, 0.5f}; });
   level.frames(kSecond);
   EXPECT_NEAR(level.at().z, 2.0f, 0.12f) << "the source wins over setMoveInput";
 

@@ -450,3 +450,33 @@ TEST(PhysicsContacts, TwoKinematicMoversTouchAndAStaticSolidDoesNotPairWithAZone
 }
 
 }  // namespace
+
+namespace {
+
+// Thirty movers sweeping through a field of zones and past each other, driven the same way twice.
+Journal crowdJournal() {
+  PhysicsWorld w;
+  for (int i = 0; i < 40; ++i) w.sense(w.sphere("Zone" + std::to_string(i), {float(i % 8) * 2, 0, float(i / 8) * 2}, 0.6f, true), "z" + std::to_string(i));
+  std::vector<SceneObject*> movers;
+  for (int i = 0; i < 30; ++i) {
+    SceneObject& m = w.mover("M" + std::to_string(i), {float(i % 5), 0, float(i / 5)}, 0.4f, i % 3 == 0);
+    w.sense(m, "m" + std::to_string(i));
+    movers.push_back(&m);
+  }
+  for (int s = 0; s < 60; ++s) {
+    for (size_t i = 0; i < movers.size(); ++i) {
+      const float t = 0.05f * float(s) + float(i);
+      movers[i]->transform().setPosition({7 + 7 * std::sin(t), 0, 4 + 4 * std::cos(1.3f * t)});
+    }
+    w.step();
+  }
+  return w.take();
+}
+
+TEST(PhysicsTriggers, TheSameInputsGiveTheSameNotificationsInTheSameOrder) {
+  const Journal first = crowdJournal();
+  EXPECT_GT(first.size(), 200u);
+  EXPECT_EQ(crowdJournal(), first);
+}
+
+}  // namespace

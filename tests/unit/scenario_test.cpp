@@ -1,15 +1,18 @@
 // Scenario scripts: the language's syntax checks, and each command played against a small content
-// folder (a lobby scene with buttons, a text, a canvas group and a behaviour that logs).
+// folder (a lobby scene with buttons, a text, a canvas group and a behaviour that logs; a scene with
+// the player's character and car and a behaviour that reads the virtual input).
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <sstream>
 
+#include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
 #include "platform/component.h"
 #include "platform/engine.h"
+#include "platform/packages/virtual_input.h"
 #include "platform/standard_systems.h"
 #include "platform/type_registry.h"
 #include "temp_dir.h"
@@ -39,6 +42,37 @@ class Announcer : public hd::Component {
   }
 };
 
+// Reads the virtual input as the game's controllers do: logs "<name> down" for buttons A and B in the
+// frames they read pressed, "move (h, v)" and "drive (t, s)" in the frame the axes change, and counts
+// the physics steps that saw the axes off 0.
+class InputReader : public hd::Component {
+ public:
+  int movingSteps = 0;
+  int drivingSteps = 0;
+
+  void onPhysicsStep() override {
+    if (input().movement() != hd::MovementAxes{}) ++movingSteps;
+    if (input().drive() != hd::DriveAxes{}) ++drivingSteps;
+  }
+  void onFrame() override {
+    for (const char* name : {"A", "B"})
+      if (input().buttonDown(name)) engine().log().info("{} down", name);
+    if (hd::MovementAxes m = input().movement(); m != movement_) {
+      engine().log().info("move ({}, {})", m.horizontal, m.vertical);
+      movement_ = m;
+    }
+    if (hd::DriveAxes d = input().drive(); d != drive_) {
+      engine().log().info("drive ({}, {})", d.throttle, d.steering);
+      drive_ = d;
+    }
+  }
+
+ private:
+  hd::VirtualInput& input() const { return *engine().findSystem<hd::VirtualInput>(); }
+  hd::MovementAxes movement_;
+  hd::DriveAxes drive_;
+};
+
 void registerTestTypes() {
   static bool done = [] {
     hd::TypeRegistry::instance()
@@ -46,6 +80,10 @@ void registerTestTypes() {
         .field("message", &Announcer::message)
         .field("delay", &Announcer::delay)
         .operation("Announce", &Announcer::announce);
+    hd::TypeRegistry::instance()
+        .add<InputReader>("ScenarioInputReader")
+        .field("movingSteps", &InputReader::movingSteps)
+        .field("drivingSteps", &InputReader::drivingSteps);
     return true;
   }();
   (void)done;
@@ -69,6 +107,27 @@ const char* kLobby = R"({
   ]
 })";
 
+// An on-foot character and a car, each marked with a HudPlayerController (the character's enabled),
+// an on-screen button raising "A" and one that hands control to the car.
+const char* kDrive = R"({
+  "scene": "Drive",
+  "objects": [
+    { "name": "Reader", "components": [ { "type": "ScenarioInputReader" } ] },
+    { "name": "Canvas", "children": [
+      { "id": "enter", "name": "Enter", "components": [ { "type": "VirtualButton", "buttonName": "A" },
+          { "type": "Button", "onClick": [ { "call": "#enter.VirtualButton/Press" } ] } ] },
+      { "name": "GetIn", "components": [ { "type": "Button", "onClick": [
+          { "call": "#car.HudPlayerController/SetEnabled", "arg": true },
+          { "call": "#walker.HudPlayerController/SetEnabled", "arg": false } ] } ] } ] },
+    { "id": "walker", "name": "Walker", "components": [ { "type": "HudPlayerController" } ] },
+    { "id": "car", "name": "Car", "transform": { "position": [0, 0, 10] },
+      "components": [ { "type": "HudPlayerController", "enabled": false } ] },
+    { "name": "Spawn", "transform": { "position": [3, 1, -2] } },
+    { "name": "Garage", "transform": { "position": [10, 0, 10] }, "children": [
+      { "name": "Bay", "transform": { "position": [1, 0, 0] } } ] }
+  ]
+})";
+
 class Scenario : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -79,6 +138,7 @@ class Scenario : public ::testing::Test {
     write("animators/none.json", R"({"parameters": {}})");
     write("scenes/lobby.json", kLobby);
     write("scenes/other.json", R"({"scene": "Other", "objects": [{"name": "Elsewhere"}]})");
+    write("scenes/drive.json", kDrive);
   }
 
   void write(const std::string& rel, const std::string& text) {
@@ -101,6 +161,7 @@ class Scenario : public ::testing::Test {
     hd::Engine engine;
     std::ostringstream out;
     hd::ScenarioRunner runner(engine, out);
+    hd::addInputCommands(runner);
     EXPECT_TRUE(hd::setUpEngine(engine, hd::EngineSetup{content.path(), data.path(), true, nullptr}, error)) << error;
     runner.setFirstScene(engine.app().config().firstScene);
     int status = static_cast<int>(runner.run(script));
@@ -149,6 +210,14 @@ TEST(ScenarioScript, RefusesAWrongLineWithItsNumberAndWhy) {
       {"ads fill all maybe", "x:2: ads fill all maybe: the last word must be on|off, got 'maybe'"},
       {"ads finish done", "x:2: ads finish done: the result must be complete|skip|close, got 'done'"},
       {"move 2 0 1", "x:2: move 2 0 1: H must be from -1 to 1, got 2"},
+      {"move 0 -1.5 1", "x:2: move 0 -1.5 1: V must be from -1 to 1, got -1.5"},
+      {"move 0 0 -1", "x:2: move 0 0 -1: S must be from 0 to 86400, got -1"},
+      {"drive 0 2 1", "x:2: drive 0 2 1: STEER must be from -1 to 1, got 2 (usage: drive THROTTLE STEER S)"},
+      {"drive full 0 1", "x:2: drive full 0 1: THROTTLE must be a number, got 'full'"},
+      {"drive 1 0", "x:2: drive 1 0: wrong number of arguments (usage: drive THROTTLE STEER S)"},
+      {"button", "x:2: button: wrong number of arguments (usage: button NAME)"},
+      {"button \"\"", "x:2: button \"\": NAME must not be empty"},
+      {"teleport A B", "x:2: teleport A B: wrong number of arguments (usage: teleport PATH)"},
       {"expect-log \"open", "x:2: a quoted string is not closed"},
       {"expect-log \"a\"b", "x:2: a quoted string must be followed by a blank"},
       {"expect-log a\"b\"", "x:2: a quote inside a word; quote the whole argument"},
@@ -237,7 +306,12 @@ TEST_F(Scenario, AFailedStepStopsTheRunNamingTheLineAndWhatWasSeen) {
       {"click Canvas/Plain", 1, "t.scenario:3: click Canvas/Plain: the object has no Button"},
       {"until-log \"never\" 1", 1, "t.scenario:3: until-log never 1: no line contained it within 1 s (60 frames)"},
       {"start Nowhere", 1, "t.scenario:3: start Nowhere: scene 'Nowhere' could not be loaded"},
-      {"button A", 2, "t.scenario:3: button A: 'button' needs the virtual input package, which this build does not have"},
+      {"teleport Canvas/Plain", 1,
+       "t.scenario:3: teleport Canvas/Plain: no enabled HudPlayerController on an active object: nothing is marked as "
+       "the player's character or car"},
+      {"teleport Nowhere", 1, "t.scenario:3: teleport Nowhere: no object at 'Nowhere'"},
+      {"services status ok", 2,
+       "t.scenario:3: services status ok: 'services' needs the dependency check service, which this build does not have"},
       {"ads fill all on", 2, "t.scenario:3: ads fill all on: 'ads' needs the ads service, which this build does not have"},
   };
   for (const auto& c : cases) {
@@ -247,6 +321,52 @@ TEST_F(Scenario, AFailedStepStopsTheRunNamingTheLineAndWhatWasSeen) {
     EXPECT_THAT(r.lines.back(), HasSubstr(c.last)) << c.script;
     EXPECT_LT(r.frames, 400) << c.script << ": the run went on after the failure";
   }
+}
+
+TEST_F(Scenario, AButtonReadsPressedInTheOneFrameItsCommandOrItsOnScreenClickRuns) {
+  Result r = play("start Drive\nframes 1\nbutton A\nframes 2\nclick Canvas/Enter\nframes 1\nbutton B\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.lines, ElementsAre("F2 I A down", "F5 I A down", "F7 I B down"));
+  EXPECT_EQ(r.frames, 7);
+}
+
+TEST_F(Scenario, MoveAndDriveHoldTheAxesForTheirFramesAndLetGoAfter) {
+  Result r = play(R"(
+start Drive
+frames 1
+move 0.5 -1 0.05
+frames 1
+drive -1 0.25 0.1
+move 1 0 0
+frames 1
+state Reader
+)");
+  EXPECT_EQ(r.status, 0);
+  // 0.05 s is 3 frames (2-4), 0.1 s is 6 (6-11); S = 0 sets and lets go before any frame sees it.
+  // Physics steps fell in frames 2, 3, 4 and 6, 8, 9, 10, 11 of those.
+  ASSERT_EQ(r.lines.size(), 5u);
+  EXPECT_THAT(r.lines, ElementsAre("F2 I move (0.5, -1)", "F5 I move (0, 0)", "F6 I drive (-1, 0.25)",
+                                   "F12 I drive (0, 0)", HasSubstr(R"("drivingSteps":5,"movingSteps":3)")));
+  EXPECT_EQ(r.frames, 12);
+}
+
+TEST_F(Scenario, TeleportPutsThePlayersObjectAtTheTargetAndRunsNoFrame) {
+  Result r = play(R"(
+start Drive
+teleport Spawn
+state Walker
+click Canvas/GetIn
+teleport Garage/Bay
+state Car
+state Walker
+)");
+  EXPECT_EQ(r.status, 0);
+  ASSERT_EQ(r.lines.size(), 3u);
+  EXPECT_THAT(r.lines[0], HasSubstr(R"("name":"Walker","path":"Walker","position":[3.0,1.0,-2.0])"));
+  EXPECT_THAT(r.lines[1], HasSubstr(R"("name":"Car","path":"Car","position":[11.0,0.0,10.0])"))
+      << "the car is the player's once its controller is the enabled one; the target's world position counts";
+  EXPECT_THAT(r.lines[2], HasSubstr(R"("position":[3.0,1.0,-2.0])")) << "the character stays where it was";
+  EXPECT_EQ(r.frames, 1) << "only the click ran a frame";
 }
 
 TEST_F(Scenario, AClickRefusedByTheButtonSaysWhy) {
@@ -288,6 +408,19 @@ TEST_F(Scenario, APackageCommandRunsOnceItsPackageAddsIt) {
   EXPECT_EQ(runner.run(script), hd::ScenarioStatus::Passed);
   EXPECT_THAT(got, ElementsAre("message", "Mum"));
   EXPECT_EQ(engine.time().frame, 3);
+}
+
+TEST(ScenarioInput, InputCommandsOnAnEngineWithoutTheVirtualInputAreAScriptError) {
+  hd::ScenarioScript script;
+  std::string error;
+  ASSERT_TRUE(hd::parseScenarioScript("frames 1\nmove 1 0 1\nframes 2", "p", script, error));
+  hd::Engine engine;
+  std::ostringstream out;
+  hd::ScenarioRunner runner(engine, out);
+  hd::addInputCommands(runner);
+  EXPECT_EQ(runner.run(script), hd::ScenarioStatus::ScriptError);
+  EXPECT_EQ(out.str(), "p:2: move 1 0 1: 'move' needs the virtual input, which this engine does not have\n");
+  EXPECT_EQ(engine.time().frame, 1);
 }
 
 }  // namespace

@@ -161,9 +161,9 @@ void CarController::drive(float seconds) {
     throttle = 0.0f;
     steer = 0.0f;
   } else if (driveSource_) {
-    const glm::vec2 axes = driveSource_();
-    steer = axes.x;
-    throttle = axes.y;
+    const DriveAxes axes = driveSource_();
+    throttle = axes.throttle;
+    steer = axes.steering;
   }
   throttle = std::isfinite(throttle) ? std::clamp(throttle, -1.0f, 1.0f) : 0.0f;
   steer = std::isfinite(steer) ? std::clamp(steer, -1.0f, 1.0f) : 0.0f;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/component.h"
+#include "platform/packages/input_device.h"
 #include "platform/physics_mover.h"
 
 namespace hd {
@@ -57,9 +58,9 @@ class CarController : public Component, public PhysicsMover {
   void setDriveInput(float throttle, float steer);
   float throttle() const { return throttle_; }
   float steer() const { return steer_; }
-  /// Reads (steer, throttle) from `source` at every physics step (the virtual input's driving axes);
-  /// an empty function goes back to setDriveInput.
-  void setDriveSource(std::function<glm::vec2()> source) { driveSource_ = std::move(source); }
+  /// Reads throttle and steering from `source` at every physics step, such as VirtualInput::drive; an
+  /// empty function goes back to setDriveInput.
+  void setDriveSource(std::function<DriveAxes()> source) { driveSource_ = std::move(source); }
 
   /// Starts the engine: it runs once startupDelay seconds of game time have passed. Nothing happens
   /// while it runs or is starting already.
@@ -91,7 +92,7 @@ class CarController : public Component, public PhysicsMover {
   void drive(float seconds);
 
   std::unique_ptr<Vehicle> vehicle_;
-  std::function<glm::vec2()> driveSource_;
+  std::function<DriveAxes()> driveSource_;
   float throttle_ = 0.0f;
   float steer_ = 0.0f;
   bool engineOn_ = false;   // started and not killed since

@@ -131,7 +131,14 @@ void CharacterController::beforeWorldStep(double stepSeconds) {
     writtenPosition_ = t.position();
   }
 
-  const glm::vec2 axes = isActiveAndEnabled() ? (moveSource_ ? moveSource_() : moveInput_) : glm::vec2(0.0f);
+  glm::vec2 axes(0.0f);
+  if (isActiveAndEnabled()) {
+    axes = moveInput_;
+    if (moveSource_) {
+      const MovementAxes m = moveSource_();
+      axes = {m.horizontal, m.vertical};
+    }
+  }
   float amount = std::min(1.0f, glm::length(axes));
   if (!(amount >= kDeadZone)) amount = 0.0f;  // also catches NaN
   glm::vec3 direction(0.0f);

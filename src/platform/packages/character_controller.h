@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/component.h"
+#include "platform/packages/input_device.h"
 #include "platform/physics_mover.h"
 #include "platform/ref.h"
 
@@ -40,9 +41,9 @@ class CharacterController : public Component, public PhysicsMover {
   /// vector counts as length 1). Ignored while a source is set.
   void setMoveInput(glm::vec2 axes) { moveInput_ = axes; }
   glm::vec2 moveInput() const { return moveInput_; }
-  /// Reads the movement axes from `source` at every physics step (the virtual input's movement axes);
-  /// an empty function goes back to setMoveInput.
-  void setMoveSource(std::function<glm::vec2()> source) { moveSource_ = std::move(source); }
+  /// Reads the movement axes (horizontal to the right, vertical forward) from `source` at every
+  /// physics step, such as VirtualInput::movement; an empty function goes back to setMoveInput.
+  void setMoveSource(std::function<MovementAxes()> source) { moveSource_ = std::move(source); }
 
   /// The pace of the last physics step: 0 standing, 0.5 walking, 1 running; also written to the
   /// "Speed" float parameter of an Animator on the object whose controller declares it.
@@ -72,7 +73,7 @@ class CharacterController : public Component, public PhysicsMover {
   std::unique_ptr<Presence> presence_;
   Ref<CapsuleCollider> capsule_;  // the shape the presence was made from
   glm::vec2 moveInput_{0.0f};
-  std::function<glm::vec2()> moveSource_;
+  std::function<MovementAxes()> moveSource_;
   glm::vec3 writtenPosition_{0.0f};  // where afterWorldStep last put the object
   glm::vec3 capsuleOffset_{0.0f};    // capsule centre minus object origin, in the world
   float pace_ = 0.0f;

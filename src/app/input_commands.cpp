@@ -1,0 +1,57 @@
+#include "app/input_commands.h"
+
+#include "app/scenario_runner.h"
+#include "platform/engine.h"
+#include "platform/packages/hud_player_controller.h"
+#include "platform/packages/virtual_input.h"
+
+namespace hd {
+namespace {
+
+using Outcome = ScenarioRunner::Outcome;
+
+// A handler that needs the engine's virtual input: without it the script asks for what the build
+// does not have.
+template <class F>
+ScenarioRunner::Handler onInput(F fn) {
+  return [fn](ScenarioRunner& r, const ScenarioCommand& c) -> Outcome {
+    VirtualInput* input = r.engine().findSystem<VirtualInput>();
+    if (!input) return Outcome::scriptError(fmt::format("'{}' needs the virtual input, which this engine does not have", c.name));
+    return fn(r, c, *input);
+  };
+}
+
+}  // namespace
+
+void addInputCommands(ScenarioRunner& runner) {
+  runner.addCommand("button", onInput([](ScenarioRunner& r, const ScenarioCommand& c, VirtualInput& input) {
+    input.press(c.args[0]);
+    r.runFrames(1);
+    return Outcome::ok();
+  }));
+  // The axes count from the first of the frames, physics steps included, and are back at 0 once they
+  // have run.
+  runner.addCommand("move", onInput([](ScenarioRunner& r, const ScenarioCommand& c, VirtualInput& input) {
+    input.setMovement({static_cast<float>(c.number(0)), static_cast<float>(c.number(1))});
+    r.runFramesFor(c.number(2));
+    input.setMovement({});
+    return Outcome::ok();
+  }));
+  runner.addCommand("drive", onInput([](ScenarioRunner& r, const ScenarioCommand& c, VirtualInput& input) {
+    input.setDrive({static_cast<float>(c.number(0)), static_cast<float>(c.number(1))});
+    r.runFramesFor(c.number(2));
+    input.setDrive({});
+    return Outcome::ok();
+  }));
+  runner.addCommand("teleport", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& target) {
+    Ref<HudPlayerController> controller = findEnabledPlayerController(r.engine());
+    if (!controller)
+      return Outcome::failed(
+          "no enabled HudPlayerController on an active object: nothing is marked as the player's character or car");
+    // Physics takes the new place up at its next step, as for any transform moved directly.
+    controller->object().transform().setPosition(target.transform().position());
+    return Outcome::ok();
+  }));
+}
+
+}  // namespace hd

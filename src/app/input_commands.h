@@ -1,0 +1,14 @@
+// The scenario commands that play the player's hands: `button NAME`, `move H V S` and
+// `drive THROTTLE STEER S` drive the virtual input package; `teleport PATH` moves the object the HUD
+// navigation package marks as the player's (its first enabled HudPlayerController). The language is
+// described in docs/scenario-scripts.md.
+#pragma once
+
+namespace hd {
+
+class ScenarioRunner;
+
+/// Gives `runner` its button, move, drive and teleport commands.
+void addInputCommands(ScenarioRunner& runner);
+
+}  // namespace hd

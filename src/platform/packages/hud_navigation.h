@@ -1,0 +1,34 @@
+// The HUD navigation package's scene-wide service: which camera the on-screen markers are placed for
+// and which object (the player's character or car) their distances are measured from. The game
+// changes both when control passes between the character and the car.
+#pragma once
+
+#include <optional>
+
+#include "platform/camera.h"
+#include "platform/component.h"
+#include "platform/ref.h"
+
+namespace hd {
+
+class Engine;
+
+class HudNavigation : public Component {
+ public:
+  /// The camera the player sees through; markers are placed on its view.
+  Ref<Camera> playerCamera;
+  /// The object whose transform is the player's place: the character on foot, the car when driving.
+  ObjectRef playerController;
+
+  void changePlayerCamera(Ref<Camera> camera) { playerCamera = camera; }
+  void changePlayerController(ObjectRef controller) { playerController = controller; }
+
+  /// World distance from the player controller to `target`, in world units; none while there is no
+  /// player controller.
+  std::optional<float> distanceFromPlayer(const SceneObject& target) const;
+};
+
+/// The scene's service: the first HudNavigation on an active object, depth-first; empty when none.
+Ref<HudNavigation> findHudNavigation(const Engine& engine);
+
+}  // namespace hd

@@ -1,0 +1,68 @@
+#include "platform/packages/virtual_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine.h"
+
+namespace hd {
+namespace {
+
+float axis(float v) { return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f; }
+
+}  // namespace
+
+VirtualInput::VirtualInput(Engine& engine, std::unique_ptr<InputDevice> device) : engine_(engine) {
+  setDevice(std::move(device));
+}
+
+void VirtualInput::setDevice(std::unique_ptr<InputDevice> device) {
+  device_ = device ? std::move(device) : std::make_unique<NullInputDevice>();
+}
+
+bool VirtualInput::pressedIn(const std::vector<std::string>& list, std::string_view name) const {
+  return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+void VirtualInput::press(std::string_view name) {
+  std::vector<std::string>& into = takingInput_ ? down_ : pending_;
+  if (!pressedIn(into, name)) into.emplace_back(name);
+}
+
+bool VirtualInput::buttonDown(std::string_view name) const {
+  return downFrame_ == engine_.time().frame && pressedIn(down_, name);
+}
+
+void VirtualInput::setMovement(MovementAxes axes) { heldMovement_ = {axis(axes.horizontal), axis(axes.vertical)}; }
+
+void VirtualInput::setDrive(DriveAxes axes) { heldDrive_ = {axis(axes.throttle), axis(axes.steering)}; }
+
+MovementAxes VirtualInput::movement() const {
+  return {axis(heldMovement_.horizontal + deviceMovement_.horizontal),
+          axis(heldMovement_.vertical + deviceMovement_.vertical)};
+}
+
+DriveAxes VirtualInput::drive() const {
+  return {axis(heldDrive_.throttle + deviceDrive_.throttle), axis(heldDrive_.steering + deviceDrive_.steering)};
+}
+
+void VirtualInput::sampleInput() {
+  InputSample sample;
+  device_->sample(sample);
+  down_.clear();
+  downFrame_ = engine_.time().frame;
+  for (const std::string& name : sample.pressed)
+    if (!pressedIn(down_, name)) down_.push_back(name);
+  for (std::string& name : pending_)
+    if (!pressedIn(down_, name)) down_.push_back(std::move(name));
+  pending_.clear();
+  deviceMovement_ = {axis(sample.movement.horizontal), axis(sample.movement.vertical)};
+  deviceDrive_ = {axis(sample.drive.throttle), axis(sample.drive.steering)};
+  // The frame's queued input (UI clicks) runs after the systems have sampled, in arrival order; work
+  // queued now runs after all of it. Until then a press, such as an on-screen button's click, still
+  // belongs to this frame.
+  takingInput_ = true;
+  engine_.queueInput([this] { takingInput_ = false; });
+}
+
+}  // namespace hd

@@ -1,0 +1,60 @@
+// The virtual input package: named on-screen buttons ("A") that read pressed in exactly one frame, and
+// the movement and driving axes the character and the car controllers read. Presses come from a
+// device (sampled at step 4), from on-screen buttons (VirtualButton, through a UI click) and from
+// scenario scripts. Game code finds it with engine.findSystem<VirtualInput>().
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine_system.h"
+#include "platform/packages/input_device.h"
+
+namespace hd {
+
+class Engine;
+
+class VirtualInput : public EngineSystem {
+ public:
+  /// Reads `device` at every step 4; null: the null device (headless).
+  explicit VirtualInput(Engine& engine, std::unique_ptr<InputDevice> device = nullptr);
+
+  /// Replaces the device (a window hands over its keyboard and gamepad); null: the null device.
+  void setDevice(std::unique_ptr<InputDevice> device);
+
+  /// Presses the button `name`. A press made before a frame's step 4, or during its input (a UI
+  /// click's bindings), reads pressed in that frame; one made later in the frame (every-frame hooks,
+  /// sequences, notifications) in the next frame. Pressing a name twice before it is read is one press.
+  void press(std::string_view name);
+  /// True only in the frame the button `name` was pressed in, from its step 4 on (and between that
+  /// frame and the next); false for a name never pressed.
+  bool buttonDown(std::string_view name) const;
+
+  /// Holds the movement axes (scripts, on-screen sticks) until set again; each is clamped to -1..1, a
+  /// value that is not a number counts as 0. They count from the call on, added to the device's.
+  void setMovement(MovementAxes axes);
+  void setDrive(DriveAxes axes);
+  /// The held axes plus the device's last sample, each clamped to -1..1.
+  MovementAxes movement() const;
+  DriveAxes drive() const;
+
+  // EngineSystem
+  void sampleInput() override;
+
+ private:
+  bool pressedIn(const std::vector<std::string>& list, std::string_view name) const;
+
+  Engine& engine_;
+  std::unique_ptr<InputDevice> device_;
+  std::vector<std::string> pending_;  // pressed since the last sample
+  std::vector<std::string> down_;     // pressed in frame downFrame_
+  int64_t downFrame_ = -1;
+  bool takingInput_ = false;  // from the sample to the end of the frame's queued input
+  MovementAxes heldMovement_, deviceMovement_;
+  DriveAxes heldDrive_, deviceDrive_;
+};
+
+}  // namespace hd
