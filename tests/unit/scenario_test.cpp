@@ -128,6 +128,29 @@ const char* kDrive = R"({
   ]
 })";
 
+// A yard with real physics: ground, a wall ahead of the character, a car with an ignition button.
+const char* kYard = R"({
+  "scene": "Yard",
+  "objects": [
+    { "name": "Ground", "transform": { "position": [0, -0.5, 0] },
+      "components": [ { "type": "BoxCollider", "size": [60, 1, 60] } ] },
+    { "name": "Wall", "transform": { "position": [0, 1, 6] },
+      "components": [ { "type": "BoxCollider", "size": [4, 2, 1] } ] },
+    { "id": "walker", "name": "Walker", "transform": { "position": [0, 0.01, 0] }, "components": [
+      { "type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8 },
+      { "type": "CharacterController" }, { "type": "HudPlayerController" } ] },
+    { "id": "car", "name": "Car", "transform": { "position": [10, 1, 0] }, "components": [
+      { "type": "BoxCollider", "center": [0, 0.3, 0], "size": [1.8, 0.8, 4.2] },
+      { "type": "RigidBody", "mass": 1200 }, { "type": "CarController", "startupDelay": 1 },
+      { "type": "HudPlayerController", "enabled": false } ] },
+    { "name": "Canvas", "children": [
+      { "name": "Ignition", "components": [ { "type": "Button", "onClick": [
+          { "call": "#car.CarController/StartEngine" },
+          { "call": "#car.HudPlayerController/SetEnabled", "arg": true },
+          { "call": "#walker.HudPlayerController/SetEnabled", "arg": false } ] } ] } ] }
+  ]
+})";
+
 class Scenario : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -139,6 +162,7 @@ class Scenario : public ::testing::Test {
     write("scenes/lobby.json", kLobby);
     write("scenes/other.json", R"({"scene": "Other", "objects": [{"name": "Elsewhere"}]})");
     write("scenes/drive.json", kDrive);
+    write("scenes/yard.json", kYard);
   }
 
   void write(const std::string& rel, const std::string& text) {
@@ -367,6 +391,46 @@ state Walker
       << "the car is the player's once its controller is the enabled one; the target's world position counts";
   EXPECT_THAT(r.lines[2], HasSubstr(R"("position":[3.0,1.0,-2.0])")) << "the character stays where it was";
   EXPECT_EQ(r.frames, 1) << "only the click ran a frame";
+}
+
+// The world position a `state` line shows.
+glm::vec3 positionIn(const std::string& stateLine) {
+  const auto at = stateLine.find("\"position\":[");
+  if (at == std::string::npos) return glm::vec3(NAN);
+  glm::vec3 p;
+  std::sscanf(stateLine.c_str() + at + 12, "%f,%f,%f", &p.x, &p.y, &p.z);
+  return p;
+}
+
+TEST_F(Scenario, MoveWalksTheCharacterUntilTheWallAndDriveDrivesTheStartedCar) {
+  Result r = play(R"(
+start Yard
+seconds 0.5
+state Walker
+move 0 1 1
+state Walker
+move 0 1 4
+state Walker
+click Canvas/Ignition
+drive 1 0 0.9
+state Car
+drive 1 0 2
+state Car
+teleport Walker
+state Car
+)");
+  ASSERT_EQ(r.status, 0) << r.lines.back();
+  std::vector<glm::vec3> at;
+  for (auto& l : r.lines)
+    if (l.find("\"position\"") != std::string::npos) at.push_back(positionIn(l));
+  ASSERT_EQ(at.size(), 6u);
+  EXPECT_NEAR(at[0].y, 0.0f, 0.05f) << "the character stands on the ground";
+  EXPECT_GT(at[1].z, at[0].z + 1.0f) << "a second of full forward input walks it forward";
+  EXPECT_LT(at[2].z, 5.5f - 0.3f + 0.05f) << "the wall stops it";
+  EXPECT_GT(at[2].z, 4.5f);
+  EXPECT_NEAR(at[3].z, 0.0f, 0.05f) << "full throttle does nothing within the engine's start-up delay";
+  EXPECT_GT(at[4].z, 1.5f) << "then it drives";
+  EXPECT_NEAR(at[5].x, at[2].x, 0.01f) << "teleport moves the car, the player's now, to the character";
 }
 
 TEST_F(Scenario, AClickRefusedByTheButtonSaysWhy) {

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "platform/engine.h"
+#include "platform/packages/virtual_input.h"
 #include "platform/physics_system.h"
 #include "platform/rigid_body.h"
 
@@ -94,6 +95,10 @@ bool CarController::engineStarting() const { return engineOn_ && engine().time()
 
 // The physics system learns of moving objects from their colliders and bodies; a controller added to an
 // object already in the world (or with no collider) announces itself.
+void CarController::onCreate() {
+  if (auto* input = engine().findSystem<VirtualInput>()) setDriveSource([input] { return input->drive(); });
+}
+
 void CarController::onActivate() {
   if (PhysicsSystem* physics = physicsOf(engine())) physics->moverChanged(object());
 }

@@ -58,8 +58,8 @@ class CarController : public Component, public PhysicsMover {
   void setDriveInput(float throttle, float steer);
   float throttle() const { return throttle_; }
   float steer() const { return steer_; }
-  /// Reads throttle and steering from `source` at every physics step, such as VirtualInput::drive; an
-  /// empty function goes back to setDriveInput.
+  /// Reads throttle and steering from `source` at every physics step, such as VirtualInput::drive (the
+  /// default in an engine that has one); an empty function goes back to setDriveInput.
   void setDriveSource(std::function<DriveAxes()> source) { driveSource_ = std::move(source); }
 
   /// Starts the engine: it runs once startupDelay seconds of game time have passed. Nothing happens
@@ -75,6 +75,8 @@ class CarController : public Component, public PhysicsMover {
   /// (below 0.05 km/h), while kinematic and outside the physics world.
   float speedKmh() const { return speedKmh_; }
 
+  /// Takes its axes from the engine's virtual input when the engine has one.
+  void onCreate() override;
   void onActivate() override;
   void onDeactivate() override;
   void onDestroy() override;

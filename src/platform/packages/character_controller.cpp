@@ -11,6 +11,7 @@
 #include "platform/animation_animator.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
+#include "platform/packages/virtual_input.h"
 #include "platform/packages/third_person_camera.h"
 #include "platform/physics_system.h"
 
@@ -85,6 +86,10 @@ bool CharacterController::onGround() const { return presence_ && presence_->cont
 
 // The physics system learns of moving objects from their colliders and bodies; a controller added to an
 // object already in the world (or with no collider) announces itself.
+void CharacterController::onCreate() {
+  if (auto* input = engine().findSystem<VirtualInput>()) setMoveSource([input] { return input->movement(); });
+}
+
 void CharacterController::onActivate() {
   if (PhysicsSystem* physics = physicsOf(engine())) physics->moverChanged(object());
 }

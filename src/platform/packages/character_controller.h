@@ -42,7 +42,8 @@ class CharacterController : public Component, public PhysicsMover {
   void setMoveInput(glm::vec2 axes) { moveInput_ = axes; }
   glm::vec2 moveInput() const { return moveInput_; }
   /// Reads the movement axes (horizontal to the right, vertical forward) from `source` at every
-  /// physics step, such as VirtualInput::movement; an empty function goes back to setMoveInput.
+  /// physics step, such as VirtualInput::movement (the default in an engine that has one); an empty
+  /// function goes back to setMoveInput.
   void setMoveSource(std::function<MovementAxes()> source) { moveSource_ = std::move(source); }
 
   /// The pace of the last physics step: 0 standing, 0.5 walking, 1 running; also written to the
@@ -51,6 +52,8 @@ class CharacterController : public Component, public PhysicsMover {
   /// Stood on the ground after the last physics step.
   bool onGround() const;
 
+  /// Takes its axes from the engine's virtual input when the engine has one.
+  void onCreate() override;
   void onActivate() override;
   void onDeactivate() override;
   void onDestroy() override;
