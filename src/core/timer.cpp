@@ -5,13 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
-
-#if __has_include("core/game_manager.h")
-#include "core/game_manager.h"
-#define HOMEDAY_HAS_GAME_MANAGER 1
-#endif
 
 namespace game {
 
@@ -60,9 +56,7 @@ void Timer::onFrame() {
   if (timeIsUp()) {
     engine().log().warning("Level Failed");
     PasueTime = true;
-#ifdef HOMEDAY_HAS_GAME_MANAGER
     GameManager::Instance->LevelFailed();
-#endif
   }
 }
 
