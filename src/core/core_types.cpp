@@ -1,9 +1,11 @@
 #include "core/core_types.h"
 
 #include "core/data_holder.h"
+#include "core/fade_in_out.h"
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "core/level_task.h"
+#include "core/timer.h"
 #include "platform/type_registry.h"
 
 namespace game {
@@ -38,9 +40,30 @@ void registerCoreTypes() {
       .field("SubTasksText", &LevelTask::SubTasksText)
       .field("FollowAI", &LevelTask::FollowAI);
 
+  // The level clock and the screen fader come before the level and the manager, whose fields name them.
+  r.addEnum<Timer::TimerType>("TimerType", {{"TimeCountDown", Timer::TimerType::TimeCountDown},
+                                            {"TimerCounter", Timer::TimerType::TimerCounter}});
+  r.add<Timer>("Timer")
+      .field("timerType", &Timer::timerType)
+      .field("TimeText", &Timer::TimeText)
+      .field("TargetTime", &Timer::TargetTime)
+      .field("PasueTime", &Timer::PasueTime)
+      .operation("ResetTime", &Timer::ResetTime);
+
+  r.add<FadeInOut>("FadeInOut")
+      .field("graphic", &FadeInOut::graphic)
+      .field("FadeIn", &FadeInOut::FadeIn)
+      .field("FadeOut", &FadeInOut::FadeOut)
+      .field("time", &FadeInOut::time)
+      .operation("Fade_In_Out", &FadeInOut::Fade_In_Out)
+      .operation("Fade_In", &FadeInOut::Fade_In)
+      .operation("Fade_Out", &FadeInOut::Fade_Out)
+      .operation("DoFadeIn", &FadeInOut::DoFadeIn)
+      .operation("DoFadeOut", &FadeInOut::DoFadeOut);
+
   r.add<LevelHandler>("LevelHandler")
       .field("LevelTime", &LevelHandler::LevelTime)
-      // waits for Timer (see pending_calls.h): .field("_timer", &LevelHandler::_timer)
+      .field("_timer", &LevelHandler::_timer)
       .field("LevelObjective", &LevelHandler::LevelObjective)
       .field("_LevelTask", &LevelHandler::_LevelTask)
       .field("TaskCount", &LevelHandler::TaskCount)
@@ -62,7 +85,7 @@ void registerCoreTypes() {
       .field("BabySitterController", &GameManager::BabySitterController)
       .field("motherBelly", &GameManager::motherBelly)
       .field("Gamelevels", &GameManager::Gamelevels)
-      // waits for FadeInOut (see pending_calls.h): .field("ScreenFader", &GameManager::ScreenFader)
+      .field("ScreenFader", &GameManager::ScreenFader)
       .field("loadingBar", &GameManager::loadingBar)
       .field("ObjectiveScreen", &GameManager::ObjectiveScreen)
       .field("PauseScreen", &GameManager::PauseScreen)

@@ -2,12 +2,14 @@
 
 #include "core/data_holder.h"
 #include "core/game_manager.h"
+#include "core/timer.h"
 
 namespace game {
 
 void resetGameStatics() {
   DataHolder::resetStatics();
   GameManager::resetStatics();
+  Timer::resetStatics();
 }
 
 }  // namespace game

@@ -1,31 +1,35 @@
-// Calls from the level spine into classes that are not in the build yet: the level clock, the screen
-// fader, the sounds, the objective typer, the ads and the car manager. Each helper names the class it
-// waits for and carries the call it stands for; once that class lands, the helper's body becomes
-// that call and this note goes. Until then each one does what the call does when the service is
-// absent from the scene.
+// Calls from the level spine into classes that are not in the build yet: the sounds, the objective
+// typer, the ads and the car manager. Each helper names the class it waits for and carries the call it
+// stands for; once that class lands, the helper's body becomes that call and this note goes (the level
+// clock's and the screen fader's have). Until then each one does what the call does when the service
+// is absent from the scene.
 #pragma once
 
 #include <string>
 
+#include "core/fade_in_out.h"
+#include "core/timer.h"
 #include "platform/ref.h"
 
 namespace game {
 
-class Timer;
-class FadeInOut;
 class TextTyper;
 
 namespace pending {
 
-// waits for Timer: if (timer) timer->TargetTime = seconds;
-inline void setTimerTarget(const hd::Ref<Timer>& /*timer*/, float /*seconds*/) {}
-// waits for Timer: if (timer) timer->PasueTime = paused;
-inline void setTimerPaused(const hd::Ref<Timer>& /*timer*/, bool /*paused*/) {}
-// waits for Timer: if (Timer::Instance) Timer::Instance->PasueTime = paused;
-inline void setLevelClockPaused(bool /*paused*/) {}
+inline void setTimerTarget(const hd::Ref<Timer>& timer, float seconds) {
+  if (timer) timer->TargetTime = seconds;
+}
+inline void setTimerPaused(const hd::Ref<Timer>& timer, bool paused) {
+  if (timer) timer->PasueTime = paused;
+}
+inline void setLevelClockPaused(bool paused) {
+  if (Timer::Instance) Timer::Instance->PasueTime = paused;
+}
 
-// waits for FadeInOut: if (fader) fader->DoFadeOut();
-inline void fadeOut(const hd::Ref<FadeInOut>& /*fader*/) {}
+inline void fadeOut(const hd::Ref<FadeInOut>& fader) {
+  if (fader) fader->DoFadeOut();
+}
 
 // waits for TextTyper: if (typer) typer->ResetText(text);
 inline void typeText(const hd::Ref<TextTyper>& /*typer*/, const std::string& /*text*/) {}
