@@ -32,13 +32,6 @@ void registerCarryingTypes(hd::TypeRegistry& r) {
       .field("ObjectToDeactive", &GT_Pickup::ObjectToDeactive)
       .field("leftArmWeight", &GT_Pickup::leftArmWeight)
       .field("rightArmWeight", &GT_Pickup::rightArmWeight);
-}
-
-}  // namespace
-
-void registerInteractionsTypes() {
-  hd::TypeRegistry& r = hd::TypeRegistry::instance();
-  registerCarryingTypes(r);
 
   // Rules are added once per process: a second registration would report every problem twice.
   static const bool rulesAdded = [] {
@@ -47,5 +40,9 @@ void registerInteractionsTypes() {
   }();
   (void)rulesAdded;
 }
+
+}  // namespace
+
+void registerInteractionsTypes() { registerCarryingTypes(hd::TypeRegistry::instance()); }
 
 }  // namespace game

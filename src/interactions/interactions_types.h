@@ -1,5 +1,4 @@
-// Registers the interaction types (carrying, ...) with the type registry, and their authoring rules
-// with the validator. Called by game::registerGameTypes(); calling again is harmless.
+// Registers the interaction and prop types (src/interactions) and their authoring rules.
 #pragma once
 
 namespace game {
