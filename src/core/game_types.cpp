@@ -1,0 +1,15 @@
+#include "core/game_types.h"
+
+#include "core/core_types.h"
+
+namespace game {
+
+void registerGameTypes() {
+  static const bool registered = [] {
+    registerCoreTypes();
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace game
