@@ -29,9 +29,6 @@ class CheckLevelTask : public hd::Component {
   static constexpr float kCamFarOutside = 200.0f;
 
  private:
-  void playPickupSound();
-  void setTpsCameraFarClip(float distance);
-
   /// The PlayerPickManager on the same object; empty on characters that carry nothing.
   hd::Ref<PlayerPickManager> PickUpManager;
 };

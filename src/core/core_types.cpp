@@ -1,5 +1,8 @@
 #include "core/core_types.h"
 
+#include "core/auto_activate_with_delay.h"
+#include "core/auto_complete_level.h"
+#include "core/check_level_task.h"
 #include "core/data_holder.h"
 #include "core/fade_in_out.h"
 #include "core/game_manager.h"
@@ -117,6 +120,16 @@ void registerCoreTypes() {
       .operation("HideAllPlayers", &GameManager::HideAllPlayers)
       .operation("HidevCanvases", &GameManager::HidevCanvases)
       .operation("ShowCanvases", &GameManager::ShowCanvases);
+
+  // Task triggers and automatic actions.
+  r.add<CheckLevelTask>("CheckLevelTask");
+  r.add<AutoCompleteLevel>("AutoCompleteLevel").field("delay", &AutoCompleteLevel::delay);
+  r.addEnum<AutoActivateWithDelay::Type>("AutoActivateWithDelay.Type", {{"Activate", AutoActivateWithDelay::Type::Activate},
+                                                                        {"DeActivate", AutoActivateWithDelay::Type::DeActivate}});
+  r.add<AutoActivateWithDelay>("AutoActivateWithDelay")
+      .field("ActionType", &AutoActivateWithDelay::ActionType)
+      .field("Delay", &AutoActivateWithDelay::Delay)
+      .field("_Object", &AutoActivateWithDelay::_Object);
 }
 
 }  // namespace game

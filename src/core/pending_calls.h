@@ -65,5 +65,13 @@ inline void backToHomeAnalytics(int /*level*/) { throw hd::MissingReference("Ads
 //   VCarEnterExitManager::instance->FollowAiObj = follower;
 inline void handFollowerToCarManager(hd::ObjectRef /*follower*/) {}
 
+// The task trigger's calls (CheckLevelTask). Both go straight through the instance, as the trigger's
+// design has it: an absent service is one error line of the trigger hook.
+// waits for SoundsController: SoundsController::Instance->PickupSound();
+inline void pickupSound() {}
+// waits for VCarEnterExitManager:
+//   VCarEnterExitManager::instance->TpsCamera->getComponent<hd::Camera>()->farClip = distance;
+inline void setTpsCameraFarClip(float /*distance*/) {}
+
 }  // namespace pending
 }  // namespace game
