@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/fade_in_out.h"
 #include "core/game_manager.h"
@@ -11,6 +12,7 @@
 #include "core/game_types.h"
 #include "core/timer.h"
 #include "platform/platform_types.h"
+#include "platform/scene_validator.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
 #include "platform/ui_text.h"
@@ -110,6 +112,26 @@ TEST(ClockFaderScene, TheFaderFadesOutAtTheStartAndOnEveryTaskChange) {
   l.frames(1);
   EXPECT_EQ(image.color, kClear);
   EXPECT_TRUE(l.s.engine.find("Level0/Walk2")->activeInHierarchy()) << "the next task came on meanwhile";
+}
+
+TEST(ClockFaderScene, TheValidatorAsksForTheClocksTextAndTheFadersImage) {
+  hd::registerPlatformTypes();
+  game::registerGameTypes();
+  scenetest::TempContent content;
+  content.write("scenes/gameplay.json", R"({ "scene": "Gameplay", "objects": [
+    { "id": "t", "name": "TimeText", "components": [ { "type": "Text" } ] },
+    { "name": "Clock", "components": [ { "type": "Timer", "TimeText": "#t.Text" } ] },
+    { "name": "Silent", "components": [ { "type": "Timer" } ] },
+    { "name": "Blind", "components": [ { "type": "FadeInOut", "graphic": null } ] },
+    { "prefab": "prefabs/clock.json", "name": "Placed", "override": { "c.Timer": { "TimeText": "#t.Text" } } } ] })");
+  content.write("prefabs/clock.json", R"({ "id": "c", "name": "PrefabClock", "components": [ { "type": "Timer" } ] })");
+  std::vector<std::string> problems;
+  for (const hd::ValidationProblem& p : hd::validateContent(content.root(), hd::ValidationRules::instance()).problems)
+    problems.push_back(p.text());
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "scenes/gameplay.json: Silent: Timer.TimeText: a Timer needs the Text it shows the time in",
+                          "scenes/gameplay.json: Blind: FadeInOut.graphic: a FadeInOut needs the Image it tints",
+                      }));
 }
 
 }  // namespace
