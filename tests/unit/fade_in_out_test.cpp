@@ -143,4 +143,15 @@ TEST(FadeInOut, ANewFadeTakesOverFromTheColourShown) {
   EXPECT_EQ(f.image->color, kRed);
 }
 
+TEST(FadeInOut, WithoutAnImageTheOpeningFadeIsOneErrorLine) {
+  hdtest::TestEngine t;
+  hd::Ref<FadeInOut> fader = t.engine.createObject("ScreenFader")->addComponent<FadeInOut>();
+  t.frames(1);
+  EXPECT_THROW(fader->DoFadeIn(), hd::MissingReference) << "called from C++, the caller meets the missing image";
+  int errors = 0;
+  for (const std::string& line : t.lines())
+    if (line.find(" E FadeInOut.onStart: ") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 1) << testing::PrintToString(t.lines());
+}
+
 }  // namespace

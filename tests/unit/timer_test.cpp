@@ -239,4 +239,15 @@ TEST(Timer, InstanceIsTheClockLastCreatedUntilItIsGone) {
   EXPECT_FALSE(Timer::Instance);
 }
 
+TEST(Timer, WithoutAManagerInTheSceneTheFailureIsOneErrorLineAndTheClockStillStops) {
+  ClockFixture f(1.5f);
+  f.frames(30, 0.25);
+  int errors = 0;
+  for (const std::string& line : f.t.lines())
+    if (line.find(" E Timer.onFrame: ") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 1) << testing::PrintToString(f.t.lines());
+  EXPECT_EQ(f.failures(), 1);
+  EXPECT_TRUE(f.clock->PasueTime);
+}
+
 }  // namespace
