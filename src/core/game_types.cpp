@@ -1,12 +1,14 @@
 #include "core/game_types.h"
 
 #include "core/core_types.h"
+#include "frontend/frontend_types.h"
 
 namespace game {
 
 void registerGameTypes() {
   static const bool registered = [] {
     registerCoreTypes();
+    registerFrontendTypes();
     return true;
   }();
   (void)registered;

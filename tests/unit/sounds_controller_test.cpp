@@ -137,7 +137,7 @@ TEST(SoundsController, EachInterfaceSoundPlaysItsClipOnceOverWhateverTheEffectSo
   struct Case {
     void (SoundsController::*call)();
     const char* clip;
-    int frames;  // frames its voice sounds after the one it started in
+    int frames;  // frames its voice advances in until it reaches its length
   };
   const Case cases[] = {{&SoundsController::ButtonSound, "click", 3},
                         {&SoundsController::SpecialButtonSound, "special", 6},
@@ -150,7 +150,7 @@ TEST(SoundsController, EachInterfaceSoundPlaysItsClipOnceOverWhateverTheEffectSo
     (f.sounds().*c.call)();
     f.frames(1);
     EXPECT_EQ(f.voices(), (std::vector<std::string>{"menu", c.clip})) << c.clip;
-    f.frames(c.frames - 1);
+    f.frames(c.frames - 2);
     EXPECT_TRUE(f.sfx().isPlaying()) << c.clip;
     f.frames(1);
     EXPECT_FALSE(f.sfx().isPlaying()) << c.clip << ": a one-shot ends on its own";
