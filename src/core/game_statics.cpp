@@ -3,6 +3,7 @@
 #include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/timer.h"
+#include "frontend/sounds_controller.h"
 
 namespace game {
 
@@ -10,6 +11,7 @@ void resetGameStatics() {
   DataHolder::resetStatics();
   GameManager::resetStatics();
   Timer::resetStatics();
+  SoundsController::resetStatics();
 }
 
 }  // namespace game

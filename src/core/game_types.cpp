@@ -1,6 +1,7 @@
 #include "core/game_types.h"
 
 #include "core/core_types.h"
+#include "frontend/frontend_types.h"
 #include "interactions/interactions_types.h"
 
 namespace game {
@@ -9,6 +10,7 @@ void registerGameTypes() {
   static const bool registered = [] {
     registerCoreTypes();
     registerInteractionsTypes();
+    registerFrontendTypes();
     return true;
   }();
   (void)registered;

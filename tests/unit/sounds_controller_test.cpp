@@ -16,6 +16,8 @@
 #include "platform/audio_source.h"
 #include "platform/audio_system.h"
 #include "platform/platform_types.h"
+#include "platform/scene_loader.h"
+#include "platform/standard_systems.h"
 #include "scene_fixture.h"
 
 namespace {
@@ -137,7 +139,7 @@ TEST(SoundsController, EachInterfaceSoundPlaysItsClipOnceOverWhateverTheEffectSo
   struct Case {
     void (SoundsController::*call)();
     const char* clip;
-    int frames;  // frames its voice sounds after the one it started in
+    int frames;  // frames its voice advances in until it reaches its length
   };
   const Case cases[] = {{&SoundsController::ButtonSound, "click", 3},
                         {&SoundsController::SpecialButtonSound, "special", 6},
@@ -150,7 +152,7 @@ TEST(SoundsController, EachInterfaceSoundPlaysItsClipOnceOverWhateverTheEffectSo
     (f.sounds().*c.call)();
     f.frames(1);
     EXPECT_EQ(f.voices(), (std::vector<std::string>{"menu", c.clip})) << c.clip;
-    f.frames(c.frames - 1);
+    f.frames(c.frames - 2);
     EXPECT_TRUE(f.sfx().isPlaying()) << c.clip;
     f.frames(1);
     EXPECT_FALSE(f.sfx().isPlaying()) << c.clip << ": a one-shot ends on its own";
@@ -335,6 +337,36 @@ TEST(SoundsController, AClipNameNotInTheLibraryIsOneWarningNamingTheObjectAndFie
   f.sounds().PickupSound();
   EXPECT_FALSE(f.sfx().isPlaying()) << "an empty clip plays nothing, silently";
   EXPECT_EQ(f.warnings().size(), 1u);
+}
+
+TEST(SoundsController, TheGamesPrefabNamesClipsOfTheGamesLibraryAndKeepsItsSourcesWithIt) {
+  game::registerGameTypes();
+  game::resetGameStatics();
+  hd::Engine engine;
+  auto log = std::make_shared<hd::MemoryLogSink>();
+  engine.log().addSink(log);
+  std::string error;
+  std::shared_ptr<hd::JsonSceneProvider> scenes;
+  ASSERT_TRUE(hd::setUpEngine(engine, {HOMEDAY_SOURCE_DIR "/content", {}, true, nullptr}, error, &scenes)) << error;
+  ASSERT_TRUE(scenes->instantiatePrefab(engine, "prefabs/sounds_controller.json"));
+  ASSERT_TRUE(SoundsController::Instance);
+  SoundsController& sounds = *SoundsController::Instance;
+  const hd::AudioLibrary& library = engine.findSystem<hd::AudioSystem>()->library();
+  for (const std::string* clip : {&sounds.MainmenuMusic, &sounds.GamePlayMusic, &sounds.LevelCompleteMusic,
+                                  &sounds.LevelFailMusic, &sounds.ButtonClickSFX, &sounds.SpecialButtonSfx,
+                                  &sounds.pickupSfx})
+    EXPECT_TRUE(library.find(*clip)) << *clip << " is not in content/audio/clips.json";
+  EXPECT_EQ(sounds.object().parent(), nullptr) << "only root objects are kept across loads";
+  EXPECT_EQ(sounds.MusicPlayer->object().parent(), &sounds.object()) << "kept with the service";
+  EXPECT_EQ(sounds.ButtonSfxPlayer->object().parent(), &sounds.object());
+
+  sounds.PlayMusic(sounds.MainmenuMusic);
+  sounds.PickupSound();
+  engine.runFrame(kFrame);
+  EXPECT_TRUE(sounds.MusicPlayer->isPlaying());
+  EXPECT_TRUE(sounds.ButtonSfxPlayer->isPlaying());
+  EXPECT_TRUE(log->lines().empty()) << hd::formatLogLine(log->lines().front());
+  game::resetGameStatics();
 }
 
 TEST(SoundManager, SoundValueOneSwitchesTheMusicObjectOffAndAnythingElseSwitchesItOnAndStartsIt) {
