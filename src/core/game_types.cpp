@@ -1,11 +1,15 @@
 #include "core/game_types.h"
 
 #include "core/core_types.h"
+#include "interactions/interactions_types.h"
 
 namespace game {
 
 void registerGameTypes() {
   static const bool registered = [] {
+    // Types that others' fields refer to come first, so that those fields name them by their
+    // registered names (GameManager's Objectivetyper names TextTyper).
+    registerInteractionsTypes();
     registerCoreTypes();
     return true;
   }();
