@@ -16,15 +16,16 @@ namespace game {
 namespace {
 
 void registerConversationTypes(hd::TypeRegistry& r) {
-  r.add<TextTyper>("TextTyper")
-      .field("conversation", &TextTyper::conversation)
+  // Both names first: each type's reference field names the other by its registered name.
+  hd::TypeBuilder<TextTyper> typer = r.add<TextTyper>("TextTyper");
+  hd::TypeBuilder<ConversationController> talk = r.add<ConversationController>("ConversationController");
+  typer.field("conversation", &TextTyper::conversation)
       .field("message", &TextTyper::message)
       .field("typingDelay", &TextTyper::typingDelay)
       .field("TextObj", &TextTyper::TextObj)
       .field("OnStart", &TextTyper::OnStart)
       .operation("ResetText", static_cast<void (TextTyper::*)(const std::string&)>(&TextTyper::ResetText));
-  r.add<ConversationController>("ConversationController")
-      .field("Player1_anim", &ConversationController::Player1_anim)
+  talk.field("Player1_anim", &ConversationController::Player1_anim)
       .field("Player2_anim", &ConversationController::Player2_anim)
       .field("Cam1", &ConversationController::Cam1)
       .field("Cam2", &ConversationController::Cam2)
