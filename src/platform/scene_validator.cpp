@@ -65,6 +65,29 @@ void collectObjects(const PlanObject& o, std::vector<CheckedObject>& out) {
 CheckedScene::CheckedScene(std::string file, const ScenePlan& plan, bool isPrefab, std::vector<ReadProblem>& out)
     : file_(std::move(file)), sceneName_(plan.sceneName), isPrefab_(isPrefab), out_(out) {
   for (auto& root : plan.roots) collectObjects(*root, objects_);
+  for (size_t i = 0; i < objects_.size(); ++i) indexOf_.emplace(objects_[i].plan_, i);
+}
+
+const CheckedObject* CheckedScene::referenced(const CheckedObject& from, const Component& component,
+                                              std::string_view field, std::string_view reference) const {
+  if (reference.size() < 2 || reference[0] != '#') return nullptr;
+  const std::string_view id = reference.substr(1, reference.find('.') - 1);
+  for (const PlanComponent& pc : from.plan_->components) {
+    if (pc.built != &component) continue;
+    // The last override written for the field is the value the build keeps, read among its file's ids.
+    const PlanScope* scope = pc.scope;
+    for (auto it = pc.overrides.rbegin(); it != pc.overrides.rend(); ++it)
+      if (it->field == field) {
+        scope = it->scope;
+        break;
+      }
+    if (!scope) return nullptr;
+    auto found = scope->ids.find(id);
+    if (found == scope->ids.end()) return nullptr;
+    auto at = indexOf_.find(found->second);
+    return at == indexOf_.end() ? nullptr : &objects_[at->second];
+  }
+  return nullptr;
 }
 
 void CheckedScene::report(const CheckedObject& object, std::string_view field, std::string_view message) {

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/read_context.h"
@@ -95,6 +96,14 @@ class CheckedScene {
   /// expanded in place).
   const std::vector<CheckedObject>& objects() const { return objects_; }
 
+  /// The object that a reference written for `field` of `component` (one of `from`'s components)
+  /// names: `reference` is a "#id", "#id.Type" or "#id.transform" text as written() gives it (the
+  /// field's value, or an element of a list or record inside it), looked up among the ids of the file
+  /// that writes the field (an override's file when an override sets it; a prefab instance's own ids
+  /// inside it). Null when the text is no reference or its id names nothing there.
+  const CheckedObject* referenced(const CheckedObject& from, const Component& component, std::string_view field,
+                                  std::string_view reference) const;
+
   /// A problem at `object` (its file and path); `field` may be empty, or "Type.field", "tag", ...
   void report(const CheckedObject& object, std::string_view field, std::string_view message);
   /// A problem of the scene as a whole, at the checked file.
@@ -105,6 +114,7 @@ class CheckedScene {
   std::string sceneName_;
   bool isPrefab_;
   std::vector<CheckedObject> objects_;
+  std::unordered_map<const PlanObject*, size_t> indexOf_;  // each plan object's place in objects_
   std::vector<ReadProblem>& out_;
 };
 

@@ -308,6 +308,54 @@ TEST(Validator, ARuleThatThrowsIsReportedAndTheOthersStillRun) {
   EXPECT_EQ(validate(content, rules).problems, expected);
 }
 
+// A rule follows references to the objects they name, in the id space of the file that writes them:
+// a scene and its includes share one, each prefab instance has its own, an override's values belong
+// to the file the override is written in. Each switch here reports what its references name.
+TEST(Validator, ARuleFindsTheObjectAReferenceNamesWhereItIsWritten) {
+  TempContent content;
+  content.write("scenes/main.json", R"({ "scene": "Main", "objects": [
+    { "id": "l", "name": "Lamp", "components": [ { "type": "FxLamp" } ] },
+    { "id": "k", "name": "Kitchen", "children": [ { "id": "l2", "name": "Lamp2", "components": [ { "type": "FxLamp" } ] } ] },
+    { "name": "Panel", "components": [ { "type": "FxSwitch", "lamp": "#l.FxLamp", "lamps": ["#l2.FxLamp", "#l.FxLamp"],
+      "route": [ { "marker": "#k.transform" } ] } ] },
+    { "prefab": "prefabs/switch.json", "name": "Own" },
+    { "prefab": "prefabs/switch.json", "name": "Rewired", "override": { "s.FxSwitch": { "lamp": "#l2.FxLamp" } } } ],
+    "include": ["levels/one.json"] })");
+  content.write("levels/one.json", R"({ "objects": [ { "name": "Far", "components": [ { "type": "FxSwitch", "lamp": "#l.FxLamp" } ] } ] })");
+  content.write("prefabs/switch.json", R"({ "id": "s", "name": "Box", "components": [ { "type": "FxSwitch", "lamp": "#l.FxLamp" } ],
+    "children": [ { "id": "l", "name": "Inner", "components": [ { "type": "FxLamp" } ] } ] })");
+  hd::ValidationRules rules;
+  rules.add("references", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const Switch* s : o.components<Switch>()) {
+        auto name = [&](const std::string& field, const nlohmann::json& ref) {
+          const hd::CheckedObject* to = scene.referenced(o, *s, field.substr(0, field.find('[')), ref.get<std::string>());
+          scene.report(o, "FxSwitch." + field, to ? to->path() : "nothing");
+        };
+        name("lamp", o.written(*s, "lamp"));
+        const nlohmann::json lamps = o.written(*s, "lamps");
+        for (size_t i = 0; i < lamps.size(); ++i) name("lamps[" + std::to_string(i) + "]", lamps[i]);
+        const nlohmann::json route = o.written(*s, "route");
+        for (size_t i = 0; i < route.size(); ++i) name("route[" + std::to_string(i) + "].marker", route[i]["marker"]);
+        // Texts that are no reference, or name no id of the file, find nothing.
+        for (const char* text : {"#ghost.FxLamp", "Lamp", "#", ""})
+          if (scene.referenced(o, *s, "lamp", text)) scene.report(o, "FxSwitch.lamp", std::string("found ") + text);
+      }
+  });
+  Problems expected = {
+      {"levels/one.json", "Far", "FxSwitch.lamp", "Lamp"},
+      // The instances come from the scene's check, which comes before the prefab's own.
+      {"prefabs/switch.json", "Own", "FxSwitch.lamp", "Own/Inner"},
+      {"prefabs/switch.json", "Rewired", "FxSwitch.lamp", "Kitchen/Lamp2"},
+      {"prefabs/switch.json", "Box", "FxSwitch.lamp", "Box/Inner"},
+      {"scenes/main.json", "Panel", "FxSwitch.lamp", "Lamp"},
+      {"scenes/main.json", "Panel", "FxSwitch.lamps[0]", "Kitchen/Lamp2"},
+      {"scenes/main.json", "Panel", "FxSwitch.lamps[1]", "Lamp"},
+      {"scenes/main.json", "Panel", "FxSwitch.route[0].marker", "Kitchen"},
+  };
+  EXPECT_EQ(validate(content, rules).problems, expected);
+}
+
 struct CommandRun {
   int status;
   std::string out, err;
