@@ -9,6 +9,7 @@
 #include "core/fade_in_out.h"
 #include "core/game_manager.h"
 #include "core/level_handler.h"
+#include "core/level_rules.h"
 #include "core/level_task.h"
 #include "core/timer.h"
 #include "interactions/text_typer.h"
@@ -153,6 +154,13 @@ void registerCoreTypes() {
       .field("ActionType", &AutoActivateWithDelay::ActionType)
       .field("Delay", &AutoActivateWithDelay::Delay)
       .field("_Object", &AutoActivateWithDelay::_Object);
+
+  // Rules are added once per process: a second registration would report every problem twice.
+  static const bool levelRulesAdded = [] {
+    addLevelRules(hd::ValidationRules::instance());
+    return true;
+  }();
+  (void)levelRulesAdded;
 }
 
 }  // namespace game

@@ -15,7 +15,7 @@ cases=(
   "--version|0|^homeday [0-9]+\.[0-9]+\.[0-9]+$"
   "--help|0|--headless"
   "--content $content|1|window is not built yet.*--headless"
-  "--content $src/content --headless --data-dir $empty/data|1|names no first scene"
+  "--content $fixtures/no_first_scene --headless --data-dir $empty/data|1|names no first scene"
   "--no-such-flag|2|^homeday: .*--no-such-flag.*--help"
   "--headless=maybe|2|^homeday: .*maybe"
   "stray|2|^homeday: .*stray"
@@ -52,6 +52,16 @@ done
 
 if ! grep -q "^F0 E Scene 'Attic'" "$empty/log.txt" 2>/dev/null; then
   echo "FAIL: --log-file did not get the debug lines"
+  failed=1
+fi
+
+# The game's own content plays headless from its first scene until interrupted, with no warning or
+# error on the way.
+out=$(timeout --preserve-status -s INT 2 "$homeday" --content "$src/content" --headless --data-dir "$empty/game" 2>&1 </dev/null)
+got=$?
+if [ "$got" -ne 0 ] || [ -n "$out" ]; then
+  echo "FAIL: homeday --content $src/content --headless: exit $got (want 0 after SIGINT), output:"
+  echo "$out" | sed 's/^/  /'
   failed=1
 fi
 

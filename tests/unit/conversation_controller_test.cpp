@@ -176,8 +176,11 @@ TEST(Conversation, TheValidatorListsTypersWithoutTextAndConversationsWithoutALin
   s.conversationJson()["dialogueCount"] = 3;
   s.conversationJson()["Typer"] = nullptr;
   s.load();
+  // The conversation's own objects: the fixture's level, switched on from the start to run the task
+  // without a Go control, is another rule's matter.
   std::vector<std::string> problems;
-  for (const hd::ValidationProblem& p : hd::validateContent(s.content.path()).problems) problems.push_back(p.text());
+  for (const hd::ValidationProblem& p : hd::validateContent(s.content.path()).problems)
+    if (p.objectPath.rfind("Talk/", 0) == 0) problems.push_back(p.text());
   EXPECT_THAT(problems,
               ElementsAre("scenes/talk.json: Talk/Director: ConversationController.dialogueCount: Dialogues has no "
                           "line at 3 (it holds 3)",
