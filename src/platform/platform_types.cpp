@@ -3,6 +3,7 @@
 #include "platform/animation_types.h"
 #include "platform/audio_types.h"
 #include "platform/camera_types.h"
+#include "platform/navigation_types.h"
 #include "platform/physics_types.h"
 #include "platform/ui_types.h"
 
@@ -14,6 +15,7 @@ void registerPlatformTypes() {
   registerAudioTypes();
   registerAnimationTypes();
   registerPhysicsTypes();
+  registerNavigationTypes();
 }
 
 }  // namespace hd

@@ -1,6 +1,6 @@
 // Registers every component type the engine itself provides (UI, cameras and lights, audio,
-// animation) with the type registry. Call once at start-up, before loading scenes; calling again is
-// harmless.
+// animation, physics, navigation) with the type registry. Call once at start-up, before loading
+// scenes; calling again is harmless.
 #pragma once
 
 namespace hd {
