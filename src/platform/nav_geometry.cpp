@@ -1,35 +1,26 @@
 #include "platform/nav_geometry.h"
 
-#include <array>
-
 #include "platform/collider.h"
 #include "platform/physics_mover.h"
 #include "platform/scene_object.h"
 
 namespace hd {
 
-int NavGeometry::addVertex(const glm::vec3& v) {
-  if (vertices.empty()) {
-    min = v;
-    max = v;
-  } else {
-    min = glm::min(min, v);
-    max = glm::max(max, v);
+std::array<glm::vec3, 8> NavBox::corners() const {
+  std::array<glm::vec3, 8> out;
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 local((i & 1) ? halfExtents.x : -halfExtents.x, (i & 2) ? halfExtents.y : -halfExtents.y,
+                          (i & 4) ? halfExtents.z : -halfExtents.z);
+    out[i] = center + rotation * local;
   }
-  vertices.insert(vertices.end(), {v.x, v.y, v.z});
-  return vertexCount() - 1;
+  return out;
 }
 
-void NavGeometry::addBox(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& halfExtents) {
-  // Corner i has sign bit 0 for x, 1 for y, 2 for z (set: +, clear: -).
-  std::array<int, 8> corner{};
-  for (int i = 0; i < 8; ++i) {
-    glm::vec3 local((i & 1) ? halfExtents.x : -halfExtents.x, (i & 2) ? halfExtents.y : -halfExtents.y,
-                    (i & 4) ? halfExtents.z : -halfExtents.z);
-    corner[i] = addVertex(center + rotation * local);
-  }
-  auto point = [this](int index) { return glm::vec3(vertices[index * 3], vertices[index * 3 + 1], vertices[index * 3 + 2]); };
-  // Each face: its four corners around it, and its outward direction in the box's space.
+void NavBox::appendTriangles(std::vector<float>& vertices, std::vector<int>& triangles) const {
+  const std::array<glm::vec3, 8> corner = corners();
+  const int first = static_cast<int>(vertices.size() / 3);
+  for (const glm::vec3& c : corner) vertices.insert(vertices.end(), {c.x, c.y, c.z});
+  // Each face: its four corners in order round it, and its outward direction in the box's space.
   struct Face {
     std::array<int, 4> corners;
     glm::vec3 outward;
@@ -43,16 +34,27 @@ void NavGeometry::addBox(const glm::vec3& center, const glm::quat& rotation, con
       {{4, 5, 7, 6}, {0, 0, 1}},
   }};
   for (const Face& f : kFaces) {
-    // The outward direction is taken from the face, not from the box's centre, so a flat box (a
-    // plane of zero thickness) still gets a top that faces up.
+    // The outward direction comes from the face, not from the box's centre, so a flat box (a plane
+    // of no thickness) still gets a top that faces up.
     const glm::vec3 out = rotation * f.outward;
     for (const std::array<int, 3>& tri : {std::array<int, 3>{f.corners[0], f.corners[1], f.corners[2]},
                                           std::array<int, 3>{f.corners[0], f.corners[2], f.corners[3]}}) {
-      int a = corner[tri[0]], b = corner[tri[1]], c = corner[tri[2]];
-      if (glm::dot(glm::cross(point(b) - point(a), point(c) - point(a)), out) < 0.0f) std::swap(b, c);
-      triangles.insert(triangles.end(), {a, b, c});
+      int a = tri[0], b = tri[1], c = tri[2];
+      if (glm::dot(glm::cross(corner[b] - corner[a], corner[c] - corner[a]), out) < 0.0f) std::swap(b, c);
+      triangles.insert(triangles.end(), {first + a, first + b, first + c});
     }
   }
+}
+
+void NavGeometry::addBox(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& halfExtents) {
+  const NavBox box{center, rotation, halfExtents};
+  const std::array<glm::vec3, 8> corners = box.corners();
+  if (boxes.empty()) min = max = corners[0];
+  for (const glm::vec3& c : corners) {
+    min = glm::min(min, c);
+    max = glm::max(max, c);
+  }
+  boxes.push_back(box);
 }
 
 bool isNavigationGeometry(const Collider& collider) {
@@ -78,11 +80,10 @@ NavGeometry collectNavGeometry(std::span<SceneObject* const> objects) {
         case ShapeKind::Sphere:
           geometry.addBox(shape.center, glm::quat(1, 0, 0, 0), glm::vec3(shape.radius));
           break;
-        case ShapeKind::Capsule: {
-          const glm::vec3 half = glm::abs(shape.axis) * shape.halfSegment + glm::vec3(shape.radius);
-          geometry.addBox(shape.center, glm::quat(1, 0, 0, 0), half);
+        case ShapeKind::Capsule:
+          geometry.addBox(shape.center, glm::quat(1, 0, 0, 0),
+                          glm::abs(shape.axis) * shape.halfSegment + glm::vec3(shape.radius));
           break;
-        }
       }
     }
   }

@@ -1,7 +1,8 @@
-// The triangles a navigation mesh is built from: the walkable static geometry of a set of scene
-// objects, as a plain vertex and index soup in world space. Rules: docs/engine.md, "Navigation".
+// What a navigation mesh is built from: the walkable static geometry of a set of scene objects, as
+// boxes placed in the world. Rules: docs/engine.md, "Navigation".
 #pragma once
 
+#include <array>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <span>
@@ -12,24 +13,27 @@ namespace hd {
 class Collider;
 class SceneObject;
 
+/// A solid box in world space.
+struct NavBox {
+  glm::vec3 center{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 halfExtents{0.0f};
+
+  /// Corner i lies on the + side of local x, y, z for bits 0, 1, 2 of i.
+  std::array<glm::vec3, 8> corners() const;
+  /// Appends the box's 12 triangles (x, y, z per vertex; three indices per triangle), wound so that
+  /// Recast's normal points out of the box.
+  void appendTriangles(std::vector<float>& vertices, std::vector<int>& triangles) const;
+};
+
 struct NavGeometry {
-  /// x, y, z per vertex, world units.
-  std::vector<float> vertices;
-  /// Three vertex indices per triangle, wound so that Recast's normal points out of the solid.
-  std::vector<int> triangles;
-  /// World bounds of every vertex (meaningless while empty).
+  std::vector<NavBox> boxes;
+  /// World bounds of every box (meaningless while empty).
   glm::vec3 min{0.0f};
   glm::vec3 max{0.0f};
 
-  bool empty() const { return triangles.empty(); }
-  int vertexCount() const { return static_cast<int>(vertices.size() / 3); }
-  int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
-
-  /// The 12 triangles of a box of `halfExtents` centred at `center`, turned by `rotation`.
+  bool empty() const { return boxes.empty(); }
   void addBox(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& halfExtents);
-
- private:
-  int addVertex(const glm::vec3& v);
 };
 
 /// True when `collider` is walkable static geometry: solid, enabled, its object active in its own tree
@@ -37,9 +41,9 @@ struct NavGeometry {
 /// a scene build as well as on objects in an engine.
 bool isNavigationGeometry(const Collider& collider);
 
-/// The walkable static geometry of `objects` (every collider that passes isNavigationGeometry; boxes
-/// as their 12 triangles, spheres and capsules as their world bounding boxes). Objects marked for
-/// destruction are left out.
+/// The walkable static geometry of `objects`: every collider that passes isNavigationGeometry, boxes
+/// as they are, spheres and capsules as their world bounding boxes. Objects marked for destruction are
+/// left out.
 NavGeometry collectNavGeometry(std::span<SceneObject* const> objects);
 
 }  // namespace hd

@@ -1,6 +1,6 @@
-// A navigation mesh and how it is built: Recast voxelises the walkable geometry, keeps the surfaces an
-// agent of the settings' size can stand on, and Detour takes the resulting polygons as one tile built in
-// memory. Rules and the chosen settings: docs/engine.md, "Navigation".
+// A navigation mesh and how it is built: Recast voxelises the walkable geometry tile by tile, keeps the
+// surfaces an agent of the settings' size can stand on, and Detour takes each tile's polygons as they
+// are built, in memory. Rules and the chosen settings: docs/engine.md, "Navigation".
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,13 +15,14 @@ struct NavGeometry;
 
 /// The agent the mesh is built for and the voxel size it is built at. Lengths in metres.
 struct NavMeshSettings {
-  /// Horizontal voxel size: the resolution of walkable edges. Finer is slower (cost grows with the
-  /// square of the area over it).
-  float cellSize = 0.2f;
-  /// Vertical voxel size: the resolution of heights, climb and headroom.
-  float cellHeight = 0.1f;
-  /// Walkable areas keep this far from walls and drops (rounded up to whole cells).
-  float agentRadius = 0.4f;
+  /// Horizontal voxel size: the resolution of walkable edges. Finer is slower: the cost grows with
+  /// the area over the square of it (a 200 x 200 m town at 0.3 m is 444,000 cells).
+  float cellSize = 0.3f;
+  /// Vertical voxel size: the resolution of heights, climb and headroom. Mesh heights lie within one
+  /// cell height below the true surface (exactly on it at multiples of the cell height).
+  float cellHeight = 0.05f;
+  /// Walkable areas keep this far from walls and drops, rounded up to whole cells (0.3 is one cell).
+  float agentRadius = 0.3f;
   /// Headroom an agent needs under a ceiling.
   float agentHeight = 1.8f;
   /// The highest step an agent walks up (kerbs, stairs).
@@ -51,7 +52,7 @@ class NavMesh {
   int polygons_;
 };
 
-/// The largest grid a mesh is built on, cells per side: 4096 cells of 0.2 m cover 819 m.
+/// The largest grid a mesh is built on, cells per side: 4096 cells of 0.3 m cover 1,229 m.
 inline constexpr int kMaxNavGridCells = 4096;
 
 /// Builds the mesh of `geometry`. Null with `error` empty when there is nothing to walk on (no

@@ -174,11 +174,12 @@ void NavigationSystem::Impl::makeCrowd(int agentCapacity) {
     capacity = 0;
     return;
   }
-  // Detour's "good" avoidance: 7 directions on 2 rings, refined three times.
+  // Detour's "medium" avoidance: 5 directions on 2 rings, refined twice (half the cost of "good", which
+  // a frame of 100 agents in a town felt: 0.36 against 0.24 ms).
   dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
-  avoid.adaptiveDivs = 7;
+  avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
-  avoid.adaptiveDepth = 3;
+  avoid.adaptiveDepth = 2;
   crowd->setObstacleAvoidanceParams(0, &avoid);
   capacity = agentCapacity;
 }

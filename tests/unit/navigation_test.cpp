@@ -24,11 +24,14 @@ using testing::ElementsAre;
 
 namespace {
 
-// The floor's edges are at x, z = +-10; the mesh keeps the settings' agent radius (0.4) inside them.
+// The floor's edges are at x, z = +-10; the mesh keeps the settings' agent radius (0.3) inside them.
 constexpr float kFloorHalf = 10.0f;
 constexpr float kMeshEdge = kFloorHalf - hd::NavMeshSettings{}.agentRadius;
-// Mesh points lie on voxel centres and simplified contours: within a cell or so of the exact place.
-constexpr float kMeshSlack = 0.25f;
+// Mesh edges lie on voxel edges (0.3 m) and simplified contours: within a cell or so of the exact place.
+// The walkable area stops this far from a wall's face: the radius, plus the rest of the cell the face
+// is in (the wall's x = -0.5 lies in the cell [-0.6, -0.3]).
+constexpr float kWallGap = 0.4f;
+constexpr float kMeshSlack = hd::NavMeshSettings{}.cellSize + 0.05f;
 
 // A component on an object in an engine or on a detached object of a build.
 template <class T>
@@ -208,7 +211,7 @@ TEST(Navigation, ADestinationOffTheMeshTargetsTheNearestMeshPoint) {
   const Case cases[] = {
       {"beyond the floor's edge", {15, 0, 3}, {kMeshEdge, 0, 3}},
       {"in the air", {-3, 5, 3}, {-3, 0, 3}},
-      {"inside the wall", {-0.1f, 1, 2}, {-0.5f - 0.4f, 0, 2}},
+      {"inside the wall", {-0.1f, 1, 2}, {-0.5f - kWallGap, 0, 2}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -428,15 +431,57 @@ TEST(NavigationGeometry, BoxesKeepTheirTopsWalkableWhateverTheirTurnAndSpheresSt
   EXPECT_NEAR(t.nav.nearestPoint({0, 3, 0})->y, 0.0f, 0.05f);
   EXPECT_NEAR(t.nav.nearestPoint({20, 9, 0})->y, 7.0f, 0.05f);
   std::vector<hd::SceneObject*> objects = t.engine.order();
-  EXPECT_EQ(hd::collectNavGeometry(objects).triangleCount(), 24);
+  EXPECT_EQ(hd::collectNavGeometry(objects).boxes.size(), 2u);
+}
+
+TEST(NavigationGeometry, ATiltedBoxIsWalkableUpToTheSlopeLimit) {
+  // A 10 x 4 board tilted about z: at 20 degrees a ramp, at 60 a wall nobody walks on.
+  for (float slope : {20.0f, 60.0f}) {
+    SCOPED_TRACE(slope);
+    Nav t;
+    hd::ObjectRef board = t.engine.createObject("Board");
+    addBox(*board, {0, 2, 0}, {10, 0.2f, 4});
+    board->transform().setEulerAngles({0, 0, slope});
+    t.nav.rebuild();
+    if (slope > 45.0f) {
+      EXPECT_EQ(t.nav.mesh(), nullptr);
+      continue;
+    }
+    ASSERT_NE(t.nav.mesh(), nullptr);
+    // Its top surface: rises tan(20) per metre along x, 0.1 above the centre line.
+    for (float x : {-3.0f, 0.0f, 3.0f}) {
+      const float top = 2.0f + x * std::tan(glm::radians(slope)) + 0.1f / std::cos(glm::radians(slope));
+      const glm::vec3 p = *t.nav.nearestPoint({x, top + 0.5f, 0});
+      EXPECT_NEAR(p.y, top, 2 * hd::NavMeshSettings{}.cellHeight) << "at x = " << x;
+    }
+  }
+}
+
+TEST(NavigationGeometry, ABoxTurnedAboutTheVerticalBlocksItsOwnFootprint) {
+  Nav t;
+  t.floor();
+  // A 4 x 4 block turned 45 degrees: a diamond whose edges lie on |x| + |z| = 2.83.
+  hd::ObjectRef block = t.engine.createObject("Block");
+  addBox(*block, {0, 1, 0}, {4, 2, 4});
+  block->transform().setEulerAngles({0, 45, 0});
+  t.nav.rebuild();
+  const float edge = 2.0f * std::sqrt(2.0f);
+  for (const glm::vec3& free : {glm::vec3(3.5f, 0, 0), glm::vec3(2.2f, 0, 2.2f)}) {  // off a corner; off a face
+    EXPECT_LT(glm::distance(*t.nav.nearestPoint(free), free), 0.01f) << free.x << ", " << free.z;
+  }
+  const glm::vec3 nearEdge = *t.nav.nearestPoint({1.5f, 0, 1.5f});  // 0.12 off a face: too close
+  EXPECT_NEAR(nearEdge.y, 0.0f, 0.01f);
+  EXPECT_GT((std::abs(nearEdge.x) + std::abs(nearEdge.z) - edge) / std::sqrt(2.0f), 0.3f - 0.05f)
+      << "kept an agent radius from the face";
+  EXPECT_NEAR(t.nav.nearestPoint({0, 3, 0})->y, 2.0f, 0.01f) << "and its top is walkable";
 }
 
 TEST(NavigationGeometry, BadSettingsAndGeometryTooLargeForTheGridAreErrorsNotMeshes) {
   hd::NavGeometry ground;
-  ground.addBox({0, -0.5f, 0}, glm::quat(1, 0, 0, 0), {500, 0.5f, 400});
+  ground.addBox({0, -0.5f, 0}, glm::quat(1, 0, 0, 0), {1000, 0.5f, 800});
   std::string error;
   EXPECT_EQ(hd::buildNavMesh(ground, {}, error), nullptr);
-  EXPECT_EQ(error, "the walkable geometry spans 1000 x 800 m, more than 4096 x 4096 cells of 0.2 m");
+  EXPECT_EQ(error, "the walkable geometry spans 2000 x 1600 m, more than 4096 x 4096 cells of 0.3 m");
   hd::NavMeshSettings coarse;
   coarse.cellSize = 0.0f;
   EXPECT_EQ(hd::buildNavMesh(ground, coarse, error), nullptr);
@@ -483,7 +528,7 @@ TEST(NavigationScenes, LoadingASceneBuildsItsMeshInThePrepareStage) {
   t.frames(1);
   EXPECT_EQ(t.engine.scenes().activeSceneName(), "Walled");
   ASSERT_NE(t.nav.mesh(), nullptr);
-  EXPECT_NEAR(t.nav.nearestPoint({0, 0, 0})->x, -0.9f, kMeshSlack) << "the wall is in the new mesh";
+  EXPECT_NEAR(std::abs(t.nav.nearestPoint({0, 0, 0})->x), 0.5f + kWallGap, kMeshSlack) << "the wall is in the new mesh";
 
   // A scene with nothing walkable takes the old mesh away with the old scene.
   t.engine.scenes().loadNow("Void");
@@ -532,7 +577,7 @@ TEST(NavigationScenes, AMeshThatCannotBeBuiltIsAnErrorLineAndTheSceneLoadsWithou
   EXPECT_TRUE(t.engine.scenes().loadNow("Huge"));
   EXPECT_EQ(t.nav.mesh(), nullptr);
   EXPECT_THAT(t.lines(), ElementsAre("F0 E Scene 'Huge': the navigation mesh couldn't be built: the walkable "
-                                     "geometry spans 2000 x 20 m, more than 4096 x 4096 cells of 0.2 m"));
+                                     "geometry spans 2000 x 20 m, more than 4096 x 4096 cells of 0.3 m"));
 }
 
 TEST(NavigationScenes, AnAgentAndAFloorReadFromASceneFile) {
