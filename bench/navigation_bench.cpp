@@ -41,11 +41,15 @@ hd::SceneBuild makeTown(int blocks) {
     addBox(b, "RoadX", {0, 0.025f, at}, {side, 0.05f, kRoad});
     addBox(b, "RoadZ", {at, 0.025f, 0}, {kRoad, 0.05f, side});
   }
+  // Houses 1 m apart, 1.5 m from the road: centres 11.5 and 20.5 m into the block.
+  auto houseCentre = [start](int block, int which) {
+    return start + kBlock * static_cast<float>(block) + kRoad + 5.5f + 9.0f * static_cast<float>(which);
+  };
   for (int bx = 0; bx < blocks; ++bx)
     for (int bz = 0; bz < blocks; ++bz)
       for (int h = 0; h < 4; ++h) {
-        const float x = start + kBlock * static_cast<float>(bx) + kRoad + 1.5f + static_cast<float>(h % 2) * 9.0f + 4.0f;
-        const float z = start + kBlock * static_cast<float>(bz) + kRoad + 1.5f + static_cast<float>(h / 2) * 9.0f + 4.0f;
+        const float x = houseCentre(bx, h % 2);
+        const float z = houseCentre(bz, h / 2);
         const float height = 4.0f + static_cast<float>((bx * 7 + bz * 3 + h * 5) % 12);
         addBox(b, "House", {x, height / 2, z}, {8, height, 8});
       }

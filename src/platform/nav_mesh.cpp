@@ -178,13 +178,10 @@ std::string checkSettings(const NavMeshSettings& s) {
   if (!(s.agentHeight >= 3.0f * s.cellHeight))
     return fmt::format("agentHeight must be at least 3 cell heights, {} (is {})", 3.0f * s.cellHeight, s.agentHeight);
   if (!(s.agentClimb >= 0.0f)) return fmt::format("agentClimb must be 0 or more (is {})", s.agentClimb);
-  if (!(s.maxSlope >= 0.0f && s.maxSlope < 90.0f)) return fmt::format("maxSlope must be 0 to below 90 degrees (is {})", s.maxSlope);
+  if (!(s.maxSlope >= 0.0f && s.maxSlope < 90.0f))
+    return fmt::format("maxSlope must be 0 to below 90 degrees (is {})", s.maxSlope);
   return {};
 }
-
-}  // namespace
-
-namespace {
 
 // The boxes as Recast takes them: upright ones filled in column by column, the rest as triangles with
 // their walkable flags, each with its world bounds so a tile takes only what reaches into it.
@@ -197,22 +194,25 @@ struct Rasterisable {
   std::vector<float> vertices;
   std::vector<int> triangles;
   std::vector<unsigned char> areas;
+  glm::vec3 trianglesMin{0.0f}, trianglesMax{0.0f};
 };
 
 Rasterisable prepare(BuildContext& ctx, const NavGeometry& geometry, const rcConfig& cfg) {
   Rasterisable r;
   for (const NavBox& box : geometry.boxes) {
-    if (!isUpright(box, kUprightRise * cfg.ch)) {
-      box.appendTriangles(r.vertices, r.triangles);
+    const std::array<glm::vec3, 8> c = box.corners();
+    glm::vec3 min = c[0], max = c[0];
+    for (const glm::vec3& p : c) {
+      min = glm::min(min, p);
+      max = glm::max(max, p);
+    }
+    if (isUpright(box, kUprightRise * cfg.ch)) {
+      r.upright.push_back({&box, min, max});
       continue;
     }
-    const std::array<glm::vec3, 8> c = box.corners();
-    Rasterisable::Upright u{&box, c[0], c[0]};
-    for (const glm::vec3& p : c) {
-      u.min = glm::min(u.min, p);
-      u.max = glm::max(u.max, p);
-    }
-    r.upright.push_back(u);
+    r.trianglesMin = r.triangles.empty() ? min : glm::min(r.trianglesMin, min);
+    r.trianglesMax = r.triangles.empty() ? max : glm::max(r.trianglesMax, max);
+    box.appendTriangles(r.vertices, r.triangles);
   }
   r.areas.assign(r.triangles.size() / 3, RC_NULL_AREA);
   rcMarkWalkableTriangles(&ctx, cfg.walkableSlopeAngle, r.vertices.data(), static_cast<int>(r.vertices.size() / 3),
@@ -254,13 +254,16 @@ bool buildTile(BuildContext& ctx, const rcConfig& grid, const Rasterisable& inpu
   if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch))
     return failed("make the heightfield");
   const unsigned char flatArea = walkableFlat(cfg.walkableSlopeAngle) ? RC_WALKABLE_AREA : RC_NULL_AREA;
+  auto reaches = [&cfg](const glm::vec3& min, const glm::vec3& max) {
+    return max.x >= cfg.bmin[0] && min.x <= cfg.bmax[0] && max.z >= cfg.bmin[2] && min.z <= cfg.bmax[2];
+  };
   bool any = false;
   for (const Rasterisable::Upright& u : input.upright) {
-    if (u.max.x < cfg.bmin[0] || u.min.x > cfg.bmax[0] || u.max.z < cfg.bmin[2] || u.min.z > cfg.bmax[2]) continue;
+    if (!reaches(u.min, u.max)) continue;
     any = true;
     if (!fillUprightBox(ctx, *u.box, *solid, flatArea, cfg.walkableClimb)) return failed("rasterise the geometry");
   }
-  if (!input.areas.empty()) {
+  if (!input.areas.empty() && reaches(input.trianglesMin, input.trianglesMax)) {
     any = true;
     if (!rcRasterizeTriangles(&ctx, input.vertices.data(), static_cast<int>(input.vertices.size() / 3),
                               input.triangles.data(), input.areas.data(), static_cast<int>(input.areas.size()), *solid,

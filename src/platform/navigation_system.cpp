@@ -78,11 +78,11 @@ float steeringSpeed(const dtCrowdAgent& ag, const NavAgent& a, bool travelling) 
   return desired;
 }
 
-// Whether the crowd should steer the agent round others this frame: only with other agents near, and
-// not on the last stretch of its path (braking to stop). Detour's avoidance picks the best of a set
-// of sampled velocities, never quite the desired one, so it would keep a lone agent from holding its
-// speed and heading and an arriving one from settling on its point; walls are kept off by the mesh
-// and the path anyway.
+// Whether the crowd should steer the agent round others this frame: only with other agents near (as
+// of the crowd's last update) and not on the last stretch of its path (braking to stop). Detour's
+// avoidance picks the best of a set of sampled velocities, never quite the desired one, so it would
+// keep a lone agent from holding its speed and heading and an arriving one from settling on its
+// point; walls are kept off by the mesh and the path anyway.
 bool avoidsOthers(const dtCrowdAgent& ag, const NavAgent& a, bool travelling) {
   if (ag.nneis == 0) return false;
   if (!travelling || ag.targetState != DT_CROWDAGENT_TARGET_VALID || !endInSight(ag)) return true;
@@ -174,8 +174,8 @@ void NavigationSystem::Impl::makeCrowd(int agentCapacity) {
     capacity = 0;
     return;
   }
-  // Detour's "medium" avoidance: 5 directions on 2 rings, refined twice (half the cost of "good", which
-  // a frame of 100 agents in a town felt: 0.36 against 0.24 ms).
+  // Detour's "medium" avoidance: 5 directions on 2 rings, refined twice. "Good" (7, 2, 3) made a
+  // frame of 100 agents walking a town cost 0.36 ms against 0.24.
   dtObstacleAvoidanceParams avoid = *crowd->getObstacleAvoidanceParams(0);
   avoid.adaptiveDivs = 5;
   avoid.adaptiveRings = 2;
@@ -308,10 +308,11 @@ void NavigationSystem::advance() {
     if (a->crowdIndex_ < 0 && !m.join(*a, at)) continue;
     dtCrowdAgent& ag = *m.crowd->getEditableAgent(a->crowdIndex_);
     if (a->speed <= 0.0f) stopDead(ag);
-    const dtCrowdAgentParams params = crowdParams(*a, steeringSpeed(ag, *a, a->travelling_), avoidsOthers(ag, *a, a->travelling_));
+    const dtCrowdAgentParams params =
+        crowdParams(*a, steeringSpeed(ag, *a, a->travelling_), avoidsOthers(ag, *a, a->travelling_));
     m.crowd->updateAgentParameters(a->crowdIndex_, &params);
   }
-  if (dt <= 0.0f) return;
+  if (!m.crowd || dt <= 0.0f) return;  // (a crowd that could not grow is gone)
   m.crowd->update(dt, nullptr);
   for (auto& r : m.agents) {
     NavAgent* a = r.get();

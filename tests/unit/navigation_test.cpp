@@ -16,7 +16,6 @@
 #include "platform/rigid_body.h"
 #include "platform/scene_build.h"
 #include "platform/standard_systems.h"
-#include "platform/type_registry.h"
 #include "scene_fixture.h"
 
 using hdtest::TestEngine;
@@ -26,11 +25,12 @@ namespace {
 
 // The floor's edges are at x, z = +-10; the mesh keeps the settings' agent radius (0.3) inside them.
 constexpr float kFloorHalf = 10.0f;
-constexpr float kMeshEdge = kFloorHalf - hd::NavMeshSettings{}.agentRadius;
-// Mesh edges lie on voxel edges (0.3 m) and simplified contours: within a cell or so of the exact place.
+constexpr float kMeshRadius = hd::NavMeshSettings{}.agentRadius;
+constexpr float kMeshEdge = kFloorHalf - kMeshRadius;
 // The walkable area stops this far from a wall's face: the radius, plus the rest of the cell the face
 // is in (the wall's x = -0.5 lies in the cell [-0.6, -0.3]).
 constexpr float kWallGap = 0.4f;
+// Mesh edges lie on voxel edges (0.3 m) and simplified contours: within a cell or so of the exact place.
 constexpr float kMeshSlack = hd::NavMeshSettings{}.cellSize + 0.05f;
 
 // A component on an object in an engine or on a detached object of a build.
@@ -59,20 +59,21 @@ struct Nav : TestEngine {
   void floor() { addBox(*engine.createObject("Floor"), {0, -0.5f, 0}, {2 * kFloorHalf, 1, 2 * kFloorHalf}); }
   // A wall along z from -6 to 6 at x in [-0.5, 0.5], 2 high: a walk from x < 0 to x > 0 goes round it.
   void wall() { addBox(*engine.createObject("Wall"), {0, 1, 0}, {1, 2, 12}); }
+  static float distanceToWall(const glm::vec3& p) {
+    return glm::length(glm::vec2(std::max(std::abs(p.x) - 0.5f, 0.0f), std::max(std::abs(p.z) - 6.0f, 0.0f)));
+  }
   hd::NavAgent& agent(const glm::vec3& at, const char* name = "Agent") {
     hd::ObjectRef o = engine.createObject(name);
     o->transform().setPosition(at);
     return *o->addComponent<hd::NavAgent>();
   }
   glm::vec3 where(const hd::NavAgent& a) const { return a.object().transform().position(); }
-  // Runs frames until the agent stops travelling (velocity 0 after having moved) or `limit` frames pass;
-  // returns the number of frames run.
-  int walk(hd::NavAgent& a, int limit) {
-    for (int i = 1; i <= limit; ++i) {
+  // Runs frames until the agent stands within its stopping distance of its destination, at most `limit`.
+  void walk(hd::NavAgent& a, int limit) {
+    for (int i = 0; i < limit; ++i) {
       frames(1);
-      if (glm::length(a.velocity()) == 0.0f && a.remainingDistance() <= a.stoppingDistance + 0.02f) return i;
+      if (glm::length(a.velocity()) == 0.0f && a.remainingDistance() <= a.stoppingDistance + 0.02f) return;
     }
-    return limit;
   }
 };
 
@@ -96,9 +97,9 @@ TEST(Navigation, AnAgentWalksRoundAWallAndStopsWithinItsStoppingDistance) {
       t.frames(1);
       const glm::vec3 p = t.where(a);
       widest = std::max(widest, std::abs(p.z));
-      ASSERT_FALSE(std::abs(p.x) < 0.5f + 0.3f && std::abs(p.z) < 6.0f + 0.3f) << "through the wall at frame " << frames;
+      ASSERT_GT(t.distanceToWall(p), kMeshRadius - 0.01f) << "into the wall at frame " << frames;
     }
-    // Round the end of the wall (it ends at z = +-6, the mesh keeps 0.4 from it): about 16 m at 3.5 m/s.
+    // Round an end of the wall (at z = +-6; the mesh keeps its distance): about 16 m at 3.5 m/s.
     EXPECT_GT(widest, 6.0f);
     EXPECT_LT(frames, 6 * 60) << "took too long";
     const float left = glm::distance(t.where(a), goal);
@@ -569,6 +570,19 @@ TEST(NavigationScenes, AKeptAgentGoesOntoTheNextScenesMeshWhereItStandsAndKeepsI
   EXPECT_FALSE(kept.isOnMesh());
   t.frames(30);
   EXPECT_EQ(t.where(kept), rest);
+}
+
+TEST(NavigationScenes, ASceneMeshIsMadeOfTheScenesObjectsAndARebuildOfEverythingInTheEngine) {
+  NavScenes t;
+  t.engine.scenes().loadNow("Void");
+  hd::ObjectRef terrace = t.engine.createObject("Terrace");
+  addBox(*terrace, {50, -0.5f, 0}, {10, 1, 10});
+  t.engine.keepAcrossLoads(terrace);
+  t.engine.scenes().loadNow("Void");
+  EXPECT_EQ(t.nav.mesh(), nullptr) << "the loading thread sees only the scene's own objects";
+  t.nav.rebuild();
+  ASSERT_NE(t.nav.mesh(), nullptr);
+  EXPECT_NEAR(t.nav.nearestPoint({50, 0, 0})->x, 50.0f, 0.01f);
 }
 
 TEST(NavigationScenes, AMeshThatCannotBeBuiltIsAnErrorLineAndTheSceneLoadsWithoutOne) {
