@@ -229,6 +229,20 @@ TEST(Navigation, ADestinationOffTheMeshTargetsTheNearestMeshPoint) {
   }
 }
 
+TEST(Navigation, ADestinationItCannotReachTakesTheAgentAsNearAsItCanGet) {
+  Nav t;
+  t.floor();
+  addBox(*t.engine.createObject("Island"), {20, -0.5f, 0}, {4, 1, 4});  // 8 m of nothing between
+  t.nav.rebuild();
+  hd::NavAgent& a = t.agent({-5, 0, 0});
+  a.setDestination({20, 0, 0});
+  EXPECT_LT(glm::distance(a.destination(), glm::vec3(20, 0, 0)), 0.01f) << "the island is on the mesh";
+  t.frames(300);
+  EXPECT_EQ(a.velocity(), glm::vec3(0.0f));
+  EXPECT_NEAR(t.where(a).x, kMeshEdge, kMeshSlack) << "stopped at the floor's edge";
+  EXPECT_NEAR(a.remainingDistance(), 20.0f - t.where(a).x, 0.01f) << "the straight distance to the island";
+}
+
 TEST(Navigation, MovingTheObjectDirectlyMovesTheAgentThereAndItStillArrives) {
   Nav t;
   t.floor();
@@ -475,6 +489,29 @@ TEST(NavigationGeometry, ABoxTurnedAboutTheVerticalBlocksItsOwnFootprint) {
   EXPECT_GT((std::abs(nearEdge.x) + std::abs(nearEdge.z) - edge) / std::sqrt(2.0f), 0.3f - 0.05f)
       << "kept an agent radius from the face";
   EXPECT_NEAR(t.nav.nearestPoint({0, 3, 0})->y, 2.0f, 0.01f) << "and its top is walkable";
+}
+
+TEST(NavigationGeometry, ADoorwayOf1_2MetresIsAlwaysOpenOneOf0_9OnlyWithItsSidesOnCellEdges) {
+  struct Case {
+    float width;
+    float left;  // x of its left side; cell edges are at multiples of 0.3
+    bool open;
+  };
+  for (const Case& c : {Case{0.9f, 0.0f, true}, Case{0.9f, 0.1f, false}, Case{1.2f, 0.1f, true},
+                        Case{1.2f, 0.15f, true}}) {
+    SCOPED_TRACE(testing::Message() << c.width << " m from x = " << c.left);
+    Nav t;
+    t.floor();
+    // A wall across the floor at z = 0 with the doorway in it.
+    const float right = c.left + c.width;
+    addBox(*t.engine.createObject("WallLeft"), {(c.left - kFloorHalf) / 2, 1, 0}, {c.left + kFloorHalf, 2, 0.2f});
+    addBox(*t.engine.createObject("WallRight"), {(right + kFloorHalf) / 2, 1, 0}, {kFloorHalf - right, 2, 0.2f});
+    t.nav.rebuild();
+    hd::NavAgent& a = t.agent({0, 0, -5});
+    a.setDestination({0, 0, 5});
+    t.walk(a, 300);
+    EXPECT_EQ(t.where(a).z > 4.9f, c.open);
+  }
 }
 
 TEST(NavigationGeometry, BadSettingsAndGeometryTooLargeForTheGridAreErrorsNotMeshes) {
