@@ -57,6 +57,10 @@ float cornerPathLength(const dtCrowdAgent& ag) {
   return length;
 }
 
+// The agent's fields as the crowd can use them: a negative stopping distance or acceleration is 0.
+float stoppingDistanceOf(const NavAgent& a) { return std::max(a.stoppingDistance, 0.0f); }
+float accelerationOf(const NavAgent& a) { return std::max(a.acceleration, 0.0f); }
+
 void stopDead(dtCrowdAgent& ag) {
   dtVset(ag.vel, 0, 0, 0);
   dtVset(ag.nvel, 0, 0, 0);
@@ -68,8 +72,8 @@ void stopDead(dtCrowdAgent& ag) {
 float steeringSpeed(const dtCrowdAgent& ag, const NavAgent& a, bool travelling) {
   if (a.speed <= 0.0f) return 0.0f;
   if (!travelling || ag.targetState != DT_CROWDAGENT_TARGET_VALID || !endInSight(ag)) return a.speed;
-  const float left = std::max(0.0f, cornerPathLength(ag) - a.stoppingDistance);
-  float desired = std::min(a.speed, std::sqrt(2.0f * std::max(a.acceleration, 0.0f) * left));
+  const float left = std::max(0.0f, cornerPathLength(ag) - stoppingDistanceOf(a));
+  float desired = std::min(a.speed, std::sqrt(2.0f * accelerationOf(a) * left));
   // Within two radii of the path's end the crowd scales the speed it steers at by (2-D distance to
   // the end) / (2 radius), an arrival of its own; dividing it back out leaves braking to the above.
   const float slowRadius = 2.0f * std::max(a.radius, 0.0f);
@@ -86,15 +90,15 @@ float steeringSpeed(const dtCrowdAgent& ag, const NavAgent& a, bool travelling) 
 bool avoidsOthers(const dtCrowdAgent& ag, const NavAgent& a, bool travelling) {
   if (ag.nneis == 0) return false;
   if (!travelling || ag.targetState != DT_CROWDAGENT_TARGET_VALID || !endInSight(ag)) return true;
-  const float braking = a.acceleration > 0.0f ? a.speed * a.speed / (2.0f * a.acceleration) : 0.0f;
-  return cornerPathLength(ag) > a.stoppingDistance + 2.0f * a.radius + braking;
+  const float braking = accelerationOf(a) > 0.0f ? a.speed * a.speed / (2.0f * accelerationOf(a)) : 0.0f;
+  return cornerPathLength(ag) > stoppingDistanceOf(a) + 2.0f * a.radius + braking;
 }
 
 dtCrowdAgentParams crowdParams(const NavAgent& a, float maxSpeed, bool avoid) {
   dtCrowdAgentParams p{};
   p.radius = std::max(a.radius, 0.0f);
   p.height = std::max(a.height, 0.01f);
-  p.maxAcceleration = std::max(a.acceleration, 0.0f);
+  p.maxAcceleration = accelerationOf(a);
   p.maxSpeed = maxSpeed;
   const float reach = std::max(p.radius, 0.1f);
   p.collisionQueryRange = reach * 12.0f;
@@ -319,7 +323,7 @@ void NavigationSystem::advance() {
     if (!a || a->crowdIndex_ < 0) continue;
     dtCrowdAgent& ag = *m.crowd->getEditableAgent(a->crowdIndex_);
     if (a->travelling_ && ag.targetState == DT_CROWDAGENT_TARGET_VALID && endInSight(ag) &&
-        cornerPathLength(ag) <= a->stoppingDistance + kArrivalTolerance) {
+        cornerPathLength(ag) <= stoppingDistanceOf(*a) + kArrivalTolerance) {
       m.crowd->resetMoveTarget(a->crowdIndex_);
       stopDead(ag);
       a->travelling_ = false;

@@ -80,15 +80,16 @@ struct Nav : TestEngine {
 // --- Walking --------------------------------------------------------------------------------------
 
 TEST(Navigation, AnAgentWalksRoundAWallAndStopsWithinItsStoppingDistance) {
-  for (float stopping : {0.0f, 0.5f, 2.0f}) {
-    SCOPED_TRACE(stopping);
+  // Stopping distances as set, and as they act (a negative one is 0).
+  for (auto [given, stopping] : {std::pair{0.0f, 0.0f}, {0.5f, 0.5f}, {2.0f, 2.0f}, {-1.0f, 0.0f}}) {
+    SCOPED_TRACE(given);
     Nav t;
     t.floor();
     t.wall();
     t.nav.rebuild();
     ASSERT_NE(t.nav.mesh(), nullptr);
     hd::NavAgent& a = t.agent({-5, 0, 0});
-    a.stoppingDistance = stopping;
+    a.stoppingDistance = given;
     const glm::vec3 goal{5, 0, 0};
     a.setDestination(goal);
     float widest = 0.0f;
