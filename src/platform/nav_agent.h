@@ -26,6 +26,7 @@ class NavAgent : public Component, public PhysicsMover {
   float stoppingDistance = 0.0f;
   /// Keeps agents apart; the mesh itself keeps NavMeshSettings::agentRadius from walls.
   float radius = 0.5f;
+  /// Units; agents further apart than this vertically (on different floors) do not meet.
   float height = 2.0f;
 
   /// Heads for the mesh point nearest `target`, replacing any destination it had. Without a mesh the

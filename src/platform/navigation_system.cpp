@@ -278,7 +278,6 @@ NavigationSystem::NavigationSystem(Engine& engine, NavMeshSettings settings)
 
 NavigationSystem::~NavigationSystem() = default;
 
-const NavMeshSettings& NavigationSystem::settings() const { return impl_->settings; }
 const NavMesh* NavigationSystem::mesh() const { return impl_->mesh.get(); }
 
 void NavigationSystem::rebuild() {

@@ -20,7 +20,6 @@ class NavigationSystem : public EngineSystem {
   explicit NavigationSystem(Engine& engine, NavMeshSettings settings = {});
   ~NavigationSystem() override;
 
-  const NavMeshSettings& settings() const;
   /// The mesh agents walk on; null when the scene has nothing walkable.
   const NavMesh* mesh() const;
   /// Main thread: builds the mesh again from the engine's objects as they are now (scenes made in
