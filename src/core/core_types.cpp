@@ -3,10 +3,12 @@
 #include "core/auto_activate_with_delay.h"
 #include "core/auto_complete_level.h"
 #include "core/check_level_task.h"
+#include "core/core_rules.h"
 #include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "core/level_task.h"
+#include "platform/scene_validator.h"
 #include "platform/type_registry.h"
 
 namespace game {
@@ -107,6 +109,8 @@ void registerCoreTypes() {
       .field("ActionType", &AutoActivateWithDelay::ActionType)
       .field("Delay", &AutoActivateWithDelay::Delay)
       .field("_Object", &AutoActivateWithDelay::_Object);
+
+  addCoreRules(hd::ValidationRules::instance());
 }
 
 }  // namespace game
