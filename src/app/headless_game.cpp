@@ -5,6 +5,7 @@
 #include <csignal>
 #include <thread>
 
+#include "core/game_statics.h"
 #include "platform/application.h"
 #include "platform/data_dir.h"
 #include "platform/engine.h"
@@ -38,6 +39,7 @@ int runHeadlessGame(const CommandOptions& options, std::ostream& err) {
     err << "homeday: " << error << "\n";
     return 1;
   }
+  game::resetGameStatics();
   Engine engine;
   engine.log().addSink(std::make_shared<TerminalSink>(options.verbose));
   if (!setUpHeadlessEngine(engine, options, dataDir, err)) return 1;

@@ -7,6 +7,7 @@
 #include "app/command_options.h"
 #include "app/headless_game.h"
 #include "app/scenario_command.h"
+#include "core/game_types.h"
 #include "platform/scene_validator.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  game::registerGameTypes();
   if (*validate && !validateDir.empty()) return hd::runValidateCommand(validateDir, std::cout, std::cerr);
   options.contentDir = content.empty() ? hd::findContentDir(argv[0]) : std::filesystem::path(content);
   if (options.contentDir.empty()) {

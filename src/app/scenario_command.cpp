@@ -8,6 +8,7 @@
 #include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "core/game_statics.h"
 #include "platform/application.h"
 #include "platform/engine.h"
 #include "platform/temp_folder.h"
@@ -38,6 +39,7 @@ int playScript(const CommandOptions& options, const ScenarioScript& script, std:
     err << "homeday: cannot make a data folder for the run in " << std::filesystem::temp_directory_path().string() << "\n";
     return 2;
   }
+  game::resetGameStatics();
   Engine engine;
   ScenarioOptions scenario;
   scenario.frameSeconds = options.frameSeconds;

@@ -4,12 +4,13 @@
 //
 // Held by the format: bool, int (int32), float, string, glm::vec2/vec3, Color, enums registered with
 // TypeRegistry::addEnum, std::vector of any of these, records registered with TypeRegistry::addRecord,
-// ObjectRef, Ref<T> and Event (event.h).
+// ObjectRef, Ref<T>, Event (event.h), and std::optional of a value type (null for "no value").
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -59,13 +60,17 @@ struct IsVector : std::false_type {};
 template <class V, class A>
 struct IsVector<std::vector<V, A>> : std::true_type {};
 template <class V>
+struct IsOptional : std::false_type {};
+template <class V>
+struct IsOptional<std::optional<V>> : std::true_type {};
+template <class V>
 struct IsRef : std::false_type {};
 template <class T>
 struct IsRef<Ref<T>> : std::true_type {};
 /// Class types with no codec of their own are records, looked up in the registry by C++ type.
 template <class V>
 constexpr bool isRecord = std::is_class_v<V> && std::is_default_constructible_v<V> && !IsVector<V>::value &&
-                          !IsRef<V>::value;
+                          !IsRef<V>::value && !IsOptional<V>::value;
 }  // namespace detail
 
 template <>
@@ -174,6 +179,23 @@ struct FieldCodec<std::vector<V>> {
     }
     return out;
   }
+};
+
+/// A value that may be absent: null, or the value as V writes it. A null and an empty text differ.
+template <class V>
+struct FieldCodec<std::optional<V>> {
+  static std::string typeName() { return "optional<" + FieldCodec<V>::typeName() + ">"; }
+  static bool read(const nlohmann::json& j, std::optional<V>& v, ReadContext& ctx) {
+    if (j.is_null()) {
+      v.reset();
+      return true;
+    }
+    V value{};
+    if (!FieldCodec<V>::read(j, value, ctx)) return false;
+    v = std::move(value);
+    return true;
+  }
+  static nlohmann::json write(const std::optional<V>& v) { return v ? FieldCodec<V>::write(*v) : nlohmann::json(); }
 };
 
 /// A record registered with TypeRegistry::addRecord: a JSON object of its fields; fields left out keep

@@ -1,0 +1,253 @@
+#include "core/game_manager.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+#include "core/data_holder.h"
+#include "core/level_handler.h"
+#include "core/pending_calls.h"
+#include "core/progress_rules.h"
+#include "platform/audio_system.h"
+#include "platform/engine.h"
+#include "platform/number_format.h"
+
+namespace game {
+namespace {
+
+constexpr int kTargetFrameRate = 600;
+// The level whose follow character comes back when its objective is closed: that level's content
+// needs it beside the player again.
+constexpr int kFollowerReturnsLevel = 3;
+
+void setActive(const hd::ObjectRef& object, bool active) {
+  if (object) object->setActive(active);
+}
+
+void setAudioPaused(hd::Engine& engine, bool paused) {
+  if (auto* audio = engine.findSystem<hd::AudioSystem>()) audio->setPaused(paused);
+}
+
+void setCanvases(std::initializer_list<const hd::Ref<hd::CanvasGroup>*> canvases, bool shown) {
+  for (const auto* canvas : canvases)
+    if (*canvas) {
+      (*canvas)->interactable = shown;
+      (*canvas)->setAlpha(shown ? 1.0f : 0.0f);
+    }
+}
+
+}  // namespace
+
+hd::Ref<GameManager> GameManager::Instance;
+
+void GameManager::resetStatics() { Instance = {}; }
+
+void GameManager::onCreate() {
+  Instance = ref<GameManager>();
+  engine().setTimeScale(1.0);
+  setAudioPaused(engine(), false);
+  engine().app().setTargetFrameRate(kTargetFrameRate);
+  setActive(CutsceneCamera, false);
+}
+
+void GameManager::onStart() {
+  if (isDebug) DataHolder::currentlevel = level;
+  setActive(ObjectiveScreen, true);
+  TempMessage = currentLevel().LevelObjective;
+  pending::typeText(Objectivetyper, TempMessage.value_or(""));
+  setActive(Objective_GoBtn, true);
+  setActive(Objective_OKBtn, false);
+  pending::playGamePlayMusic();
+}
+
+LevelHandler& GameManager::currentLevel() const {
+  const int index = DataHolder::currentlevel;
+  if (index < 0 || index >= static_cast<int>(Gamelevels.size()))
+    throw std::out_of_range(fmt::format("the current level {} is not in Gamelevels ({} levels)", index, Gamelevels.size()));
+  const hd::Ref<LevelHandler>& entry = Gamelevels[static_cast<size_t>(index)];
+  if (!entry) throw hd::MissingReference(fmt::format("Gamelevels[{}] names no LevelHandler", index));
+  return *entry;
+}
+
+void GameManager::Init() {
+  setActive(ObjectiveScreen, false);
+  currentLevel().object().setActive(true);
+  pending::specialButtonSound();
+  reportAnalytics(&pending::levelStartAnalytics);
+}
+
+void GameManager::ShowInfo() {
+  setActive(Objective_GoBtn, false);
+  setActive(Objective_OKBtn, true);
+  setActive(ObjectiveScreen, true);
+  if (!TempMessage) TempMessage = currentLevel().LevelObjective;
+  pending::typeText(Objectivetyper, TempMessage.value_or(""));
+  setAudioPaused(engine(), true);
+  pending::setLevelClockPaused(true);
+  pending::buttonSound();
+}
+
+void GameManager::HideInfo() {
+  setActive(Objective_GoBtn, true);
+  setActive(Objective_OKBtn, false);
+  setAudioPaused(engine(), false);
+  setActive(ObjectiveScreen, false);
+  pending::setLevelClockPaused(false);
+  if (DataHolder::currentlevel == kFollowerReturnsLevel) {
+    const LevelTask* task = currentLevel().currentTask();
+    if (task && task->FollowAI) {
+      task->FollowAI->setActive(true);
+      pending::handFollowerToCarManager(task->FollowAI);
+    }
+  }
+  pending::buttonSound();
+}
+
+void GameManager::NextTask() {
+  startSequence(FadeInAndOut(), "FadeInAndOut");
+  startSequence(StartNextTask(), "StartNextTask");
+}
+
+hd::Sequence GameManager::StartNextTask() {
+  co_await hd::waitSeconds(0.0);
+  currentLevel().NextTask();
+}
+
+void GameManager::DoFadeINOut() { startSequence(FadeInAndOut(), "FadeInAndOut"); }
+
+hd::Sequence GameManager::FadeInAndOut() {
+  pending::fadeOut(ScreenFader);
+  co_await hd::waitSeconds(3.0);
+}
+
+void GameManager::LevelPause() {
+  engine().setTimeScale(0.0);
+  setAudioPaused(engine(), true);
+  setActive(PauseScreen, true);
+  pending::buttonSound();
+  pending::showInterstitialAd();
+}
+
+void GameManager::ResumeLevel() {
+  engine().setTimeScale(1.0);
+  setAudioPaused(engine(), false);
+  setActive(PauseScreen, false);
+  pending::specialButtonSound();
+}
+
+void GameManager::LevelFailed() {
+  Instance->ShowCanvases();
+  setActive(FailScreen, true);
+  engine().log().info("Level Failed !");
+  pending::playLevelFailMusic();
+  pending::showInterstitialAd();
+  reportAnalytics(&pending::levelFailAnalytics);
+}
+
+void GameManager::LevelCompleted() {
+  Instance->ShowCanvases();
+  setActive(CompleteScreen, true);
+  applyLevelCompleted(engine().prefs(), engine().log(), static_cast<int>(Gamelevels.size()) - 1);
+  if (ratingPromptDue(engine().prefs())) setActive(RateScreen, true);
+  pending::showInterstitialAd();
+  pending::playLevelCompleteMusic();
+  reportAnalytics(&pending::levelCompleteAnalytics);
+}
+
+void GameManager::Restartlevel() {
+  setActive(LoadingScreen, true);
+  startSequence(LoadAsyncScene(engine().scenes().activeSceneName()), "LoadAsyncScene");
+  pending::buttonSound();
+}
+
+void GameManager::Home() {
+  setActive(LoadingScreen, true);
+  pending::buttonSound();
+  startSequence(LoadAsyncScene("Mainmenu"), "LoadAsyncScene");
+  pending::buttonSound();
+  reportAnalytics(&pending::backToHomeAnalytics);
+}
+
+void GameManager::NextLevel() {
+  if (applyNextLevel(engine().prefs(), static_cast<int>(Gamelevels.size()) - 1) == NextLevelTarget::ReloadGameplay)
+    Restartlevel();
+  else
+    Home();
+  pending::specialButtonSound();
+}
+
+void GameManager::SkipLevelOnRewardedVideo() {
+  engine().prefs().setString("RewadedVideoType", "SkipLevelAd");
+  pending::showRewardedAd();
+}
+
+void GameManager::RateUS() { engine().app().openUrl("market://details?id=" + engine().app().identifier()); }
+
+hd::Sequence GameManager::LoadAsyncScene(std::string SceneName) {
+  setActive(PauseScreen, false);
+  setActive(FailScreen, false);
+  setActive(CompleteScreen, false);
+  std::shared_ptr<const hd::AsyncLoad> load = engine().scenes().loadSceneAsync(SceneName);
+  while (!load->isDone()) {
+    if (loadingBar) loadingBar->setValue(load->progress());
+    engine().log().info("Loading progress : " + hd::formatFloat(load->progress()));
+    co_await hd::nextFrame();
+  }
+}
+
+void GameManager::reportAnalytics(void (*report)(int level)) {
+  try {
+    report(DataHolder::currentlevel);
+  } catch (const hd::MissingReference&) {
+    engine().log().info("Firebase instance not found!");
+  }
+}
+
+void GameManager::placeAt(const hd::ObjectRef& container, const hd::ObjectRef& character,
+                          const hd::ObjectRef& location, const char* operation) {
+  setActive(container, true);
+  setActive(character, true);
+  if (!character) return;
+  if (!location) throw hd::MissingReference(fmt::format("{}: the spawn point is not set", operation));
+  const hd::Transform& spot = location->transform();
+  character->transform().setPosition(spot.position());
+  character->transform().setRotation(spot.rotation());
+}
+
+void GameManager::ActivateInvectorMomPlayer(hd::ObjectRef Location) {
+  placeAt(InvectorStuff, MomController, Location, "ActivateInvectorMomPlayer");
+}
+
+void GameManager::ActivateInvectorBabySitterPlayer(hd::ObjectRef Location) {
+  placeAt(InvectorStuff, BabySitterController, Location, "ActivateInvectorBabySitterPlayer");
+}
+
+void GameManager::ActivateInvectorDadPlayer(hd::ObjectRef Location) {
+  placeAt(InvectorStuff, DadController, Location, "ActivateInvectorDadPlayer");
+}
+
+void GameManager::ActivateDogPlayer(hd::ObjectRef Location) {
+  placeAt(DogStuff, DogController, Location, "ActivateDogPlayer");
+}
+
+void GameManager::ActivateRCC_CarPlayer(hd::ObjectRef Location) {
+  placeAt(RCCStuff, RccCar, Location, "ActivateRCC_CarPlayer");
+  engine().log().info("Car enabled : " + hd::formatBool(RCCStuff && RCCStuff->activeInHierarchy()));
+}
+
+void GameManager::ActivateRCC_Ambulance(hd::ObjectRef Location) {
+  placeAt(RCCStuff, RccAmbulence, Location, "ActivateRCC_Ambulance");
+  engine().log().info("Car enabled : " + hd::formatBool(RCCStuff && RCCStuff->activeInHierarchy()));
+}
+
+void GameManager::HideAllPlayers() {
+  for (const hd::ObjectRef* o : {&InvectorStuff, &MomController, &BabySitterController, &DadController, &DogStuff,
+                                 &DogController, &RCCStuff, &RccCar, &RccAmbulence})
+    setActive(*o, false);
+}
+
+void GameManager::HidevCanvases() { setCanvases({&Canvas1, &Canvas2, &Canvas3}, false); }
+
+void GameManager::ShowCanvases() { setCanvases({&Canvas1, &Canvas2, &Canvas3}, true); }
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#include "core/level_handler.h"
+
+#include "core/game_manager.h"
+#include "core/pending_calls.h"
+#include "platform/engine.h"
+
+namespace game {
+namespace {
+
+void setActive(const hd::ObjectRef& object, bool active) {
+  if (object) object->setActive(active);
+}
+
+}  // namespace
+
+void LevelHandler::onStart() {
+  pending::setTimerTarget(_timer, LevelTime);
+  NextTask();
+}
+
+const LevelTask* LevelHandler::currentTask() const {
+  if (TaskCount < 0 || TaskCount >= static_cast<int>(_LevelTask.size())) return nullptr;
+  return &_LevelTask[static_cast<size_t>(TaskCount)];
+}
+
+void LevelHandler::NextTask() {
+  const int count = static_cast<int>(_LevelTask.size());
+  if (TaskCount >= count) return;  // the level is complete: there is no task to leave
+  if (const LevelTask* current = currentTask()) setActive(current->Tasks, false);
+  ++TaskCount;
+  engine().log().info("Current Task :{}", TaskCount);
+
+  GameManager& manager = *GameManager::Instance;
+  if (TaskCount >= count) {
+    manager.HideAllPlayers();
+    engine().log().info("Level Complete !");
+    manager.LevelCompleted();
+    return;
+  }
+
+  const LevelTask& t = _LevelTask[static_cast<size_t>(TaskCount)];
+  setActive(t.Tasks, true);
+  pending::setTimerPaused(_timer, t._pausetimer);
+  if (t._pausetimer) {
+    manager.HidevCanvases();
+    setActive(manager.CutsceneCamera, true);
+  } else {
+    manager.ShowCanvases();
+    setActive(manager.CutsceneCamera, false);
+  }
+  if (t.HideAll) manager.HideAllPlayers();
+
+  if (t.isController) {
+    if (t.RccPlayer) {
+      if (t.RCC_car)
+        manager.ActivateRCC_CarPlayer(t._carPosition);
+      else if (t.RCC_Ambulance)
+        manager.ActivateRCC_Ambulance(t._carPosition);
+    }
+    if (t.MomPlayer) {
+      manager.ActivateInvectorMomPlayer(t._Position);
+      setActive(manager.motherBelly, t.bally);
+    } else if (t.DadPlayer) {
+      manager.ActivateInvectorDadPlayer(t._Position);
+    } else if (t.DogPlayer) {
+      manager.ActivateDogPlayer(t._Position);
+    } else if (t.BabySitter) {
+      manager.ActivateInvectorBabySitterPlayer(t._Position);
+    }
+    if (t.FollowAI) {
+      t.FollowAI->setActive(true);
+      const hd::Transform& spot = t._FllowAIPosition->transform();
+      t.FollowAI->transform().setPosition(spot.position());
+      t.FollowAI->transform().setRotation(spot.rotation());
+      pending::handFollowerToCarManager(t.FollowAI);
+    }
+  }
+
+  if (t.NewObjective) {
+    setActive(t.FollowAI, false);
+    manager.TempMessage = t.ObjectiveInfo;
+    manager.ShowInfo();
+  }
+  if (t.SubTasksText) manager.TempMessage = t.SubTasksText;
+}
+
+}  // namespace game

@@ -1,0 +1,73 @@
+// Calls from the level spine into classes that are not in the build yet: the level clock, the screen
+// fader, the sounds, the objective typer, the ads and the car manager. Each helper names the class it
+// waits for and carries the call it stands for; once that class lands, the helper's body becomes
+// that call and this note goes. Until then each one does what the call does when the service is
+// absent from the scene.
+#pragma once
+
+#include <string>
+
+#include "platform/ref.h"
+
+namespace game {
+
+class Timer;
+class FadeInOut;
+class TextTyper;
+
+namespace pending {
+
+// waits for Timer: if (timer) timer->TargetTime = seconds;
+inline void setTimerTarget(const hd::Ref<Timer>& /*timer*/, float /*seconds*/) {}
+// waits for Timer: if (timer) timer->PasueTime = paused;
+inline void setTimerPaused(const hd::Ref<Timer>& /*timer*/, bool /*paused*/) {}
+// waits for Timer: if (Timer::Instance) Timer::Instance->PasueTime = paused;
+inline void setLevelClockPaused(bool /*paused*/) {}
+
+// waits for FadeInOut: if (fader) fader->DoFadeOut();
+inline void fadeOut(const hd::Ref<FadeInOut>& /*fader*/) {}
+
+// waits for TextTyper: if (typer) typer->ResetText(text);
+inline void typeText(const hd::Ref<TextTyper>& /*typer*/, const std::string& /*text*/) {}
+
+// waits for SoundsController: if (SoundsController::Instance)
+//   SoundsController::Instance->PlayMusic(SoundsController::Instance->GamePlayMusic);
+inline void playGamePlayMusic() {}
+// waits for SoundsController: ... PlayMusic(SoundsController::Instance->LevelCompleteMusic);
+inline void playLevelCompleteMusic() {}
+// waits for SoundsController: ... PlayMusic(SoundsController::Instance->LevelFailMusic);
+inline void playLevelFailMusic() {}
+// waits for SoundsController: if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
+inline void buttonSound() {}
+// waits for SoundsController: if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
+inline void specialButtonSound() {}
+
+// waits for AdsManager: if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+inline void showInterstitialAd() {}
+// waits for AdsManager: if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd();
+inline void showRewardedAd() {}
+// The analytics forwarding. It calls through AdsManager::Instance, so an absent AdsManager throws
+// MissingReference like an absent analytics handler behind it; GameManager catches both.
+// waits for AdsManager: AdsManager::Instance->LevelStartAnalytics(level);
+inline void levelStartAnalytics(int /*level*/) { throw hd::MissingReference("AdsManager is not in the build"); }
+// waits for AdsManager: AdsManager::Instance->LevelCompleteAnalytics(level);
+inline void levelCompleteAnalytics(int /*level*/) { throw hd::MissingReference("AdsManager is not in the build"); }
+// waits for AdsManager: AdsManager::Instance->LevelFailAnalytics(level);
+inline void levelFailAnalytics(int /*level*/) { throw hd::MissingReference("AdsManager is not in the build"); }
+// waits for AdsManager: AdsManager::Instance->BackToHomeAnalytics(level);
+inline void backToHomeAnalytics(int /*level*/) { throw hd::MissingReference("AdsManager is not in the build"); }
+
+// waits for VCarEnterExitManager: if (VCarEnterExitManager::instance)
+//   VCarEnterExitManager::instance->FollowAiObj = follower;
+inline void handFollowerToCarManager(hd::ObjectRef /*follower*/) {}
+
+// The task trigger's calls (CheckLevelTask). Both go straight through the instance, as the trigger's
+// design has it: an absent service is one error line of the trigger hook.
+// waits for SoundsController: SoundsController::Instance->PickupSound();
+inline void pickupSound() {}
+// waits for VCarEnterExitManager:
+//   VCarEnterExitManager::instance->TpsCamera->getComponent<hd::Camera>()->farClip = distance;
+inline void setTpsCameraFarClip(float /*distance*/) {}
+
+}  // namespace pending
+}  // namespace game
