@@ -11,6 +11,24 @@ namespace game {
 
 namespace {
 
+void addConversationRules(hd::ValidationRules& rules) {
+  rules.add("every TextTyper has a TextObj", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const TextTyper* typer : o.components<TextTyper>())
+        if (o.written(*typer, "TextObj").is_null()) scene.report(o, "TextTyper.TextObj", "a TextTyper needs the Text it types into");
+  });
+  rules.add("every conversation starts on a line", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const ConversationController* talk : o.components<ConversationController>()) {
+        if (talk->dialogueCount < 0 || static_cast<size_t>(talk->dialogueCount) >= talk->Dialogues.size())
+          scene.report(o, "ConversationController.dialogueCount",
+                       fmt::format("Dialogues has no line at {} (it holds {})", talk->dialogueCount, talk->Dialogues.size()));
+        if (o.written(*talk, "Typer").is_null())
+          scene.report(o, "ConversationController.Typer", "a conversation needs the TextTyper that types its lines");
+      }
+  });
+}
+
 void registerConversationTypes(hd::TypeRegistry& r) {
   // Both names first: each type's reference field names the other by its registered name.
   hd::TypeBuilder<TextTyper> typer = r.add<TextTyper>("TextTyper");
@@ -31,22 +49,12 @@ void registerConversationTypes(hd::TypeRegistry& r) {
       .field("dialogueCount", &ConversationController::dialogueCount)
       .operation("GetNextMessage", &ConversationController::GetNextMessage);
 
-  hd::ValidationRules& rules = hd::ValidationRules::instance();
-  rules.add("every TextTyper has a TextObj", [](hd::CheckedScene& scene) {
-    for (const hd::CheckedObject& o : scene.objects())
-      for (const TextTyper* typer : o.components<TextTyper>())
-        if (o.written(*typer, "TextObj").is_null()) scene.report(o, "TextTyper.TextObj", "a TextTyper needs the Text it types into");
-  });
-  rules.add("every conversation starts on a line", [](hd::CheckedScene& scene) {
-    for (const hd::CheckedObject& o : scene.objects())
-      for (const ConversationController* talk : o.components<ConversationController>()) {
-        if (talk->dialogueCount < 0 || static_cast<size_t>(talk->dialogueCount) >= talk->Dialogues.size())
-          scene.report(o, "ConversationController.dialogueCount",
-                       fmt::format("Dialogues has no line at {} (it holds {})", talk->dialogueCount, talk->Dialogues.size()));
-        if (o.written(*talk, "Typer").is_null())
-          scene.report(o, "ConversationController.Typer", "a conversation needs the TextTyper that types its lines");
-      }
-  });
+  // Rules are added once per process: a second registration would report every problem twice.
+  static const bool rulesAdded = [] {
+    addConversationRules(hd::ValidationRules::instance());
+    return true;
+  }();
+  (void)rulesAdded;
 }
 
 }  // namespace
