@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "core/level_task.h"
+#include "interactions/text_typer.h"
 #include "platform/scene_validator.h"
 #include "platform/type_registry.h"
 
@@ -78,7 +79,7 @@ void registerCoreTypes() {
       .field("LoadingScreen", &GameManager::LoadingScreen)
       .field("Objective_GoBtn", &GameManager::Objective_GoBtn)
       .field("Objective_OKBtn", &GameManager::Objective_OKBtn)
-      // waits for TextTyper (see pending_calls.h): .field("Objectivetyper", &GameManager::Objectivetyper)
+      .field("Objectivetyper", &GameManager::Objectivetyper)
       .field("TempMessage", &GameManager::TempMessage)
       .field("isDebug", &GameManager::isDebug)
       .field("level", &GameManager::level)

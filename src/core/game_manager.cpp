@@ -7,6 +7,7 @@
 #include "core/data_holder.h"
 #include "core/level_handler.h"
 #include "core/pending_calls.h"
+#include "interactions/text_typer.h"
 #include "core/progress_rules.h"
 #include "platform/audio_system.h"
 #include "platform/engine.h"
@@ -54,7 +55,7 @@ void GameManager::onStart() {
   if (isDebug) DataHolder::currentlevel = level;
   setActive(ObjectiveScreen, true);
   TempMessage = currentLevel().LevelObjective;
-  pending::typeText(Objectivetyper, TempMessage.value_or(""));
+  if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
   setActive(Objective_GoBtn, true);
   setActive(Objective_OKBtn, false);
   pending::playGamePlayMusic();
@@ -81,7 +82,7 @@ void GameManager::ShowInfo() {
   setActive(Objective_OKBtn, true);
   setActive(ObjectiveScreen, true);
   if (!TempMessage) TempMessage = currentLevel().LevelObjective;
-  pending::typeText(Objectivetyper, TempMessage.value_or(""));
+  if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
   setAudioPaused(engine(), true);
   pending::setLevelClockPaused(true);
   pending::buttonSound();

@@ -7,8 +7,10 @@ namespace game {
 
 void registerGameTypes() {
   static const bool registered = [] {
-    registerCoreTypes();
+    // Types that others' fields refer to come first, so that those fields name them by their
+    // registered names (GameManager's Objectivetyper names TextTyper).
     registerInteractionsTypes();
+    registerCoreTypes();
     return true;
   }();
   (void)registered;

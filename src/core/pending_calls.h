@@ -1,8 +1,7 @@
 // Calls from the level spine into classes that are not in the build yet: the level clock, the screen
-// fader, the sounds, the objective typer, the ads and the car manager. Each helper names the class it
-// waits for and carries the call it stands for; once that class lands, the helper's body becomes
-// that call and this note goes. Until then each one does what the call does when the service is
-// absent from the scene.
+// fader, the sounds, the ads and the car manager. Each helper names the class it waits for and carries
+// the call it stands for; once that class lands, the helper's body becomes that call and this note goes.
+// Until then each one does what the call does when the service is absent from the scene.
 #pragma once
 
 #include <string>
@@ -13,7 +12,6 @@ namespace game {
 
 class Timer;
 class FadeInOut;
-class TextTyper;
 
 namespace pending {
 
@@ -26,9 +24,6 @@ inline void setLevelClockPaused(bool /*paused*/) {}
 
 // waits for FadeInOut: if (fader) fader->DoFadeOut();
 inline void fadeOut(const hd::Ref<FadeInOut>& /*fader*/) {}
-
-// waits for TextTyper: if (typer) typer->ResetText(text);
-inline void typeText(const hd::Ref<TextTyper>& /*typer*/, const std::string& /*text*/) {}
 
 // waits for SoundsController: if (SoundsController::Instance)
 //   SoundsController::Instance->PlayMusic(SoundsController::Instance->GamePlayMusic);
