@@ -17,6 +17,7 @@
 #include "platform/audio_system.h"
 #include "platform/platform_types.h"
 #include "platform/scene_loader.h"
+#include "platform/scene_validator.h"
 #include "platform/standard_systems.h"
 #include "scene_fixture.h"
 
@@ -367,6 +368,26 @@ TEST(SoundsController, TheGamesPrefabNamesClipsOfTheGamesLibraryAndKeepsItsSourc
   EXPECT_TRUE(sounds.ButtonSfxPlayer->isPlaying());
   EXPECT_TRUE(log->lines().empty()) << hd::formatLogLine(log->lines().front());
   game::resetGameStatics();
+}
+
+TEST(SoundsController, TheValidatorWantsTheServiceOnARootObjectWithBothSourcesSet) {
+  hd::registerPlatformTypes();
+  game::registerGameTypes();
+  scenetest::TempContent content;
+  content.write("scenes/menu.json", R"({ "scene": "Menu", "objects": [
+      { "name": "Canvas", "children": [ { "name": "Sounds", "components": [
+          { "type": "SoundsController", "MusicPlayer": "#music.AudioSource" } ] } ] },
+      { "id": "music", "name": "Music", "components": [ { "type": "AudioSource" } ] } ] })");
+  content.write("prefabs/sounds.json", R"({ "name": "Sounds", "components": [
+      { "type": "SoundsController", "MusicPlayer": "#m.AudioSource", "ButtonSfxPlayer": "#m.AudioSource" } ],
+      "children": [ { "id": "m", "name": "Music", "components": [ { "type": "AudioSource" } ] } ] })");
+  std::vector<std::string> problems;
+  for (const hd::ValidationProblem& p : hd::validateContent(content.root()).problems) problems.push_back(p.text());
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "scenes/menu.json: Canvas/Sounds: SoundsController: the audio service must be on a root "
+                          "object: only roots are kept across scene loads",
+                          "scenes/menu.json: Canvas/Sounds: SoundsController.ButtonSfxPlayer: not set: the audio "
+                          "service plays through it"}));
 }
 
 TEST(SoundManager, SoundValueOneSwitchesTheMusicObjectOffAndAnythingElseSwitchesItOnAndStartsIt) {
