@@ -298,6 +298,9 @@ TEST(SoundsController, TheFirstInstanceIsKeptAcrossLoadsAndACopyRemovesItsOwnObj
   const hd::AudioVoice after = static_cast<const hd::SilentAudioDevice&>(f.audio.device()).voices().at(0);
   EXPECT_EQ(after.id, before.id) << "the same voice played on through both loads";
   EXPECT_EQ(after.positionNs, before.positionNs + kFrameNs);
+  f.sounds().PlayMusic(f.sounds().MainmenuMusic);  // the menu's own request, before its first frame
+  f.frames(1);
+  EXPECT_EQ(f.musicPositionNs(), 0) << "until the menu's request starts the clip over";
 
 }
 
