@@ -9,6 +9,7 @@
 #include "platform/preferences.h"
 #include "platform/scene_object.h"
 #include "platform/state_dump.h"
+#include "platform/type_registry.h"
 #include "platform/ui_button.h"
 #include "platform/ui_text.h"
 
@@ -162,9 +163,11 @@ void ScenarioRunner::addBuiltInCommands() {
     return Outcome::ok();
   }));
   addCommand("expect-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    // The next expect-log looks after the line this one matched, so lines of one frame are checked in order.
     const size_t from = r.expectLogMark_, end = r.sink_->count();
-    r.expectLogMark_ = end;
-    if (r.sink_->find(from, c.args[0]) >= 0) return Outcome::ok();
+    const long found = r.sink_->find(from, c.args[0]);
+    r.expectLogMark_ = found >= 0 ? static_cast<size_t>(found) + 1 : end;
+    if (found >= 0) return Outcome::ok();
     return Outcome::failed(fmt::format("none of the {} lines written since the previous expect-log contains it", end - from));
   });
   addCommand("expect-active", onObject([](ScenarioRunner&, const ScenarioCommand& c, SceneObject& o) {
@@ -186,6 +189,25 @@ void ScenarioRunner::addBuiltInCommands() {
         return e.value == c.args[1] ? Outcome::ok() : Outcome::failed("the store has " + formatPreferenceEntry(e));
     return Outcome::failed("it is not set");
   });
+  addCommand("expect-field", onObject([](ScenarioRunner&, const ScenarioCommand& c, SceneObject& o) {
+    const std::string typeName = c.args[1].substr(0, c.args[1].find('.'));
+    const std::string fieldName = c.args[1].substr(typeName.size() + 1);
+    for (const auto& owned : o.components()) {
+      Component* component = owned.get();
+      if (component->typeName() != typeName || !component->typeInfo()) continue;
+      const FieldInfo* field = nullptr;
+      for (const FieldInfo* f : component->typeInfo()->allFields())
+        if (f->name == fieldName) field = f;
+      if (!field) return Outcome::failed(fmt::format("{} has no field '{}' ({} has: {})", typeName, fieldName, typeName,
+                                                     component->typeInfo()->fieldNames()));
+      nlohmann::json want = nlohmann::json::parse(c.args[2], nullptr, false);
+      if (want.is_discarded()) want = c.args[2];
+      const nlohmann::json got = field->write(component);
+      if (got == want) return Outcome::ok();
+      return Outcome::failed("it is " + got.dump());
+    }
+    return Outcome::failed("the object has no " + typeName);
+  }));
   addCommand("state", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
     r.out() << dumpObject(o).dump() << '\n';
     return Outcome::ok();

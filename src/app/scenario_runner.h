@@ -91,7 +91,7 @@ class ScenarioRunner {
   ScenarioOptions options_;
   std::shared_ptr<PrintingSink> sink_;
   std::map<std::string, Handler> handlers_;
-  size_t expectLogMark_ = 0;  // lines before this were seen by an earlier expect-log
+  size_t expectLogMark_ = 0;  // expect-log looks from here: after the line the previous one matched
 };
 
 /// A handler for a command whose first argument is an object path: fails when nothing is there,

@@ -108,6 +108,12 @@ const std::map<std::string, Syntax>& syntaxTable() {
        {"expect-active PATH true|false", 2, 2, [](const Args& a) { return oneOf("the state", a[1], {"true", "false"}); }}},
       {"expect-text", {"expect-text PATH \"TEXT\"", 2, 2, nullptr}},
       {"expect-pref", {"expect-pref KEY VALUE", 2, 2, nullptr}},
+      {"expect-field",
+       {"expect-field PATH TYPE.FIELD VALUE", 3, 3,
+        [](const Args& a) -> std::string {
+          const size_t dot = a[1].find('.');
+          return dot == std::string::npos || dot == 0 || dot + 1 == a[1].size() ? "wants TYPE.FIELD, such as LevelHandler.TaskCount" : "";
+        }}},
       {"state", {"state PATH", 1, 1, nullptr}},
   };
   return table;

@@ -1,9 +1,11 @@
 #include "core/core_types.h"
 
+#include "core/core_rules.h"
 #include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "core/level_task.h"
+#include "platform/scene_validator.h"
 #include "platform/type_registry.h"
 
 namespace game {
@@ -94,6 +96,8 @@ void registerCoreTypes() {
       .operation("HideAllPlayers", &GameManager::HideAllPlayers)
       .operation("HidevCanvases", &GameManager::HidevCanvases)
       .operation("ShowCanvases", &GameManager::ShowCanvases);
+
+  addCoreRules(hd::ValidationRules::instance());
 }
 
 }  // namespace game

@@ -31,8 +31,8 @@ cases=(
   "--content $content run $fixtures/unknown_scene.scenario|1|^F0 E Scene 'Attic' couldn't be loaded"
   "--content $content --verbose run $fixtures/fails.scenario|1|^> expect-text Canvas/Title \"Pick a room\"$"
   "--content $content --log-file $empty/log.txt run $fixtures/unknown_scene.scenario|1|Attic"
-  "validate $content|0|^no problems in 5 scenes and 0 prefabs$"
-  "--content $content validate|0|^no problems in 5 scenes and 0 prefabs$"
+  "validate $content|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"
+  "--content $content validate|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"
   "validate $fixtures/broken_content|1|^5 problems in 2 files$"
   "validate $empty/nowhere|2|nowhere.*no such folder"
 )

@@ -89,6 +89,24 @@ TEST(FieldCodec, EnumsAndRecordsWriteWhatTheyRead) {
   EXPECT_EQ(hd::FieldCodec<hd::Ref<Lamp>>::typeName(), "ref<FxLamp>");
 }
 
+TEST(FieldCodec, AnOptionalTextTellsNullFromEmpty) {
+  const struct {
+    const char* json;
+    std::optional<std::string> value;
+  } cases[] = {{"null", std::nullopt}, {"\"\"", std::string()}, {"\"Walk to the car\"", std::string("Walk to the car")}};
+  for (const auto& c : cases) {
+    std::optional<std::string> v = "before";
+    ASSERT_TRUE(readText(c.json, v)) << c.json;
+    EXPECT_EQ(v, c.value) << c.json;
+    EXPECT_EQ(hd::FieldCodec<std::optional<std::string>>::write(v), nlohmann::json::parse(c.json));
+  }
+  std::optional<std::string> v;
+  std::string error;
+  EXPECT_FALSE(readText("3", v, &error));
+  EXPECT_EQ(error, "f.json: Obj: T.x: expected a string, got the number 3");
+  EXPECT_EQ(hd::FieldCodec<std::optional<std::string>>::typeName(), "optional<string>");
+}
+
 TEST(TypeRegistry, RegisteringATypeAgainReplacesItsFieldsInsteadOfListingThemTwice) {
   registerFixtureTypes();
   hd::TypeRegistry::instance().add<Door>("FxDoor").field("direction", &Door::direction);

@@ -456,6 +456,41 @@ TEST_F(Scenario, ExpectLogOnlySeesLinesSinceThePreviousOne) {
   EXPECT_THAT(r.lines.back(), HasSubstr("t.scenario:4:"));
 }
 
+TEST_F(Scenario, ExpectLogFindsLinesInTheOrderTheyWereWritten) {
+  // The start hook writes "Announcer ready"; the click writes "level ready" after it.
+  EXPECT_EQ(play("start\nframes 1\nclick Canvas/Go\nexpect-log \"Announcer ready\"\nexpect-log \"level ready\"\n").status, 0);
+  Result reversed = play("start\nframes 1\nclick Canvas/Go\nexpect-log \"level ready\"\nexpect-log \"Announcer ready\"\n");
+  EXPECT_EQ(reversed.status, 1);
+  EXPECT_THAT(reversed.lines.back(), HasSubstr("t.scenario:5:"));
+}
+
+TEST_F(Scenario, ExpectFieldComparesAFieldAsTheStateDumpWritesIt) {
+  const struct {
+    const char* line;
+    int status;
+    const char* last;
+  } cases[] = {
+      {"expect-field Announcer ScenarioAnnouncer.message \"level ready\"", 0, nullptr},
+      {"expect-field Announcer ScenarioAnnouncer.delay 2", 0, nullptr},
+      {"expect-field Canvas/Locked Button.interactable false", 0, nullptr},
+      {"expect-field Canvas/Frozen CanvasGroup.alpha 1", 0, nullptr},
+      {"expect-field Announcer ScenarioAnnouncer.delay 2.5", 1, "expect-field Announcer ScenarioAnnouncer.delay 2.5: it is 2.0"},
+      {"expect-field Announcer ScenarioAnnouncer.message hello", 1, "it is \"level ready\""},
+      {"expect-field Announcer ScenarioAnnouncer.volume 1", 1,
+       "ScenarioAnnouncer has no field 'volume' (ScenarioAnnouncer has: message, delay)"},
+      {"expect-field Canvas/Plain Button.interactable true", 1, "the object has no Button"},
+      {"expect-field Canvas/Nope Button.interactable true", 1, "no object at 'Canvas/Nope'"},
+      {"expect-field Announcer delay 2", 2, "wants TYPE.FIELD"},
+  };
+  for (const auto& c : cases) {
+    Result r = play(std::string("start\nframes 1\n") + c.line + "\n");
+    EXPECT_EQ(r.status, c.status) << c.line;
+    if (c.last) {
+      EXPECT_THAT(r.lines.back(), HasSubstr(c.last)) << c.line;
+    }
+  }
+}
+
 TEST_F(Scenario, APackageCommandRunsOnceItsPackageAddsIt) {
   hd::ScenarioScript script;
   std::string error;
