@@ -19,7 +19,7 @@
 #include "platform/scene_loader.h"
 #include "platform/scene_validator.h"
 #include "platform/standard_systems.h"
-#include "scene_fixture.h"
+#include "../scene_fixture.h"
 
 namespace {
 
