@@ -2,12 +2,14 @@
 
 #include "core/data_holder.h"
 #include "core/game_manager.h"
+#include "frontend/sounds_controller.h"
 
 namespace game {
 
 void resetGameStatics() {
   DataHolder::resetStatics();
   GameManager::resetStatics();
+  SoundsController::resetStatics();
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "core/game_types.h"
 
 #include "core/core_types.h"
+#include "frontend/frontend_types.h"
 #include "interactions/interactions_types.h"
 
 namespace game {
@@ -11,6 +12,7 @@ void registerGameTypes() {
     // registered names (GameManager's Objectivetyper names TextTyper).
     registerInteractionsTypes();
     registerCoreTypes();
+    registerFrontendTypes();
     return true;
   }();
   (void)registered;
