@@ -1,5 +1,5 @@
 // Calls from the level spine into classes that are not in the build yet: the level clock, the screen
-// fader, the sounds, the ads and the car manager. Each helper names the class it waits for and carries
+// fader, the ads and the car manager. Each helper names the class it waits for and carries
 // the call it stands for; once that class lands, the helper's body becomes that call and this note goes.
 // Until then each one does what the call does when the service is absent from the scene.
 #pragma once
@@ -25,18 +25,6 @@ inline void setLevelClockPaused(bool /*paused*/) {}
 // waits for FadeInOut: if (fader) fader->DoFadeOut();
 inline void fadeOut(const hd::Ref<FadeInOut>& /*fader*/) {}
 
-// waits for SoundsController: if (SoundsController::Instance)
-//   SoundsController::Instance->PlayMusic(SoundsController::Instance->GamePlayMusic);
-inline void playGamePlayMusic() {}
-// waits for SoundsController: ... PlayMusic(SoundsController::Instance->LevelCompleteMusic);
-inline void playLevelCompleteMusic() {}
-// waits for SoundsController: ... PlayMusic(SoundsController::Instance->LevelFailMusic);
-inline void playLevelFailMusic() {}
-// waits for SoundsController: if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
-inline void buttonSound() {}
-// waits for SoundsController: if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
-inline void specialButtonSound() {}
-
 // waits for AdsManager: if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
 inline void showInterstitialAd() {}
 // waits for AdsManager: if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd();
@@ -56,10 +44,8 @@ inline void backToHomeAnalytics(int /*level*/) { throw hd::MissingReference("Ads
 //   VCarEnterExitManager::instance->FollowAiObj = follower;
 inline void handFollowerToCarManager(hd::ObjectRef /*follower*/) {}
 
-// The task trigger's calls (CheckLevelTask). Both go straight through the instance, as the trigger's
+// The task trigger's call (CheckLevelTask). It goes straight through the instance, as the trigger's
 // design has it: an absent service is one error line of the trigger hook.
-// waits for SoundsController: SoundsController::Instance->PickupSound();
-inline void pickupSound() {}
 // waits for VCarEnterExitManager:
 //   VCarEnterExitManager::instance->TpsCamera->getComponent<hd::Camera>()->farClip = distance;
 inline void setTpsCameraFarClip(float /*distance*/) {}
