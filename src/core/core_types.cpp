@@ -1,5 +1,8 @@
 #include "core/core_types.h"
 
+#include "core/auto_activate_with_delay.h"
+#include "core/auto_complete_level.h"
+#include "core/check_level_task.h"
 #include "core/core_rules.h"
 #include "core/data_holder.h"
 #include "core/fade_in_out.h"
@@ -7,6 +10,7 @@
 #include "core/level_handler.h"
 #include "core/level_task.h"
 #include "core/timer.h"
+#include "interactions/text_typer.h"
 #include "platform/scene_validator.h"
 #include "platform/type_registry.h"
 
@@ -98,7 +102,7 @@ void registerCoreTypes() {
       .field("LoadingScreen", &GameManager::LoadingScreen)
       .field("Objective_GoBtn", &GameManager::Objective_GoBtn)
       .field("Objective_OKBtn", &GameManager::Objective_OKBtn)
-      // waits for TextTyper (see pending_calls.h): .field("Objectivetyper", &GameManager::Objectivetyper)
+      .field("Objectivetyper", &GameManager::Objectivetyper)
       .field("TempMessage", &GameManager::TempMessage)
       .field("isDebug", &GameManager::isDebug)
       .field("level", &GameManager::level)
@@ -119,6 +123,16 @@ void registerCoreTypes() {
       .operation("HideAllPlayers", &GameManager::HideAllPlayers)
       .operation("HidevCanvases", &GameManager::HidevCanvases)
       .operation("ShowCanvases", &GameManager::ShowCanvases);
+
+  // Task triggers and automatic actions.
+  r.add<CheckLevelTask>("CheckLevelTask");
+  r.add<AutoCompleteLevel>("AutoCompleteLevel").field("delay", &AutoCompleteLevel::delay);
+  r.addEnum<AutoActivateWithDelay::Type>("AutoActivateWithDelay.Type", {{"Activate", AutoActivateWithDelay::Type::Activate},
+                                                                        {"DeActivate", AutoActivateWithDelay::Type::DeActivate}});
+  r.add<AutoActivateWithDelay>("AutoActivateWithDelay")
+      .field("ActionType", &AutoActivateWithDelay::ActionType)
+      .field("Delay", &AutoActivateWithDelay::Delay)
+      .field("_Object", &AutoActivateWithDelay::_Object);
 
   addCoreRules(hd::ValidationRules::instance());
 }

@@ -8,6 +8,8 @@
 #include "core/level_handler.h"
 #include "core/pending_calls.h"
 #include "core/progress_rules.h"
+#include "frontend/sounds_controller.h"
+#include "interactions/text_typer.h"
 #include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/number_format.h"
@@ -54,10 +56,10 @@ void GameManager::onStart() {
   if (isDebug) DataHolder::currentlevel = level;
   setActive(ObjectiveScreen, true);
   TempMessage = currentLevel().LevelObjective;
-  pending::typeText(Objectivetyper, TempMessage.value_or(""));
+  if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
   setActive(Objective_GoBtn, true);
   setActive(Objective_OKBtn, false);
-  pending::playGamePlayMusic();
+  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->GamePlayMusic);
 }
 
 LevelHandler& GameManager::currentLevel() const {
@@ -72,7 +74,7 @@ LevelHandler& GameManager::currentLevel() const {
 void GameManager::Init() {
   setActive(ObjectiveScreen, false);
   currentLevel().object().setActive(true);
-  pending::specialButtonSound();
+  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
   reportAnalytics(&pending::levelStartAnalytics);
 }
 
@@ -81,10 +83,10 @@ void GameManager::ShowInfo() {
   setActive(Objective_OKBtn, true);
   setActive(ObjectiveScreen, true);
   if (!TempMessage) TempMessage = currentLevel().LevelObjective;
-  pending::typeText(Objectivetyper, TempMessage.value_or(""));
+  if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
   setAudioPaused(engine(), true);
   pending::setLevelClockPaused(true);
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
 }
 
 void GameManager::HideInfo() {
@@ -100,7 +102,7 @@ void GameManager::HideInfo() {
       pending::handFollowerToCarManager(task->FollowAI);
     }
   }
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
 }
 
 void GameManager::NextTask() {
@@ -124,7 +126,7 @@ void GameManager::LevelPause() {
   engine().setTimeScale(0.0);
   setAudioPaused(engine(), true);
   setActive(PauseScreen, true);
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
   pending::showInterstitialAd();
 }
 
@@ -132,14 +134,14 @@ void GameManager::ResumeLevel() {
   engine().setTimeScale(1.0);
   setAudioPaused(engine(), false);
   setActive(PauseScreen, false);
-  pending::specialButtonSound();
+  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
 }
 
 void GameManager::LevelFailed() {
   Instance->ShowCanvases();
   setActive(FailScreen, true);
   engine().log().info("Level Failed !");
-  pending::playLevelFailMusic();
+  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->LevelFailMusic);
   pending::showInterstitialAd();
   reportAnalytics(&pending::levelFailAnalytics);
 }
@@ -150,21 +152,21 @@ void GameManager::LevelCompleted() {
   applyLevelCompleted(engine().prefs(), engine().log(), static_cast<int>(Gamelevels.size()) - 1);
   if (ratingPromptDue(engine().prefs())) setActive(RateScreen, true);
   pending::showInterstitialAd();
-  pending::playLevelCompleteMusic();
+  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->LevelCompleteMusic);
   reportAnalytics(&pending::levelCompleteAnalytics);
 }
 
 void GameManager::Restartlevel() {
   setActive(LoadingScreen, true);
   startSequence(LoadAsyncScene(engine().scenes().activeSceneName()), "LoadAsyncScene");
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
 }
 
 void GameManager::Home() {
   setActive(LoadingScreen, true);
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
   startSequence(LoadAsyncScene("Mainmenu"), "LoadAsyncScene");
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
   reportAnalytics(&pending::backToHomeAnalytics);
 }
 
@@ -173,7 +175,7 @@ void GameManager::NextLevel() {
     Restartlevel();
   else
     Home();
-  pending::specialButtonSound();
+  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
 }
 
 void GameManager::SkipLevelOnRewardedVideo() {

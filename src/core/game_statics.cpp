@@ -3,12 +3,14 @@
 #include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/timer.h"
+#include "frontend/sounds_controller.h"
 
 namespace game {
 
 void resetGameStatics() {
   DataHolder::resetStatics();
   GameManager::resetStatics();
+  SoundsController::resetStatics();
   Timer::resetStatics();
 }
 

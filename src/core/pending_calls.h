@@ -1,8 +1,8 @@
-// Calls from the level spine into classes that are not in the build yet: the sounds, the objective
-// typer, the ads and the car manager. Each helper names the class it waits for and carries the call it
-// stands for; once that class lands, the helper's body becomes that call and this note goes (the level
-// clock's and the screen fader's have). Until then each one does what the call does when the service
-// is absent from the scene.
+// Calls from the level spine into classes that are not in the build yet: the ads and the car manager.
+// Each helper names the class it waits for and carries the call it stands for; once that class lands,
+// the helper's body becomes that call and this note goes (the level clock's, the screen fader's, the
+// sounds' and the typer's have). Until then each one does what the call does when the service is
+// absent from the scene.
 #pragma once
 
 #include <string>
@@ -12,9 +12,6 @@
 #include "platform/ref.h"
 
 namespace game {
-
-class TextTyper;
-
 namespace pending {
 
 inline void setTimerTarget(const hd::Ref<Timer>& timer, float seconds) {
@@ -30,21 +27,6 @@ inline void setLevelClockPaused(bool paused) {
 inline void fadeOut(const hd::Ref<FadeInOut>& fader) {
   if (fader) fader->DoFadeOut();
 }
-
-// waits for TextTyper: if (typer) typer->ResetText(text);
-inline void typeText(const hd::Ref<TextTyper>& /*typer*/, const std::string& /*text*/) {}
-
-// waits for SoundsController: if (SoundsController::Instance)
-//   SoundsController::Instance->PlayMusic(SoundsController::Instance->GamePlayMusic);
-inline void playGamePlayMusic() {}
-// waits for SoundsController: ... PlayMusic(SoundsController::Instance->LevelCompleteMusic);
-inline void playLevelCompleteMusic() {}
-// waits for SoundsController: ... PlayMusic(SoundsController::Instance->LevelFailMusic);
-inline void playLevelFailMusic() {}
-// waits for SoundsController: if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
-inline void buttonSound() {}
-// waits for SoundsController: if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
-inline void specialButtonSound() {}
 
 // waits for AdsManager: if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
 inline void showInterstitialAd() {}
@@ -64,6 +46,12 @@ inline void backToHomeAnalytics(int /*level*/) { throw hd::MissingReference("Ads
 // waits for VCarEnterExitManager: if (VCarEnterExitManager::instance)
 //   VCarEnterExitManager::instance->FollowAiObj = follower;
 inline void handFollowerToCarManager(hd::ObjectRef /*follower*/) {}
+
+// The task trigger's call (CheckLevelTask). It goes straight through the instance, as the trigger's
+// design has it: an absent service is one error line of the trigger hook.
+// waits for VCarEnterExitManager:
+//   VCarEnterExitManager::instance->TpsCamera->getComponent<hd::Camera>()->farClip = distance;
+inline void setTpsCameraFarClip(float /*distance*/) {}
 
 }  // namespace pending
 }  // namespace game

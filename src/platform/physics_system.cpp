@@ -100,7 +100,12 @@ struct ColliderEntry {
   // found again when the collider leaves that box or the static trees change.
   btDbvtVolume candidateBox;
   uint64_t candidateEpoch = 0;
-  std::vector<int32_t> triggerCandidates, solidCandidates;
+  // Shapes copied in, so that the test at each step reads nothing but this list.
+  struct Candidate {
+    int32_t index;
+    WorldShape shape;
+  };
+  std::vector<Candidate> triggerCandidates, solidCandidates;
   bool live = false;
 };
 
@@ -542,13 +547,14 @@ struct PhysicsSystem::Impl {
     e.candidateBox.Expand(btVector3(kCandidateMargin, kCandidateMargin, kCandidateMargin));
     e.candidateEpoch = staticEpoch;
     query(kStaticTriggers, e.candidateBox);
-    e.triggerCandidates.assign(hits.begin(), hits.end());
+    e.triggerCandidates.clear();
+    for (int32_t i : hits) e.triggerCandidates.push_back({i, colliders[i].shape});
     e.solidCandidates.clear();
     if (e.collider->isTrigger) return;
     btDbvtVolume reach = e.candidateBox;
     reach.Expand(btVector3(kContactOffset, kContactOffset, kContactOffset));
     query(kStaticSolids, reach);
-    e.solidCandidates.assign(hits.begin(), hits.end());
+    for (int32_t i : hits) e.solidCandidates.push_back({i, colliders[i].shape});
   }
 
   void sense(int32_t mi) {
@@ -561,17 +567,15 @@ struct PhysicsSystem::Impl {
       const uint64_t mineOrder = orderOf(e);
       const btDbvtVolume& v = e.box;
       if (e.candidateEpoch != staticEpoch || !e.candidateBox.Contain(v)) findCandidates(e, v);
-      for (int32_t zi : e.triggerCandidates) {
-        const ColliderEntry& z = colliders[zi];
-        if (!z.collider->enabled() || shapeDistance(e.shape, z.shape) > kTouch) continue;
-        note(scratchTriggers, z, orderOf(z), e, mineOrder, true, false);
+      for (const auto& c : e.triggerCandidates) {
+        if (shapeDistance(e.shape, c.shape) > kTouch) continue;
+        const ColliderEntry& z = colliders[c.index];
+        if (z.collider->enabled()) note(scratchTriggers, z, orderOf(z), e, mineOrder, true, false);
       }
-      if (!e.collider->isTrigger) {
-        for (int32_t si : e.solidCandidates) {
-          const ColliderEntry& s = colliders[si];
-          if (!s.collider->enabled() || shapeDistance(e.shape, s.shape) > kContactOffset) continue;
-          note(scratchContacts, s, orderOf(s), e, mineOrder, false, false);
-        }
+      for (const auto& c : e.solidCandidates) {
+        if (shapeDistance(e.shape, c.shape) > kContactOffset) continue;
+        const ColliderEntry& s = colliders[c.index];
+        if (s.collider->enabled()) note(scratchContacts, s, orderOf(s), e, mineOrder, false, false);
       }
     }
     for (auto [ci, di] : m.moverCandidates) {

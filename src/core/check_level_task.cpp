@@ -1,0 +1,65 @@
+#include "core/check_level_task.h"
+
+#include <string>
+
+#include "core/game_manager.h"
+#include "core/pending_calls.h"
+#include "frontend/sounds_controller.h"
+#include "interactions/gt_pickup.h"
+#include "platform/collider.h"
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+
+namespace game {
+
+void CheckLevelTask::onStart() { PickUpManager = object().getComponent<PlayerPickManager>(); }
+
+void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
+  hd::SceneObject& zone = other->object();
+  const std::string tag = zone.tag();  // a copy: the zone is retagged below
+
+  if (tag == "Coin") {
+    hd::Preferences& prefs = engine().prefs();
+    prefs.setInt("Coins", prefs.getInt("Coins", 0) + 1);
+    engine().destroy(zone.ref());
+    SoundsController::Instance->PickupSound();
+  }
+  if (tag == "Task") {
+    zone.setTag("Untagged");  // used up: entering it again does nothing
+    GameManager::Instance->NextTask();
+    SoundsController::Instance->PickupSound();
+  }
+
+  if (tag == "Collectable") {
+    GT_Pickup& p = *zone.getComponent<GT_Pickup>();
+    p.ObjectToDeactive->setActive(false);
+    if (PickUpManager) {
+      PickUpManager->LeftArm = p.leftArmWeight;
+      PickUpManager->RightArm = p.rightArmWeight;
+      PickUpManager->PickItem(p.ObjectIndex);
+      SoundsController::Instance->PickupSound();
+    }
+  } else if (tag == "Drop") {
+    GT_Pickup& p = *zone.getComponent<GT_Pickup>();
+    p.ObjectToDeactive->setActive(true);
+    if (PickUpManager) {
+      PickUpManager->LeftArm = p.leftArmWeight;
+      PickUpManager->RightArm = p.rightArmWeight;
+      PickUpManager->DropItem(p.ObjectIndex);
+      SoundsController::Instance->PickupSound();
+    }
+  } else if (tag == "CamFar") {
+    pending::setTpsCameraFarClip(kCamFarInside);
+  }
+
+  if (tag == "Interactable" && zone.name() == "ATM") {
+    zone.setActive(false);
+    GameManager::Instance->ATMScreen->setActive(true);
+  }
+}
+
+void CheckLevelTask::onTriggerLeave(const hd::Ref<hd::Collider>& other) {
+  if (other->object().tag() == "CamFar") pending::setTpsCameraFarClip(kCamFarOutside);
+}
+
+}  // namespace game

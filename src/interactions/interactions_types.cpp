@@ -1,0 +1,102 @@
+#include "interactions/interactions_types.h"
+
+#include <fmt/format.h>
+
+#include "interactions/carrying_rules.h"
+#include "interactions/conversation_controller.h"
+#include "interactions/gt_pickup.h"
+#include "interactions/pick_up.h"
+#include "interactions/player_pick_manager.h"
+#include "interactions/text_typer.h"
+#include "platform/scene_validator.h"
+#include "platform/type_registry.h"
+
+namespace game {
+
+namespace {
+
+void registerCarryingTypes(hd::TypeRegistry& r) {
+  r.addRecord<PickUp>("PickUp")
+      .field("item", &PickUp::item)
+      .field("LeftIkPoint", &PickUp::LeftIkPoint)
+      .field("RightIkPoint", &PickUp::RightIkPoint);
+  r.add<PlayerPickManager>("PlayerPickManager")
+      .field("PickUps", &PlayerPickManager::PickUps)
+      .field("RighthandRig", &PlayerPickManager::RighthandRig)
+      .field("LefthandRig", &PlayerPickManager::LefthandRig)
+      .field("RightArm", &PlayerPickManager::RightArm)
+      .field("LeftArm", &PlayerPickManager::LeftArm)
+      .field("HaveRig", &PlayerPickManager::HaveRig)
+      .field("leftTarget", &PlayerPickManager::leftTarget)
+      .field("RightTarget", &PlayerPickManager::RightTarget)
+      .operation("PickItem", &PlayerPickManager::PickItem)
+      .operation("DropItem", &PlayerPickManager::DropItem);
+  r.add<GT_Pickup>("GT_Pickup")
+      .field("ObjectIndex", &GT_Pickup::ObjectIndex)
+      .field("ObjectToDeactive", &GT_Pickup::ObjectToDeactive)
+      .field("leftArmWeight", &GT_Pickup::leftArmWeight)
+      .field("rightArmWeight", &GT_Pickup::rightArmWeight);
+
+  // Rules are added once per process: a second registration would report every problem twice.
+  static const bool rulesAdded = [] {
+    addCarryingRules(hd::ValidationRules::instance());
+    return true;
+  }();
+  (void)rulesAdded;
+}
+
+void addConversationRules(hd::ValidationRules& rules) {
+  rules.add("every TextTyper has a TextObj", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const TextTyper* typer : o.components<TextTyper>())
+        if (o.written(*typer, "TextObj").is_null()) scene.report(o, "TextTyper.TextObj", "a TextTyper needs the Text it types into");
+  });
+  rules.add("every conversation starts on a line", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const ConversationController* talk : o.components<ConversationController>()) {
+        if (talk->dialogueCount < 0 || static_cast<size_t>(talk->dialogueCount) >= talk->Dialogues.size())
+          scene.report(o, "ConversationController.dialogueCount",
+                       fmt::format("Dialogues has no line at {} (it holds {})", talk->dialogueCount, talk->Dialogues.size()));
+        if (o.written(*talk, "Typer").is_null())
+          scene.report(o, "ConversationController.Typer", "a conversation needs the TextTyper that types its lines");
+      }
+  });
+}
+
+void registerConversationTypes(hd::TypeRegistry& r) {
+  // Both names first: each type's reference field names the other by its registered name.
+  hd::TypeBuilder<TextTyper> typer = r.add<TextTyper>("TextTyper");
+  hd::TypeBuilder<ConversationController> talk = r.add<ConversationController>("ConversationController");
+  typer.field("conversation", &TextTyper::conversation)
+      .field("message", &TextTyper::message)
+      .field("typingDelay", &TextTyper::typingDelay)
+      .field("TextObj", &TextTyper::TextObj)
+      .field("OnStart", &TextTyper::OnStart)
+      .operation("ResetText", static_cast<void (TextTyper::*)(const std::string&)>(&TextTyper::ResetText));
+  talk.field("Player1_anim", &ConversationController::Player1_anim)
+      .field("Player2_anim", &ConversationController::Player2_anim)
+      .field("Cam1", &ConversationController::Cam1)
+      .field("Cam2", &ConversationController::Cam2)
+      .field("Typer", &ConversationController::Typer)
+      .field("Dialogues", &ConversationController::Dialogues)
+      .field("ConversationDelay", &ConversationController::ConversationDelay)
+      .field("dialogueCount", &ConversationController::dialogueCount)
+      .operation("GetNextMessage", &ConversationController::GetNextMessage);
+
+  // Rules are added once per process: a second registration would report every problem twice.
+  static const bool rulesAdded = [] {
+    addConversationRules(hd::ValidationRules::instance());
+    return true;
+  }();
+  (void)rulesAdded;
+}
+
+}  // namespace
+
+void registerInteractionsTypes() {
+  hd::TypeRegistry& r = hd::TypeRegistry::instance();
+  registerConversationTypes(r);
+  registerCarryingTypes(r);
+}
+
+}  // namespace game

@@ -1,0 +1,18 @@
+// One item a character can carry: the in-hand copy and the two points its hands grip it by.
+#pragma once
+
+#include "platform/ref.h"
+
+namespace game {
+
+/// A plain record in PlayerPickManager::PickUps, indexed by GT_Pickup::ObjectIndex.
+struct PickUp {
+  /// The in-hand copy; inactive until the item is picked up.
+  hd::ObjectRef item;
+  /// Where the left hand grips the in-hand copy (a transform).
+  hd::ObjectRef LeftIkPoint;
+  /// Where the right hand grips the in-hand copy (a transform).
+  hd::ObjectRef RightIkPoint;
+};
+
+}  // namespace game
