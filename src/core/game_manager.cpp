@@ -5,8 +5,10 @@
 #include <stdexcept>
 
 #include "core/data_holder.h"
+#include "core/fade_in_out.h"
 #include "core/level_handler.h"
 #include "core/pending_calls.h"
+#include "core/timer.h"
 #include "core/progress_rules.h"
 #include "frontend/sounds_controller.h"
 #include "interactions/text_typer.h"
@@ -85,7 +87,7 @@ void GameManager::ShowInfo() {
   if (!TempMessage) TempMessage = currentLevel().LevelObjective;
   if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
   setAudioPaused(engine(), true);
-  pending::setLevelClockPaused(true);
+  if (Timer::Instance) Timer::Instance->PasueTime = true;
   if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
 }
 
@@ -94,7 +96,7 @@ void GameManager::HideInfo() {
   setActive(Objective_OKBtn, false);
   setAudioPaused(engine(), false);
   setActive(ObjectiveScreen, false);
-  pending::setLevelClockPaused(false);
+  if (Timer::Instance) Timer::Instance->PasueTime = false;
   if (DataHolder::currentlevel == kFollowerReturnsLevel) {
     const LevelTask* task = currentLevel().currentTask();
     if (task && task->FollowAI) {
@@ -118,7 +120,7 @@ hd::Sequence GameManager::StartNextTask() {
 void GameManager::DoFadeINOut() { startSequence(FadeInAndOut(), "FadeInAndOut"); }
 
 hd::Sequence GameManager::FadeInAndOut() {
-  pending::fadeOut(ScreenFader);
+  if (ScreenFader) ScreenFader->DoFadeOut();
   co_await hd::waitSeconds(3.0);
 }
 

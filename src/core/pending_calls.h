@@ -1,32 +1,15 @@
 // Calls from the level spine into classes that are not in the build yet: the ads and the car manager.
 // Each helper names the class it waits for and carries the call it stands for; once that class lands,
-// the helper's body becomes that call and this note goes (the level clock's, the screen fader's, the
-// sounds' and the typer's have). Until then each one does what the call does when the service is
-// absent from the scene.
+// the call replaces the helper at its call site. Until then each one does what the call does when the
+// service is absent from the scene.
 #pragma once
 
 #include <string>
 
-#include "core/fade_in_out.h"
-#include "core/timer.h"
 #include "platform/ref.h"
 
 namespace game {
 namespace pending {
-
-inline void setTimerTarget(const hd::Ref<Timer>& timer, float seconds) {
-  if (timer) timer->TargetTime = seconds;
-}
-inline void setTimerPaused(const hd::Ref<Timer>& timer, bool paused) {
-  if (timer) timer->PasueTime = paused;
-}
-inline void setLevelClockPaused(bool paused) {
-  if (Timer::Instance) Timer::Instance->PasueTime = paused;
-}
-
-inline void fadeOut(const hd::Ref<FadeInOut>& fader) {
-  if (fader) fader->DoFadeOut();
-}
 
 // waits for AdsManager: if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
 inline void showInterstitialAd() {}
