@@ -8,7 +8,9 @@ int main(int argc, char** argv) {
       {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5},
        {"trigger detection per physics step (100 movers)", "TriggerStep/Physics", "TriggerStep/PlainGrid", 4.0}},
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
-       {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"}},
+       {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"},
+       {"navigation mesh of a town, per build (N = metres a side)", "Navigation/BuildTownMesh", 200e6, "ms"},
+       {"navigation agents, per frame (N = agents)", "Navigation/CrowdFrame", 0.5e6, "us"}},
       {{"trigger step growth with the number of zones", "TriggerStep/Physics", 1.2}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();

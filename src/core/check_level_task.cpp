@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/pending_calls.h"
+#include "frontend/sounds_controller.h"
 #include "interactions/gt_pickup.h"
 #include "platform/collider.h"
 #include "platform/engine.h"
@@ -21,12 +22,12 @@ void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
     hd::Preferences& prefs = engine().prefs();
     prefs.setInt("Coins", prefs.getInt("Coins", 0) + 1);
     engine().destroy(zone.ref());
-    pending::pickupSound();
+    SoundsController::Instance->PickupSound();
   }
   if (tag == "Task") {
     zone.setTag("Untagged");  // used up: entering it again does nothing
     GameManager::Instance->NextTask();
-    pending::pickupSound();
+    SoundsController::Instance->PickupSound();
   }
 
   if (tag == "Collectable") {
@@ -36,7 +37,7 @@ void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
       PickUpManager->LeftArm = p.leftArmWeight;
       PickUpManager->RightArm = p.rightArmWeight;
       PickUpManager->PickItem(p.ObjectIndex);
-      pending::pickupSound();
+      SoundsController::Instance->PickupSound();
     }
   } else if (tag == "Drop") {
     GT_Pickup& p = *zone.getComponent<GT_Pickup>();
@@ -45,7 +46,7 @@ void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
       PickUpManager->LeftArm = p.leftArmWeight;
       PickUpManager->RightArm = p.rightArmWeight;
       PickUpManager->DropItem(p.ObjectIndex);
-      pending::pickupSound();
+      SoundsController::Instance->PickupSound();
     }
   } else if (tag == "CamFar") {
     pending::setTpsCameraFarClip(kCamFarInside);

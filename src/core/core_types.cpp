@@ -1,15 +1,13 @@
 #include "core/core_types.h"
 
-#include <string>
-
 #include "core/auto_activate_with_delay.h"
 #include "core/auto_complete_level.h"
 #include "core/check_level_task.h"
+#include "core/core_rules.h"
 #include "core/data_holder.h"
 #include "core/fade_in_out.h"
 #include "core/game_manager.h"
 #include "core/level_handler.h"
-#include "core/level_rules.h"
 #include "core/level_task.h"
 #include "core/timer.h"
 #include "interactions/text_typer.h"
@@ -17,21 +15,6 @@
 #include "platform/type_registry.h"
 
 namespace game {
-namespace {
-
-// An authoring rule: every component T (registered as `type`) in a scene has `field` set. Prefabs are
-// left to the scenes that place them, whose overrides may set it.
-template <class T>
-void requireField(const char* rule, std::string type, const char* field, const char* message) {
-  hd::ValidationRules::instance().add(rule, [where = type + "." + field, field, message](hd::CheckedScene& scene) {
-    if (scene.isPrefab()) return;
-    for (const hd::CheckedObject& o : scene.objects())
-      for (const T* c : o.components<T>())
-        if (o.written(*c, field).is_null()) scene.report(o, where, message);
-  });
-}
-
-}  // namespace
 
 void registerCoreTypes() {
   hd::TypeRegistry& r = hd::TypeRegistry::instance();
@@ -83,10 +66,6 @@ void registerCoreTypes() {
       .operation("Fade_Out", &FadeInOut::Fade_Out)
       .operation("DoFadeIn", &FadeInOut::DoFadeIn)
       .operation("DoFadeOut", &FadeInOut::DoFadeOut);
-  // Without them every running frame of the clock (and every fade) is an error line, and the clock
-  // never fails the level.
-  requireField<Timer>("a Timer names its TimeText", "Timer", "TimeText", "a Timer needs the Text it shows the time in");
-  requireField<FadeInOut>("a FadeInOut names its graphic", "FadeInOut", "graphic", "a FadeInOut needs the Image it tints");
 
   r.add<LevelHandler>("LevelHandler")
       .field("LevelTime", &LevelHandler::LevelTime)
@@ -155,12 +134,7 @@ void registerCoreTypes() {
       .field("Delay", &AutoActivateWithDelay::Delay)
       .field("_Object", &AutoActivateWithDelay::_Object);
 
-  // Rules are added once per process: a second registration would report every problem twice.
-  static const bool levelRulesAdded = [] {
-    addLevelRules(hd::ValidationRules::instance());
-    return true;
-  }();
-  (void)levelRulesAdded;
+  addCoreRules(hd::ValidationRules::instance());
 }
 
 }  // namespace game

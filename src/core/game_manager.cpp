@@ -5,10 +5,13 @@
 #include <stdexcept>
 
 #include "core/data_holder.h"
+#include "core/fade_in_out.h"
 #include "core/level_handler.h"
 #include "core/pending_calls.h"
-#include "interactions/text_typer.h"
+#include "core/timer.h"
 #include "core/progress_rules.h"
+#include "frontend/sounds_controller.h"
+#include "interactions/text_typer.h"
 #include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/number_format.h"
@@ -58,7 +61,7 @@ void GameManager::onStart() {
   if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
   setActive(Objective_GoBtn, true);
   setActive(Objective_OKBtn, false);
-  pending::playGamePlayMusic();
+  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->GamePlayMusic);
 }
 
 LevelHandler& GameManager::currentLevel() const {
@@ -73,7 +76,7 @@ LevelHandler& GameManager::currentLevel() const {
 void GameManager::Init() {
   setActive(ObjectiveScreen, false);
   currentLevel().object().setActive(true);
-  pending::specialButtonSound();
+  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
   reportAnalytics(&pending::levelStartAnalytics);
 }
 
@@ -84,8 +87,8 @@ void GameManager::ShowInfo() {
   if (!TempMessage) TempMessage = currentLevel().LevelObjective;
   if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
   setAudioPaused(engine(), true);
-  pending::setLevelClockPaused(true);
-  pending::buttonSound();
+  if (Timer::Instance) Timer::Instance->PasueTime = true;
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
 }
 
 void GameManager::HideInfo() {
@@ -93,7 +96,7 @@ void GameManager::HideInfo() {
   setActive(Objective_OKBtn, false);
   setAudioPaused(engine(), false);
   setActive(ObjectiveScreen, false);
-  pending::setLevelClockPaused(false);
+  if (Timer::Instance) Timer::Instance->PasueTime = false;
   if (DataHolder::currentlevel == kFollowerReturnsLevel) {
     const LevelTask* task = currentLevel().currentTask();
     if (task && task->FollowAI) {
@@ -101,7 +104,7 @@ void GameManager::HideInfo() {
       pending::handFollowerToCarManager(task->FollowAI);
     }
   }
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
 }
 
 void GameManager::NextTask() {
@@ -117,7 +120,7 @@ hd::Sequence GameManager::StartNextTask() {
 void GameManager::DoFadeINOut() { startSequence(FadeInAndOut(), "FadeInAndOut"); }
 
 hd::Sequence GameManager::FadeInAndOut() {
-  pending::fadeOut(ScreenFader);
+  if (ScreenFader) ScreenFader->DoFadeOut();
   co_await hd::waitSeconds(3.0);
 }
 
@@ -125,7 +128,7 @@ void GameManager::LevelPause() {
   engine().setTimeScale(0.0);
   setAudioPaused(engine(), true);
   setActive(PauseScreen, true);
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
   pending::showInterstitialAd();
 }
 
@@ -133,14 +136,14 @@ void GameManager::ResumeLevel() {
   engine().setTimeScale(1.0);
   setAudioPaused(engine(), false);
   setActive(PauseScreen, false);
-  pending::specialButtonSound();
+  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
 }
 
 void GameManager::LevelFailed() {
   Instance->ShowCanvases();
   setActive(FailScreen, true);
   engine().log().info("Level Failed !");
-  pending::playLevelFailMusic();
+  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->LevelFailMusic);
   pending::showInterstitialAd();
   reportAnalytics(&pending::levelFailAnalytics);
 }
@@ -151,21 +154,21 @@ void GameManager::LevelCompleted() {
   applyLevelCompleted(engine().prefs(), engine().log(), static_cast<int>(Gamelevels.size()) - 1);
   if (ratingPromptDue(engine().prefs())) setActive(RateScreen, true);
   pending::showInterstitialAd();
-  pending::playLevelCompleteMusic();
+  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->LevelCompleteMusic);
   reportAnalytics(&pending::levelCompleteAnalytics);
 }
 
 void GameManager::Restartlevel() {
   setActive(LoadingScreen, true);
   startSequence(LoadAsyncScene(engine().scenes().activeSceneName()), "LoadAsyncScene");
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
 }
 
 void GameManager::Home() {
   setActive(LoadingScreen, true);
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
   startSequence(LoadAsyncScene("Mainmenu"), "LoadAsyncScene");
-  pending::buttonSound();
+  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
   reportAnalytics(&pending::backToHomeAnalytics);
 }
 
@@ -174,7 +177,7 @@ void GameManager::NextLevel() {
     Restartlevel();
   else
     Home();
-  pending::specialButtonSound();
+  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
 }
 
 void GameManager::SkipLevelOnRewardedVideo() {

@@ -10,8 +10,8 @@ namespace game {
 void resetGameStatics() {
   DataHolder::resetStatics();
   GameManager::resetStatics();
-  Timer::resetStatics();
   SoundsController::resetStatics();
+  Timer::resetStatics();
 }
 
 }  // namespace game

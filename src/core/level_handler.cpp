@@ -2,6 +2,7 @@
 
 #include "core/game_manager.h"
 #include "core/pending_calls.h"
+#include "core/timer.h"
 #include "platform/engine.h"
 
 namespace game {
@@ -14,7 +15,7 @@ void setActive(const hd::ObjectRef& object, bool active) {
 }  // namespace
 
 void LevelHandler::onStart() {
-  pending::setTimerTarget(_timer, LevelTime);
+  if (_timer) _timer->TargetTime = LevelTime;
   NextTask();
 }
 
@@ -40,7 +41,7 @@ void LevelHandler::NextTask() {
 
   const LevelTask& t = _LevelTask[static_cast<size_t>(TaskCount)];
   setActive(t.Tasks, true);
-  pending::setTimerPaused(_timer, t._pausetimer);
+  if (_timer) _timer->PasueTime = t._pausetimer;
   if (t._pausetimer) {
     manager.HidevCanvases();
     setActive(manager.CutsceneCamera, true);

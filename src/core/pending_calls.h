@@ -1,44 +1,15 @@
-// Calls from the level spine into classes that are not in the build yet: the sounds, the ads and the
-// car manager. Each helper names the class it waits for and carries the call it stands for; once that
-// class lands, the helper's body becomes that call and this note goes (the level clock's, the screen
-// fader's and the objective typer's have). Until then each one does what the call does when the
+// Calls from the level spine into classes that are not in the build yet: the ads and the car manager.
+// Each helper names the class it waits for and carries the call it stands for; once that class lands,
+// the call replaces the helper at its call site. Until then each one does what the call does when the
 // service is absent from the scene.
 #pragma once
 
 #include <string>
 
-#include "core/fade_in_out.h"
-#include "core/timer.h"
 #include "platform/ref.h"
 
 namespace game {
 namespace pending {
-
-inline void setTimerTarget(const hd::Ref<Timer>& timer, float seconds) {
-  if (timer) timer->TargetTime = seconds;
-}
-inline void setTimerPaused(const hd::Ref<Timer>& timer, bool paused) {
-  if (timer) timer->PasueTime = paused;
-}
-inline void setLevelClockPaused(bool paused) {
-  if (Timer::Instance) Timer::Instance->PasueTime = paused;
-}
-
-inline void fadeOut(const hd::Ref<FadeInOut>& fader) {
-  if (fader) fader->DoFadeOut();
-}
-
-// waits for SoundsController: if (SoundsController::Instance)
-//   SoundsController::Instance->PlayMusic(SoundsController::Instance->GamePlayMusic);
-inline void playGamePlayMusic() {}
-// waits for SoundsController: ... PlayMusic(SoundsController::Instance->LevelCompleteMusic);
-inline void playLevelCompleteMusic() {}
-// waits for SoundsController: ... PlayMusic(SoundsController::Instance->LevelFailMusic);
-inline void playLevelFailMusic() {}
-// waits for SoundsController: if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
-inline void buttonSound() {}
-// waits for SoundsController: if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
-inline void specialButtonSound() {}
 
 // waits for AdsManager: if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
 inline void showInterstitialAd() {}
@@ -59,10 +30,8 @@ inline void backToHomeAnalytics(int /*level*/) { throw hd::MissingReference("Ads
 //   VCarEnterExitManager::instance->FollowAiObj = follower;
 inline void handFollowerToCarManager(hd::ObjectRef /*follower*/) {}
 
-// The task trigger's calls (CheckLevelTask). Both go straight through the instance, as the trigger's
+// The task trigger's call (CheckLevelTask). It goes straight through the instance, as the trigger's
 // design has it: an absent service is one error line of the trigger hook.
-// waits for SoundsController: SoundsController::Instance->PickupSound();
-inline void pickupSound() {}
 // waits for VCarEnterExitManager:
 //   VCarEnterExitManager::instance->TpsCamera->getComponent<hd::Camera>()->farClip = distance;
 inline void setTpsCameraFarClip(float /*distance*/) {}

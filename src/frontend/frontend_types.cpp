@@ -2,6 +2,7 @@
 
 #include "frontend/sound_manager.h"
 #include "frontend/sounds_controller.h"
+#include "platform/scene_validator.h"
 #include "platform/type_registry.h"
 
 namespace game {
@@ -27,6 +28,18 @@ void registerFrontendTypes() {
   registry.add<SoundManager>("SoundManager")
       .field("GPMusic", &SoundManager::GPMusic)
       .operation("CheckMusic", &SoundManager::CheckMusic);
+
+  hd::ValidationRules::instance().add("the audio service is a root with both sources", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects()) {
+      const SoundsController* sounds = o.component<SoundsController>();
+      if (!sounds) continue;
+      if (o.object().parent())
+        scene.report(o, "SoundsController", "the audio service must be on a root object: only roots are kept across scene loads");
+      for (const char* field : {"MusicPlayer", "ButtonSfxPlayer"})
+        if (o.written(*sounds, field).is_null())
+          scene.report(o, std::string("SoundsController.") + field, "not set: the audio service plays through it");
+    }
+  });
 }
 
 }  // namespace game

@@ -15,44 +15,6 @@ namespace game {
 
 namespace {
 
-void registerConversationTypes(hd::TypeRegistry& r) {
-  // Both names first: each type's reference field names the other by its registered name.
-  hd::TypeBuilder<TextTyper> typer = r.add<TextTyper>("TextTyper");
-  hd::TypeBuilder<ConversationController> talk = r.add<ConversationController>("ConversationController");
-  typer.field("conversation", &TextTyper::conversation)
-      .field("message", &TextTyper::message)
-      .field("typingDelay", &TextTyper::typingDelay)
-      .field("TextObj", &TextTyper::TextObj)
-      .field("OnStart", &TextTyper::OnStart)
-      .operation("ResetText", static_cast<void (TextTyper::*)(const std::string&)>(&TextTyper::ResetText));
-  talk.field("Player1_anim", &ConversationController::Player1_anim)
-      .field("Player2_anim", &ConversationController::Player2_anim)
-      .field("Cam1", &ConversationController::Cam1)
-      .field("Cam2", &ConversationController::Cam2)
-      .field("Typer", &ConversationController::Typer)
-      .field("Dialogues", &ConversationController::Dialogues)
-      .field("ConversationDelay", &ConversationController::ConversationDelay)
-      .field("dialogueCount", &ConversationController::dialogueCount)
-      .operation("GetNextMessage", &ConversationController::GetNextMessage);
-
-  hd::ValidationRules& rules = hd::ValidationRules::instance();
-  rules.add("every TextTyper has a TextObj", [](hd::CheckedScene& scene) {
-    for (const hd::CheckedObject& o : scene.objects())
-      for (const TextTyper* typer : o.components<TextTyper>())
-        if (o.written(*typer, "TextObj").is_null()) scene.report(o, "TextTyper.TextObj", "a TextTyper needs the Text it types into");
-  });
-  rules.add("every conversation starts on a line", [](hd::CheckedScene& scene) {
-    for (const hd::CheckedObject& o : scene.objects())
-      for (const ConversationController* talk : o.components<ConversationController>()) {
-        if (talk->dialogueCount < 0 || static_cast<size_t>(talk->dialogueCount) >= talk->Dialogues.size())
-          scene.report(o, "ConversationController.dialogueCount",
-                       fmt::format("Dialogues has no line at {} (it holds {})", talk->dialogueCount, talk->Dialogues.size()));
-        if (o.written(*talk, "Typer").is_null())
-          scene.report(o, "ConversationController.Typer", "a conversation needs the TextTyper that types its lines");
-      }
-  });
-}
-
 void registerCarryingTypes(hd::TypeRegistry& r) {
   r.addRecord<PickUp>("PickUp")
       .field("item", &PickUp::item)
@@ -83,11 +45,58 @@ void registerCarryingTypes(hd::TypeRegistry& r) {
   (void)rulesAdded;
 }
 
+void addConversationRules(hd::ValidationRules& rules) {
+  rules.add("every TextTyper has a TextObj", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const TextTyper* typer : o.components<TextTyper>())
+        if (o.written(*typer, "TextObj").is_null()) scene.report(o, "TextTyper.TextObj", "a TextTyper needs the Text it types into");
+  });
+  rules.add("every conversation starts on a line", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const ConversationController* talk : o.components<ConversationController>()) {
+        if (talk->dialogueCount < 0 || static_cast<size_t>(talk->dialogueCount) >= talk->Dialogues.size())
+          scene.report(o, "ConversationController.dialogueCount",
+                       fmt::format("Dialogues has no line at {} (it holds {})", talk->dialogueCount, talk->Dialogues.size()));
+        if (o.written(*talk, "Typer").is_null())
+          scene.report(o, "ConversationController.Typer", "a conversation needs the TextTyper that types its lines");
+      }
+  });
+}
+
+void registerConversationTypes(hd::TypeRegistry& r) {
+  // Both names first: each type's reference field names the other by its registered name.
+  hd::TypeBuilder<TextTyper> typer = r.add<TextTyper>("TextTyper");
+  hd::TypeBuilder<ConversationController> talk = r.add<ConversationController>("ConversationController");
+  typer.field("conversation", &TextTyper::conversation)
+      .field("message", &TextTyper::message)
+      .field("typingDelay", &TextTyper::typingDelay)
+      .field("TextObj", &TextTyper::TextObj)
+      .field("OnStart", &TextTyper::OnStart)
+      .operation("ResetText", static_cast<void (TextTyper::*)(const std::string&)>(&TextTyper::ResetText));
+  talk.field("Player1_anim", &ConversationController::Player1_anim)
+      .field("Player2_anim", &ConversationController::Player2_anim)
+      .field("Cam1", &ConversationController::Cam1)
+      .field("Cam2", &ConversationController::Cam2)
+      .field("Typer", &ConversationController::Typer)
+      .field("Dialogues", &ConversationController::Dialogues)
+      .field("ConversationDelay", &ConversationController::ConversationDelay)
+      .field("dialogueCount", &ConversationController::dialogueCount)
+      .operation("GetNextMessage", &ConversationController::GetNextMessage);
+
+  // Rules are added once per process: a second registration would report every problem twice.
+  static const bool rulesAdded = [] {
+    addConversationRules(hd::ValidationRules::instance());
+    return true;
+  }();
+  (void)rulesAdded;
+}
+
 }  // namespace
 
 void registerInteractionsTypes() {
-  registerConversationTypes(hd::TypeRegistry::instance());
-  registerCarryingTypes(hd::TypeRegistry::instance());
+  hd::TypeRegistry& r = hd::TypeRegistry::instance();
+  registerConversationTypes(r);
+  registerCarryingTypes(r);
 }
 
 }  // namespace game

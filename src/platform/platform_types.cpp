@@ -6,6 +6,7 @@
 #include "platform/packages/character_car_types.h"
 #include "platform/packages/hud_navigation_types.h"
 #include "platform/packages/virtual_input_types.h"
+#include "platform/navigation_types.h"
 #include "platform/physics_types.h"
 #include "platform/ui_types.h"
 
@@ -20,6 +21,7 @@ void registerPlatformTypes() {
   registerCharacterCarTypes();
   registerVirtualInputTypes();
   registerHudNavigationTypes();
+  registerNavigationTypes();
 }
 
 }  // namespace hd

@@ -12,6 +12,8 @@
 
 namespace hd {
 
+class NavMesh;
+
 struct SceneBuild {
   /// The scene's name, as the active scene will report it.
   std::string sceneName;
@@ -21,6 +23,9 @@ struct SceneBuild {
   std::vector<SceneObject*> roots;
   /// Run after the objects are in the engine and before any hook: set references and bindings.
   std::vector<std::function<void()>> links;
+  /// The scene's navigation mesh, made from the objects by the last stage (NavigationSystem); null
+  /// when nothing is walkable or no navigation system runs.
+  std::shared_ptr<NavMesh> navMesh;
 
   /// A new object, under `parent` or as a root.
   SceneObject& create(std::string name, SceneObject* parent = nullptr);

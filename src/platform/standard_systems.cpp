@@ -4,6 +4,7 @@
 #include "platform/app_config.h"
 #include "platform/audio_system.h"
 #include "platform/engine.h"
+#include "platform/navigation_system.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/physics_system.h"
 #include "platform/platform_types.h"
@@ -26,6 +27,7 @@ bool setUpEngine(Engine& engine, EngineSetup setup, std::string& error, std::sha
 
   registerPlatformTypes();
   engine.addSystem(std::make_unique<PhysicsSystem>(engine));
+  engine.addSystem(std::make_unique<NavigationSystem>(engine));  // first of the step-8 systems
   engine.addSystem(std::make_unique<VirtualInput>(engine));
   engine.addSystem(std::make_unique<UiSystem>());
   auto animation = std::make_unique<AnimationSystem>();

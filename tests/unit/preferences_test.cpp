@@ -320,8 +320,10 @@ TEST(PreferencesCrash, KilledWritersNeverLoseACompletedWriteNorDamageTheStore) {
 
   int32_t lastReported = 0;
   int killsAfterAWrite = 0;
-  for (int round = 0; round < 30; ++round) {
-    SCOPED_TRACE(fmt::format("round {}", round));
+  int round = 0;
+  // One writer, killed after `delay` microseconds, then the store checked.
+  auto killOneWriter = [&](int delay) {
+    SCOPED_TRACE(fmt::format("round {}", round++));
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
     pid_t pid = fork();
@@ -341,7 +343,7 @@ TEST(PreferencesCrash, KilledWritersNeverLoseACompletedWriteNorDamageTheStore) {
       }
     }
     close(fds[1]);
-    usleep(static_cast<useconds_t>(delayUs(rng)));
+    usleep(static_cast<useconds_t>(delay));
     kill(pid, SIGKILL);
     int status = 0;
     ASSERT_EQ(waitpid(pid, &status, 0), pid);
@@ -368,7 +370,11 @@ TEST(PreferencesCrash, KilledWritersNeverLoseACompletedWriteNorDamageTheStore) {
     const std::string label = prefs.getString("label", "write 0");
     ASSERT_TRUE(label == fmt::format("write {}", counter) || label == fmt::format("write {}", counter - 1)) << label;
     lastReported = counter;
-  }
+  };
+  for (int i = 0; i < 30 && !HasFatalFailure(); ++i) killOneWriter(delayUs(rng));
+  // On a loaded machine a writer may need longer than the short delays to open the store: give a
+  // few more writers time enough to get a write done.
+  for (int i = 0; i < 10 && killsAfterAWrite == 0 && !HasFatalFailure(); ++i) killOneWriter(200000);
   for (auto& name : listDir(dir.path())) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
   EXPECT_GT(killsAfterAWrite, 0) << "no writer got as far as a write before it was killed";
 }

@@ -224,6 +224,33 @@ struct GameplayScene : ::testing::Test {
   }
 };
 
+TEST_F(GameplayScene, PauseStopsTimeAndAudioWhileTheObjectiveScreenStopsOnlyTheAudio) {
+  ASSERT_TRUE(engine.scenes().loadNow("LevelRun"));
+  frames(1);
+  manager().Init();
+  frames(1);
+  const hd::AudioSystem& audio = *engine.findSystem<hd::AudioSystem>();
+  const struct {
+    const char* step;
+    void (GameManager::*op)();
+    double timeScale;
+    bool audioPaused, pauseScreen, objectiveScreen;
+  } steps[] = {
+      {"pause", &GameManager::LevelPause, 0.0, true, true, false},
+      {"resume", &GameManager::ResumeLevel, 1.0, false, false, false},
+      {"show the objective", &GameManager::ShowInfo, 1.0, true, false, true},
+      {"close it", &GameManager::HideInfo, 1.0, false, false, false},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    (manager().*s.op)();
+    EXPECT_EQ(engine.timeScale(), s.timeScale);
+    EXPECT_EQ(audio.paused(), s.audioPaused);
+    EXPECT_EQ(manager().PauseScreen->activeSelf(), s.pauseScreen);
+    EXPECT_EQ(manager().ObjectiveScreen->activeSelf(), s.objectiveScreen);
+  }
+}
+
 TEST_F(GameplayScene, TheLoadStepsItsProgressOneFrameAtATimeAtTimeScaleZero) {
   ASSERT_TRUE(engine.scenes().loadNow("LevelRun"));
   frames(1);

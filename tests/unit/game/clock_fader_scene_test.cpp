@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "../scene_fixture.h"
+#include "core/core_rules.h"
 #include "core/fade_in_out.h"
 #include "core/game_manager.h"
 #include "core/game_statics.h"
@@ -16,7 +18,6 @@
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"
 #include "platform/ui_text.h"
-#include "scene_fixture.h"
 
 namespace {
 
@@ -125,8 +126,10 @@ TEST(ClockFaderScene, TheValidatorAsksForTheClocksTextAndTheFadersImage) {
     { "name": "Blind", "components": [ { "type": "FadeInOut", "graphic": null } ] },
     { "prefab": "prefabs/clock.json", "name": "Placed", "override": { "c.Timer": { "TimeText": "#t.Text" } } } ] })");
   content.write("prefabs/clock.json", R"({ "id": "c", "name": "PrefabClock", "components": [ { "type": "Timer" } ] })");
+  hd::ValidationRules rules;
+  game::addCoreRules(rules);
   std::vector<std::string> problems;
-  for (const hd::ValidationProblem& p : hd::validateContent(content.root(), hd::ValidationRules::instance()).problems)
+  for (const hd::ValidationProblem& p : hd::validateContent(content.root(), rules).problems)
     problems.push_back(p.text());
   EXPECT_EQ(problems, (std::vector<std::string>{
                           "scenes/gameplay.json: Silent: Timer.TimeText: a Timer needs the Text it shows the time in",

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "../engine_fixture.h"
 #include "core/timer.h"
-#include "engine_fixture.h"
 #include "platform/ui_text.h"
 
 namespace {

@@ -3,14 +3,14 @@
 // hide the in-hand copies and complete the level task, and the carrying authoring rules.
 #include <gtest/gtest.h>
 
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 #include "interactions/carrying_rules.h"
 #include "interactions/interactions_types.h"
 #include "interactions/player_pick_manager.h"
 #include "platform/animation_rig_layer.h"
 #include "platform/platform_types.h"
 #include "platform/scene_validator.h"
-#include "scene_fixture.h"
+#include "../scene_fixture.h"
 
 using namespace hd;
 using game::PickUp;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "conversation_fixture.h"
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 #include "interactions/text_typer.h"
 #include "platform/ui_text.h"
 

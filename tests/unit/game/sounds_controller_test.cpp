@@ -17,8 +17,9 @@
 #include "platform/audio_system.h"
 #include "platform/platform_types.h"
 #include "platform/scene_loader.h"
+#include "platform/scene_validator.h"
 #include "platform/standard_systems.h"
-#include "scene_fixture.h"
+#include "../scene_fixture.h"
 
 namespace {
 
@@ -297,6 +298,9 @@ TEST(SoundsController, TheFirstInstanceIsKeptAcrossLoadsAndACopyRemovesItsOwnObj
   const hd::AudioVoice after = static_cast<const hd::SilentAudioDevice&>(f.audio.device()).voices().at(0);
   EXPECT_EQ(after.id, before.id) << "the same voice played on through both loads";
   EXPECT_EQ(after.positionNs, before.positionNs + kFrameNs);
+  f.sounds().PlayMusic(f.sounds().MainmenuMusic);  // the menu's own request, before its first frame
+  f.frames(1);
+  EXPECT_EQ(f.musicPositionNs(), 0) << "until the menu's request starts the clip over";
 
 }
 
@@ -367,6 +371,26 @@ TEST(SoundsController, TheGamesPrefabNamesClipsOfTheGamesLibraryAndKeepsItsSourc
   EXPECT_TRUE(sounds.ButtonSfxPlayer->isPlaying());
   EXPECT_TRUE(log->lines().empty()) << hd::formatLogLine(log->lines().front());
   game::resetGameStatics();
+}
+
+TEST(SoundsController, TheValidatorWantsTheServiceOnARootObjectWithBothSourcesSet) {
+  hd::registerPlatformTypes();
+  game::registerGameTypes();
+  scenetest::TempContent content;
+  content.write("scenes/menu.json", R"({ "scene": "Menu", "objects": [
+      { "name": "Canvas", "children": [ { "name": "Sounds", "components": [
+          { "type": "SoundsController", "MusicPlayer": "#music.AudioSource" } ] } ] },
+      { "id": "music", "name": "Music", "components": [ { "type": "AudioSource" } ] } ] })");
+  content.write("prefabs/sounds.json", R"({ "name": "Sounds", "components": [
+      { "type": "SoundsController", "MusicPlayer": "#m.AudioSource", "ButtonSfxPlayer": "#m.AudioSource" } ],
+      "children": [ { "id": "m", "name": "Music", "components": [ { "type": "AudioSource" } ] } ] })");
+  std::vector<std::string> problems;
+  for (const hd::ValidationProblem& p : hd::validateContent(content.root()).problems) problems.push_back(p.text());
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "scenes/menu.json: Canvas/Sounds: SoundsController: the audio service must be on a root "
+                          "object: only roots are kept across scene loads",
+                          "scenes/menu.json: Canvas/Sounds: SoundsController.ButtonSfxPlayer: not set: the audio "
+                          "service plays through it"}));
 }
 
 TEST(SoundManager, SoundValueOneSwitchesTheMusicObjectOffAndAnythingElseSwitchesItOnAndStartsIt) {

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "../engine_fixture.h"
 #include "core/fade_in_out.h"
-#include "engine_fixture.h"
 #include "platform/frame_time.h"
 #include "platform/ui_image.h"
 #include "platform/ui_system.h"

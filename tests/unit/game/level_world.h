@@ -14,7 +14,7 @@
 #include "core/game_manager.h"
 #include "core/game_statics.h"
 #include "core/level_handler.h"
-#include "engine_fixture.h"
+#include "../engine_fixture.h"
 #include "interactions/gt_pickup.h"
 #include "platform/collider.h"
 #include "platform/physics_shapes.h"
