@@ -71,9 +71,9 @@ TEST(CoreRules, EveryLevelOfTheManagerStartsSwitchedOff) {
   content.write("scenes/placed.json", R"({ "scene": "Placed", "objects": [ { "prefab": "prefabs/flow.json" } ] })");
   EXPECT_EQ(coreProblems(content),
             (std::vector<std::string>{
+                "prefabs/flow.json: Flow/Manager: GameManager.Gamelevels[0]: 'Flow/Level' is active when the scene starts: a level starts switched off, and Go switches it on",
                 "scenes/day.json: Manager: GameManager.Gamelevels[1]: 'Levels/Noon' is active when the scene starts: a level starts switched off, and Go switches it on",
                 "scenes/day.json: Manager: GameManager.Gamelevels[2]: 'Evening' is active when the scene starts: a level starts switched off, and Go switches it on",
-                "prefabs/flow.json: Flow/Manager: GameManager.Gamelevels[0]: 'Flow/Level' is active when the scene starts: a level starts switched off, and Go switches it on",
             }));
 }
 
