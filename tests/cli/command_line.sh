@@ -33,6 +33,7 @@ cases=(
   "--content $content --log-file $empty/log.txt run $fixtures/unknown_scene.scenario|1|Attic"
   "validate $content|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"
   "--content $content validate|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"
+  "validate $src/content|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"
   "validate $fixtures/broken_content|1|^5 problems in 2 files$"
   "validate $empty/nowhere|2|nowhere.*no such folder"
 )
