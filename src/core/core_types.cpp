@@ -47,8 +47,8 @@ void registerCoreTypes() {
       .field("FollowAI", &LevelTask::FollowAI);
 
   // The level clock and the screen fader come before the level and the manager, whose fields name them.
-  r.addEnum<Timer::TimerType>("TimerType", {{"TimeCountDown", Timer::TimerType::TimeCountDown},
-                                            {"TimerCounter", Timer::TimerType::TimerCounter}});
+  r.addEnum<Timer::TimerType>("Timer.TimerType", {{"TimeCountDown", Timer::TimerType::TimeCountDown},
+                                                  {"TimerCounter", Timer::TimerType::TimerCounter}});
   r.add<Timer>("Timer")
       .field("timerType", &Timer::timerType)
       .field("TimeText", &Timer::TimeText)

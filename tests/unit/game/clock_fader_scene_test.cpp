@@ -115,6 +115,30 @@ TEST(ClockFaderScene, TheFaderFadesOutAtTheStartAndOnEveryTaskChange) {
   EXPECT_TRUE(l.s.engine.find("Level0/Walk2")->activeInHierarchy()) << "the next task came on meanwhile";
 }
 
+TEST(ClockFaderScene, TheCountingDirectionIsWrittenByItsNameAndAnUnknownOneNamesTheEnumeration) {
+  hd::registerPlatformTypes();
+  game::registerGameTypes();
+  game::resetGameStatics();
+  for (const char* direction : {"TimeCountDown", "TimerCounter", "CountDown"}) {
+    SCOPED_TRACE(direction);
+    scenetest::SceneEngine s;
+    s.content.write("scenes/clock.json", std::string(R"({ "scene": "Clock", "objects": [
+      { "id": "t", "name": "TimeText", "components": [ { "type": "Text" } ] },
+      { "name": "Clock", "components": [ { "type": "Timer", "TimeText": "#t.Text", "timerType": ")") +
+                                             direction + R"(" } ] } ] })");
+    const bool known = std::string(direction) != "CountDown";
+    EXPECT_EQ(s.engine.scenes().loadNow("Clock"), known);
+    if (known) {
+      EXPECT_EQ(game::Timer::Instance->timerType == game::Timer::TimerType::TimerCounter,
+                std::string(direction) == "TimerCounter");
+    } else {
+      EXPECT_EQ(s.errors(), (std::vector<std::string>{"Scene 'Clock' couldn't be loaded: scenes/clock.json: Clock: "
+                                                      "Timer.timerType: unknown Timer.TimerType 'CountDown' (one of: TimeCountDown, TimerCounter)"}));
+    }
+  }
+  game::resetGameStatics();
+}
+
 TEST(ClockFaderScene, TheValidatorAsksForTheClocksTextAndTheFadersImage) {
   hd::registerPlatformTypes();
   game::registerGameTypes();

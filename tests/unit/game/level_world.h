@@ -1,12 +1,13 @@
 // A small gameplay world for task-content tests: a GameManager playing one level whose tasks each
-// have their own content object, a physics system, and a character (a kinematic sphere, a moving
-// object for the sensor pass) that carries a CheckLevelTask and walks into zones one physics step at
-// a time.
+// have their own content object, a physics system, the audio service with its pick-up sound, and a
+// character (a kinematic sphere, a moving object for the sensor pass) that carries a CheckLevelTask
+// and walks into zones one physics step at a time.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 
 #include "core/check_level_task.h"
@@ -14,8 +15,13 @@
 #include "core/game_manager.h"
 #include "core/game_statics.h"
 #include "core/level_handler.h"
+#include "frontend/sounds_controller.h"
 #include "../engine_fixture.h"
 #include "interactions/gt_pickup.h"
+#include "platform/audio_clip.h"
+#include "platform/audio_silent_device.h"
+#include "platform/audio_source.h"
+#include "platform/audio_system.h"
 #include "platform/collider.h"
 #include "platform/physics_shapes.h"
 #include "platform/physics_system.h"
@@ -33,11 +39,19 @@ struct LevelWorld : hdtest::TestEngine {
   hd::ObjectRef atmScreen;
   hd::SceneObject* character = nullptr;
   hd::Ref<game::CheckLevelTask> trigger;
+  hd::AudioSystem* audio = nullptr;
 
   /// A level of `tasks` tasks; task i's content is the inactive root "Task<i>".
   explicit LevelWorld(int tasks) {
     game::resetGameStatics();
     engine.addSystem(std::make_unique<hd::PhysicsSystem>(engine));
+    audio = static_cast<hd::AudioSystem*>(&engine.addSystem(std::make_unique<hd::AudioSystem>()));
+    audio->library().add("pickup", 1.0);
+    hd::SceneObject& sounds = *engine.createObject("Sounds");
+    auto service = sounds.addComponent<game::SoundsController>();
+    service->MusicPlayer = engine.createObject("Music", &sounds)->addComponent<hd::AudioSource>();
+    service->ButtonSfxPlayer = engine.createObject("Sfx", &sounds)->addComponent<hd::AudioSource>();
+    service->pickupSfx = "pickup";
     managerObject = engine.createObject("GameManager").get();
     manager = managerObject->addComponent<game::GameManager>();
     atmScreen = engine.createObject("ATMScreen");
@@ -71,8 +85,14 @@ struct LevelWorld : hdtest::TestEngine {
   }
 
   void step(int n = 1) {
-    for (int i = 0; i < n; ++i) engine.runFrame(kStep);
+    for (int i = 0; i < n; ++i) {
+      engine.runFrame(kStep);
+      for (const hd::AudioVoice& v : static_cast<const hd::SilentAudioDevice&>(audio->device()).voices())
+        if (v.clip->name == "pickup") pickupVoices.insert(v.id);
+    }
   }
+  /// How many times the pick-up sound has started so far (each play is a voice of its own).
+  size_t pickupSounds() const { return pickupVoices.size(); }
   /// Task i's content object.
   hd::SceneObject& content(int task) { return *level->_LevelTask[static_cast<size_t>(task)].Tasks; }
 
@@ -106,6 +126,9 @@ struct LevelWorld : hdtest::TestEngine {
   }
 
   static constexpr glm::vec3 kAway{-50, 0, 0};
+
+ private:
+  std::set<uint64_t> pickupVoices;
 };
 
 }  // namespace leveltest

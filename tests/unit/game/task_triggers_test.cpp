@@ -27,7 +27,7 @@ bool logged(const LevelWorld& w, const std::string& text) {
   return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
 }
 
-TEST(CheckLevelTask, ACoinRaisesTheStoredBalanceByExactlyOneAndIsGone) {
+TEST(CheckLevelTask, ACoinRaisesTheStoredBalanceByExactlyOneAndPlaysThePickUpSoundOnce) {
   for (int before : {-1, 0, 41}) {  // -1: no balance stored yet
     SCOPED_TRACE(before);
     LevelWorld w(2);
@@ -39,6 +39,7 @@ TEST(CheckLevelTask, ACoinRaisesTheStoredBalanceByExactlyOneAndIsGone) {
     w.step();
     EXPECT_EQ(w.engine.prefs().getInt("Coins", -100), std::max(before, 0) + 1);
     EXPECT_FALSE(coinRef) << "destroyed at the end of the frame it was touched in";
+    EXPECT_EQ(w.pickupSounds(), 1u);
     w.step(3);  // standing where the coin was
     w.character->transform().setPosition(LevelWorld::kAway);
     w.step();
@@ -46,6 +47,7 @@ TEST(CheckLevelTask, ACoinRaisesTheStoredBalanceByExactlyOneAndIsGone) {
     w.step(2);
     EXPECT_EQ(w.engine.prefs().getInt("Coins", -100), std::max(before, 0) + 1);
     EXPECT_EQ(w.level->TaskCount, 0) << "a coin completes no task";
+    EXPECT_EQ(w.pickupSounds(), 1u);
   }
 }
 
@@ -57,9 +59,11 @@ TEST(CheckLevelTask, EnteringATaskZoneTwiceCompletesTheTaskOnce) {
   EXPECT_EQ(w.level->TaskCount, 1);
   EXPECT_EQ(goal.tag(), "Untagged") << "used up, but still where it was";
   EXPECT_TRUE(goal.activeInHierarchy());
+  EXPECT_EQ(w.pickupSounds(), 1u);
   w.visit(goal);
   w.step(3);
   EXPECT_EQ(w.level->TaskCount, 1);
+  EXPECT_EQ(w.pickupSounds(), 1u);
 }
 
 TEST(CheckLevelTask, ATaskZoneCompletesTheTaskOnALaterFrame) {
@@ -124,6 +128,7 @@ TEST(CheckLevelTask, PickingAndDroppingThroughZonesCarriesTheItemsAndCompletesTh
   expectNear(manager->leftTarget->transform().rotation(), grip0.rotation());
   EXPECT_TRUE(logged(w, "I Left weight :1"));
   EXPECT_TRUE(logged(w, "I Right weight :0"));
+  EXPECT_EQ(w.pickupSounds(), 1u);
 
   w.visit(shelf);
   EXPECT_EQ(w.level->TaskCount, 2);
@@ -132,6 +137,7 @@ TEST(CheckLevelTask, PickingAndDroppingThroughZonesCarriesTheItemsAndCompletesTh
   expectNear(manager->leftTarget->transform().position(), manager->PickUps[1].LeftIkPoint->transform().position());
   expectNear(manager->leftTarget->transform().rotation(), manager->PickUps[1].LeftIkPoint->transform().rotation());
   expectNear(manager->RightTarget->transform().position(), manager->PickUps[1].RightIkPoint->transform().position());
+  EXPECT_EQ(w.pickupSounds(), 2u);
 
   const glm::vec3 targetBefore = manager->leftTarget->transform().position();
   w.visit(table);
@@ -140,12 +146,14 @@ TEST(CheckLevelTask, PickingAndDroppingThroughZonesCarriesTheItemsAndCompletesTh
   EXPECT_EQ(shown(inHand), Shown(false, true));
   EXPECT_EQ(weights(), Pair(1, 1)) << "a drop zone with weights 1 leaves the arms raised";
   EXPECT_EQ(manager->leftTarget->transform().position(), targetBefore) << "dropping leaves the targets";
+  EXPECT_EQ(w.pickupSounds(), 3u);
 
   w.visit(box);
   EXPECT_EQ(w.level->TaskCount, 4);
   EXPECT_EQ(shown(placedCopies), Shown(true, true));
   EXPECT_EQ(shown(inHand), Shown(false, false));
   EXPECT_EQ(weights(), Pair(0, 0));
+  EXPECT_EQ(w.pickupSounds(), 4u);
 }
 
 TEST(CheckLevelTask, ACharacterWithoutACarryingManagerOnlySwitchesTheWorldCopy) {
@@ -165,6 +173,7 @@ TEST(CheckLevelTask, ACharacterWithoutACarryingManagerOnlySwitchesTheWorldCopy) 
   EXPECT_TRUE(placed->activeSelf());
   EXPECT_EQ(w.level->TaskCount, 0);
   EXPECT_FALSE(logged(w, "weight :"));
+  EXPECT_EQ(w.pickupSounds(), 0u) << "nothing picked or dropped, no sound";
   w.visit(fridge);
   EXPECT_FALSE(milk->activeSelf()) << "the zones keep reacting";
 }
@@ -191,6 +200,7 @@ TEST(CheckLevelTask, OnlyAnInteractableNamedATMOpensTheATMScreen) {
     EXPECT_EQ(w.atmScreen->activeSelf(), c.opens);
     EXPECT_EQ(atm.activeSelf(), !c.opens) << "the ATM is switched off when reached";
     EXPECT_EQ(w.level->TaskCount, 0) << "the ATM's own log-out completes the task, not the trigger";
+    EXPECT_EQ(w.pickupSounds(), 0u);
   }
 }
 
