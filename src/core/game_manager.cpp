@@ -139,7 +139,10 @@ void GameManager::ResumeLevel() {
   if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
 }
 
+// The level is over once it has failed or been completed: its clock stops, so that it cannot fail
+// the level (again) behind the end screen.
 void GameManager::LevelFailed() {
+  if (Timer::Instance) Timer::Instance->PasueTime = true;
   Instance->ShowCanvases();
   setActive(FailScreen, true);
   engine().log().info("Level Failed !");
@@ -149,6 +152,7 @@ void GameManager::LevelFailed() {
 }
 
 void GameManager::LevelCompleted() {
+  if (Timer::Instance) Timer::Instance->PasueTime = true;
   Instance->ShowCanvases();
   setActive(CompleteScreen, true);
   applyLevelCompleted(engine().prefs(), engine().log(), static_cast<int>(Gamelevels.size()) - 1);

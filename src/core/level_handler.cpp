@@ -27,6 +27,10 @@ const LevelTask* LevelHandler::currentTask() const {
 void LevelHandler::NextTask() {
   const int count = static_cast<int>(_LevelTask.size());
   if (TaskCount >= count) return;  // the level is complete: there is no task to leave
+  // A level that is not being played has no task to enter. Completing a video-opened level moves
+  // DataHolder::currentlevel on at once, so a task advance still on its way then names the next
+  // level, which must wait for its own Go.
+  if (!object().activeInHierarchy()) return;
   if (const LevelTask* current = currentTask()) setActive(current->Tasks, false);
   ++TaskCount;
   engine().log().info("Current Task :{}", TaskCount);

@@ -25,7 +25,7 @@ class LevelHandler : public hd::Component {
   void onStart() override;
 
   /// Leaves the current task and enters the next, or completes the level after the last one.
-  /// Rejected, with nothing changed, once the level is complete.
+  /// Rejected, with nothing changed, once the level is complete or while its object is inactive.
   void NextTask();
 
   /// The current task, or nullptr before the first task and after the last.

@@ -1,6 +1,7 @@
 // GameManager and DataHolder beyond what the level flow scripts show: switching characters and
-// vehicles on objects built in code, the manager's start-up settings, where Home and Next lead, the
-// load's progress lines at time scale 0, the coin and unlock operations, and statics reset per launch.
+// vehicles on objects built in code, the manager's start-up settings, the interface sound of each
+// control, where Home and Next lead, the load's progress lines at time scale 0, the coin and unlock
+// operations, and statics reset per launch.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include "core/game_statics.h"
 #include "core/game_types.h"
 #include "core/level_handler.h"
+#include "frontend/sounds_controller.h"
+#include "platform/audio_silent_device.h"
 #include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/scene_build.h"
@@ -24,6 +27,7 @@ namespace {
 
 using game::DataHolder;
 using game::GameManager;
+using game::SoundsController;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
@@ -248,6 +252,41 @@ TEST_F(GameplayScene, PauseStopsTimeAndAudioWhileTheObjectiveScreenStopsOnlyTheA
     EXPECT_EQ(audio.paused(), s.audioPaused);
     EXPECT_EQ(manager().PauseScreen->activeSelf(), s.pauseScreen);
     EXPECT_EQ(manager().ObjectiveScreen->activeSelf(), s.objectiveScreen);
+  }
+}
+
+TEST_F(GameplayScene, EachControlPlaysItsInterfaceSound) {
+  const struct {
+    const char* op;
+    void (GameManager::*call)();
+    bool playing;  // called after Go
+    std::vector<std::string> sounds;
+  } cases[] = {
+      {"Init", &GameManager::Init, false, {"sound_special"}},
+      {"ShowInfo", &GameManager::ShowInfo, true, {"sound_button"}},
+      {"HideInfo", &GameManager::HideInfo, true, {"sound_button"}},
+      {"LevelPause", &GameManager::LevelPause, true, {"sound_button"}},
+      {"ResumeLevel", &GameManager::ResumeLevel, true, {"sound_special"}},
+      {"Restartlevel", &GameManager::Restartlevel, true, {"sound_button"}},
+      {"Home", &GameManager::Home, true, {"sound_button", "sound_button"}},
+      {"NextLevel (to the following level)", &GameManager::NextLevel, true, {"sound_button", "sound_special"}},
+      {"LevelFailed", &GameManager::LevelFailed, true, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.op);
+    DataHolder::currentlevel = 0;  // a fresh gameplay scene on level 0, beside the kept audio service
+    ASSERT_TRUE(engine.scenes().loadNow("LevelRun"));
+    frames(1);
+    if (c.playing) manager().Init();
+    frames(30);  // earlier one-shots have ended
+    (manager().*c.call)();
+    frames(1);
+    std::vector<std::string> oneShots;  // the voices but the music's
+    for (const hd::AudioVoice& v :
+         static_cast<const hd::SilentAudioDevice&>(engine.findSystem<hd::AudioSystem>()->device()).voices())
+      if (v.clip->name != SoundsController::Instance->MusicPlayer->clipName()) oneShots.push_back(v.clip->name);
+    EXPECT_EQ(oneShots, c.sounds);
+    frames(10);  // a load the operation started has switched scenes before the next case loads its own
   }
 }
 
