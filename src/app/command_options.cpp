@@ -1,6 +1,8 @@
 #include "app/command_options.h"
 
+#include <charconv>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "platform/engine.h"
@@ -21,8 +23,25 @@ std::filesystem::path findContentDir(const char* argv0) {
   return {};
 }
 
-bool setUpHeadlessEngine(Engine& engine, const CommandOptions& options, const std::filesystem::path& dataDir,
-                         std::ostream& err) {
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+  constexpr int kLargest = 16384;
+  auto number = [](std::string_view digits, int& out) {
+    const char* end = digits.data() + digits.size();
+    auto [at, ec] = std::from_chars(digits.data(), end, out);
+    return !digits.empty() && ec == std::errc{} && at == end && out >= 1 && out <= kLargest;
+  };
+  const size_t x = text.find('x');
+  int w = 0, h = 0;
+  if (x == std::string::npos || !number(std::string_view(text).substr(0, x), w) ||
+      !number(std::string_view(text).substr(x + 1), h))
+    return false;
+  width = w;
+  height = h;
+  return true;
+}
+
+bool setUpGameEngine(Engine& engine, const CommandOptions& options, const std::filesystem::path& dataDir,
+                     bool headless, std::ostream& err) {
   if (!options.logFile.empty()) {
     auto file = std::make_shared<FileLogSink>(options.logFile);
     if (!file->ok()) {
@@ -32,7 +51,7 @@ bool setUpHeadlessEngine(Engine& engine, const CommandOptions& options, const st
     engine.log().addSink(file);
   }
   std::string error;
-  if (!setUpEngine(engine, EngineSetup{options.contentDir, dataDir, true, nullptr}, error)) {
+  if (!setUpEngine(engine, EngineSetup{options.contentDir, dataDir, headless, nullptr}, error)) {
     err << "homeday: " << error << "\n";
     return false;
   }

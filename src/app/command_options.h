@@ -19,7 +19,17 @@ struct CommandOptions {
   std::string logFile;
   /// --verbose: info lines on the terminal too; scenario runs print each command.
   bool verbose = false;
+  /// --screenshot: draw `screenshotFrames` frames of 1/60 s in a hidden window, write this PNG, quit.
+  std::string screenshotPath;
+  /// --frames.
+  int screenshotFrames = 1;
+  /// --size WxH: the window's size, and a screenshot's in pixels.
+  int width = 1280;
+  int height = 720;
 };
+
+/// Reads a --size value "WxH" (each 1 to 16384) into `width` and `height`; false when it is not one.
+bool parseWindowSize(const std::string& text, int& width, int& height);
 
 /// The content folder of an installed or built game: "content" beside the executable, or one folder
 /// up (the build folder sits in the source tree). Empty when neither exists.
@@ -27,10 +37,11 @@ std::filesystem::path findContentDir(const char* argv0);
 
 class Engine;
 
-/// Sets `engine` up as a headless run from these options: debug lines appended to the --log-file, if
-/// any, then the content and the preference store in `dataDir`. False after one "homeday: ..." line on
-/// `err` when the log file cannot be opened or the content's settings are bad.
-bool setUpHeadlessEngine(Engine& engine, const CommandOptions& options, const std::filesystem::path& dataDir,
-                         std::ostream& err);
+/// Sets `engine` up from these options: debug lines appended to the --log-file, if any, then the content
+/// and the preference store in `dataDir`. `headless` (stepped loads, links recorded) for runs at a fixed
+/// frame time; otherwise as a window plays (threaded loads, links opened on the desktop). False after
+/// one "homeday: ..." line on `err` when the log file cannot be opened or the content's settings are bad.
+bool setUpGameEngine(Engine& engine, const CommandOptions& options, const std::filesystem::path& dataDir,
+                     bool headless, std::ostream& err);
 
 }  // namespace hd

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <thread>
 
+#include "app/terminal_sink.h"
 #include "core/game_statics.h"
 #include "platform/application.h"
 #include "platform/data_dir.h"
@@ -16,19 +17,6 @@ namespace {
 std::atomic<bool> interrupted{false};
 
 extern "C" void onInterrupt(int) { interrupted.store(true); }
-
-// The terminal shows warnings and errors; info lines only when asked.
-class TerminalSink : public LogSink {
- public:
-  explicit TerminalSink(bool verbose) : verbose_(verbose) {}
-  void write(const LogLine& line) override {
-    if (verbose_ || line.level != LogLevel::Info) stream_.write(line);
-  }
-
- private:
-  bool verbose_;
-  StreamLogSink stream_{stderr};
-};
 
 }  // namespace
 
@@ -42,7 +30,7 @@ int runHeadlessGame(const CommandOptions& options, std::ostream& err) {
   game::resetGameStatics();
   Engine engine;
   engine.log().addSink(std::make_shared<TerminalSink>(options.verbose));
-  if (!setUpHeadlessEngine(engine, options, dataDir, err)) return 1;
+  if (!setUpGameEngine(engine, options, dataDir, true, err)) return 1;
   const std::string& first = engine.app().config().firstScene;
   if (first.empty()) {
     err << "homeday: " << (options.contentDir / "config" / "app.json").string()

@@ -1,5 +1,6 @@
-// The homeday command: starts the game, plays scenario scripts headless (run) and checks the content's
-// scenes (validate). A command line that cannot be parsed is one message and exit status 2.
+// The homeday command: plays the game in a window (or headless, or into a screenshot), plays scenario
+// scripts headless (run) and checks the content's scenes (validate). A command line that cannot be
+// parsed is one message and exit status 2.
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <iostream>
@@ -7,6 +8,7 @@
 #include "app/command_options.h"
 #include "app/headless_game.h"
 #include "app/scenario_command.h"
+#include "app/window_game.h"
 #include "core/game_types.h"
 #include "platform/scene_validator.h"
 
@@ -28,6 +30,20 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0.0001, 1.0));
   app.add_option("--log-file", options.logFile, "Also append the debug log to this file");
   app.add_flag("--verbose", options.verbose, "Show info lines; scenario runs print each command");
+  CLI::Option* screenshot =
+      app.add_option("--screenshot", options.screenshotPath, "Draw --frames frames of 1/60 s in a hidden window, write PNG and exit")
+          ->option_text("PNG")
+          ->excludes("--headless");
+  app.add_option("--frames", options.screenshotFrames, "Frames to draw before the --screenshot (default 1)")
+      ->check(CLI::Range(1, 1000000))
+      ->needs(screenshot);
+  std::string size;
+  app.add_option("--size", size, "The window's size, and the screenshot's in pixels (default 1280x720)")
+      ->option_text("WxH")
+      ->check([&options](const std::string& text) {
+        return hd::parseWindowSize(text, options.width, options.height) ? std::string{}
+                                                                         : "expected WIDTHxHEIGHT, such as 1280x720";
+      });
 
   CLI::App* run = app.add_subcommand("run", "Play scenario scripts headless and print the debug log");
   std::vector<std::string> scripts;
@@ -56,6 +72,5 @@ int main(int argc, char** argv) {
   if (*run) return hd::runScenarioCommand(options, scripts, std::cout, std::cerr);
   if (*validate) return hd::runValidateCommand(options.contentDir, std::cout, std::cerr);
   if (options.headless) return hd::runHeadlessGame(options, std::cerr);
-  std::fprintf(stderr, "homeday: the window is not built yet; run with --headless.\n");
-  return 1;
+  return hd::runWindowGame(options, std::cerr);
 }

@@ -46,7 +46,7 @@ int playScript(const CommandOptions& options, const ScenarioScript& script, std:
   scenario.echoCommands = options.verbose;
   ScenarioRunner runner(engine, out, scenario);
   addInputCommands(runner);
-  if (!setUpHeadlessEngine(engine, options, dataDir, err)) return 2;
+  if (!setUpGameEngine(engine, options, dataDir, true, err)) return 2;
   runner.setFirstScene(engine.app().config().firstScene);
   return static_cast<int>(runner.run(script));
 }

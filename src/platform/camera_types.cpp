@@ -2,6 +2,7 @@
 
 #include "platform/camera.h"
 #include "platform/light.h"
+#include "platform/shape.h"
 #include "platform/type_registry.h"
 
 namespace hd {
@@ -19,6 +20,12 @@ void registerCameraTypes() {
       .field("color", &Light::color)
       .field("intensity", &Light::intensity)
       .field("range", &Light::range);
+  r.addEnum<ShapeKind>("ShapeKind", {{"Box", ShapeKind::Box},
+                                     {"Sphere", ShapeKind::Sphere},
+                                     {"Capsule", ShapeKind::Capsule},
+                                     {"Cylinder", ShapeKind::Cylinder},
+                                     {"Plane", ShapeKind::Plane}});
+  r.add<Shape>("Shape").field("kind", &Shape::kind).field("size", &Shape::size).field("color", &Shape::color);
 }
 
 }  // namespace hd

@@ -1,4 +1,5 @@
-// Registers Camera and Light and their scene fields with the type registry.
+// Registers what a window draws a scene with (Camera, Light, Shape) and their scene fields with the type
+// registry.
 #pragma once
 
 namespace hd {

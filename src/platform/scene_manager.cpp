@@ -183,6 +183,7 @@ bool SceneManager::switchTo(Pending& p) {
   engine_.adopt(p.build, nullptr);
   for (auto& s : engine_.systems()) s->sceneAdopted(p.build);
   engine_.activateTrees(roots);
+  ++switchCount_;
   return true;
 }
 

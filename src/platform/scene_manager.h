@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,6 +54,9 @@ class SceneManager {
   /// The "scene" name of the loaded scene; empty before the first load.
   const std::string& activeSceneName() const { return active_; }
   bool switchPending() const { return pending_ != nullptr; }
+  /// How many times a scene was switched in (loadNow included): a window compares it across a frame
+  /// to show the previous image again in a frame that switched scenes.
+  int64_t switchCount() const { return switchCount_; }
 
   /// Step 9: advances the pending load and switches when it is due.
   void endOfFrame();
@@ -69,6 +73,7 @@ class SceneManager {
   std::unique_ptr<Pending> pending_;
   std::vector<std::unique_ptr<Pending>> retired_;  // replaced loads whose thread may still run
   std::string active_;
+  int64_t switchCount_ = 0;
 };
 
 }  // namespace hd

@@ -14,7 +14,10 @@ trap 'rm -rf "$empty"' EXIT
 cases=(
   "--version|0|^homeday [0-9]+\.[0-9]+\.[0-9]+$"
   "--help|0|--headless"
-  "--content $content|1|window is not built yet.*--headless"
+  "--headless --screenshot $empty/shot.png|2|^homeday: --headless excludes --screenshot"
+  "--frames 3|2|^homeday: --frames requires --screenshot"
+  "--size 640|2|^homeday: --size: expected WIDTHxHEIGHT"
+  "--size 0x480 --headless|2|^homeday: --size: expected WIDTHxHEIGHT"
   "--content $fixtures/no_first_scene --headless --data-dir $empty/data|1|names no first scene"
   "--no-such-flag|2|^homeday: .*--no-such-flag.*--help"
   "--headless=maybe|2|^homeday: .*maybe"
@@ -62,6 +65,16 @@ out=$(timeout --preserve-status -s INT 2 "$homeday" --content "$src/content" --h
 got=$?
 if [ "$got" -ne 0 ] || [ -n "$out" ]; then
   echo "FAIL: homeday --content $src/content --headless: exit $got (want 0 after SIGINT), output:"
+  echo "$out" | sed 's/^/  /'
+  failed=1
+fi
+
+# Without a desktop the window cannot open: one message pointing at --headless, not a game running
+# unseen on a fallback driver.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$homeday" --content "$content" --data-dir "$empty/data" 2>&1 </dev/null)
+got=$?
+if [ "$got" -ne 1 ] || ! grep -Eq "^homeday: cannot open a window: .*--headless" <<<"$out"; then
+  echo "FAIL: homeday without a desktop: exit $got (want 1), output:"
   echo "$out" | sed 's/^/  /'
   failed=1
 fi

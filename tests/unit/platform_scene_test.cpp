@@ -7,6 +7,7 @@
 #include "platform/camera.h"
 #include "platform/light.h"
 #include "platform/scene_loader.h"
+#include "platform/shape.h"
 #include "platform/standard_systems.h"
 #include "platform/state_dump.h"
 #include "platform/ui_button.h"
@@ -39,7 +40,9 @@ constexpr const char* kMenu = R"({
     { "id": "hero", "name": "Hero",
       "components": [ { "type": "Animator", "controller": "character" }, { "type": "RigLayer", "weight": 0.5 } ] },
     { "name": "Camera", "components": [ { "type": "Camera", "farClip": 50, "depth": 1 } ] },
-    { "name": "Sun", "components": [ { "type": "Light", "lightType": "Point" } ] }
+    { "name": "Sun", "components": [ { "type": "Light", "lightType": "Point" } ] },
+    { "name": "Pillar", "components": [ { "type": "Shape", "kind": "Capsule", "size": [0.5, 2, 0.5],
+                                          "color": [1, 0, 0, 1] } ] }
   ]
 })";
 
@@ -80,6 +83,10 @@ TEST_F(PlatformScene, TypesReadFromAFileBehaveAsBuiltInCode) {
   EXPECT_NEAR(image->color.g, 0x66 / 255.0f, 1e-6f);
   EXPECT_FLOAT_EQ(engine.find("Camera")->getComponent<hd::Camera>()->farClip, 50.0f);
   EXPECT_EQ(engine.find("Sun")->getComponent<hd::Light>()->type, hd::LightType::Point);
+  auto pillar = engine.find("Pillar")->getComponent<hd::Shape>();
+  EXPECT_EQ(pillar->kind, hd::ShapeKind::Capsule);
+  EXPECT_EQ(pillar->size, glm::vec3(0.5f, 2, 0.5f));
+  EXPECT_EQ(pillar->color, (hd::Color{1, 0, 0, 1}));
 
   engine.find("Canvas/Play")->getComponent<hd::Button>()->click();
   engine.runFrame(1.0 / 60);

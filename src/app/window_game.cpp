@@ -1,0 +1,133 @@
+#include "app/window_game.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <fmt/format.h>
+#include <thread>
+
+#include "app/terminal_sink.h"
+#include "core/game_statics.h"
+#include "platform/data_dir.h"
+#include "platform/engine.h"
+#include "platform/packages/virtual_input.h"
+#include "render/frame_scene.h"
+#include "render/keyboard_device.h"
+#include "render/png_file.h"
+#include "render/render_target.h"
+#include "render/shape_renderer.h"
+#include "render/window.h"
+
+namespace hd {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr double kScreenshotFrameSeconds = 1.0 / 60;
+
+// "screenshot-20250314-093015-042.png": local time to the millisecond, so two in a second differ.
+std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir) {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return dataDir / fmt::format("screenshot-{}-{:03}.png", stamp, millis);
+}
+
+}  // namespace
+
+int runWindowGame(const CommandOptions& options, std::ostream& err) {
+  std::filesystem::path dataDir;
+  std::string error;
+  if (!resolveDataDir(options.dataDir, dataDir, error)) {
+    err << "homeday: " << error << "\n";
+    return 1;
+  }
+  const bool screenshot = !options.screenshotPath.empty();
+  game::resetGameStatics();
+  Engine engine;
+  engine.log().addSink(std::make_shared<TerminalSink>(options.verbose));
+  // A screenshot run is a fixed-frame run like a headless one: stepped loads, links recorded.
+  if (!setUpGameEngine(engine, options, dataDir, screenshot, err)) return 1;
+  const std::string& first = engine.app().config().firstScene;
+  if (first.empty()) {
+    err << "homeday: " << (options.contentDir / "config" / "app.json").string()
+        << " names no first scene (\"firstScene\"); nothing to run\n";
+    return 1;
+  }
+  if (!engine.scenes().loadNow(first)) return 1;  // the error line says why
+
+  std::unique_ptr<Window> window = Window::open({"Homeday", options.width, options.height, screenshot}, error);
+  if (!window) {
+    err << "homeday: " << error << " (run with --headless to play without one)\n";
+    return 1;
+  }
+  ShapeRenderer renderer;
+  if (!renderer.ok()) {
+    err << "homeday: the renderer could not start: " << renderer.error() << "\n";
+    return 1;
+  }
+  RenderTarget target;
+
+  KeyboardDevice* keyboard = nullptr;
+  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
+    auto device = std::make_unique<KeyboardDevice>();
+    keyboard = device.get();
+    input->setDevice(std::move(device));
+  }
+
+  auto frameStart = Clock::now();
+  double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
+  for (int frame = 1;; ++frame) {
+    const WindowEvents events = window->pollEvents(keyboard);
+    if (events.closeRequested) return 0;
+
+    const int64_t switches = engine.scenes().switchCount();
+    engine.runFrame(frameSeconds);
+
+    // Step 10. A frame that switched scenes shows the previous image again.
+    int width = options.width, height = options.height;
+    if (!screenshot) window->drawableSize(width, height);
+    const bool showPrevious = engine.scenes().switchCount() != switches && target.width() == width &&
+                              target.height() == height;
+    if (!showPrevious) {
+      target.resize(width, height);
+      target.bindForDrawing();
+      renderer.draw(collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height)), width, height);
+      target.resolve();
+    }
+
+    if (screenshot && frame >= options.screenshotFrames) {
+      if (!writePng(options.screenshotPath, target.width(), target.height(), target.readPixels(), error)) {
+        err << "homeday: " << error << "\n";
+        return 1;
+      }
+      return 0;
+    }
+    if (events.screenshotRequested) {
+      const std::filesystem::path path = timestampedScreenshot(dataDir);
+      if (writePng(path, target.width(), target.height(), target.readPixels(), error))
+        engine.log().info("Screenshot written to " + path.string());
+      else
+        engine.log().warning(error);
+    }
+    if (!screenshot) {
+      window->drawableSize(width, height);
+      target.present(width, height);
+      window->swap();
+    }
+    if (engine.app().quitRequested()) return 0;
+
+    if (screenshot) continue;
+    const int fps = engine.app().targetFrameRate();
+    if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
+    const auto now = Clock::now();
+    frameSeconds = std::min(std::chrono::duration<double>(now - frameStart).count(), kMaxFrameSeconds);
+    frameStart = now;
+  }
+}
+
+}  // namespace hd

@@ -1,0 +1,33 @@
+// The keyboard as a virtual input device: W A S D or the arrow keys move the character and drive the car
+// (up / W forward and throttle, down / S back and brake, left / A and right / D across and steering),
+// E or Enter presses the virtual button "A", Escape the virtual button "Back". The window feeds it key
+// events; VirtualInput samples it at step 4.
+#pragma once
+
+#include <SDL_scancode.h>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/packages/input_device.h"
+
+namespace hd {
+
+class KeyboardDevice final : public InputDevice {
+ public:
+  /// A key went down (`repeat`: held down, the desktop repeating it) or up.
+  void keyDown(SDL_Scancode key, bool repeat);
+  void keyUp(SDL_Scancode key);
+  /// Lets go of every key (the window lost the focus, so key-ups would never come).
+  void releaseAll();
+
+  void sample(InputSample& sample) override;
+
+ private:
+  bool held(SDL_Scancode a, SDL_Scancode b) const;
+
+  std::set<SDL_Scancode> held_;
+  std::vector<std::string> pressed_;  // since the last sample
+};
+
+}  // namespace hd

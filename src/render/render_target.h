@@ -1,0 +1,43 @@
+// The image a frame is drawn into: a multisampled framebuffer (4 samples when the driver has them),
+// resolved into a plain one that is shown in the window and read for screenshots. Drawing off-screen
+// keeps a screenshot exactly the size asked for, whatever the window is, and keeps the last image for
+// a frame that shows the previous one again. Needs a current OpenGL context for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace hd {
+
+class RenderTarget {
+ public:
+  RenderTarget() = default;
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+
+  /// Makes the target `width` × `height` (at least 1 × 1); the image is lost when the size changes.
+  void resize(int width, int height);
+  int width() const { return width_; }
+  int height() const { return height_; }
+  /// Samples per pixel of the drawing framebuffer: 4, or fewer when the driver has fewer (0: none).
+  int samples() const { return samples_; }
+
+  /// Binds the drawing framebuffer: draw the frame after this.
+  void bindForDrawing();
+  /// Resolves what was drawn into the plain image.
+  void resolve();
+  /// Copies the resolved image to the window's framebuffer of `width` × `height`, scaled to fit.
+  void present(int width, int height) const;
+  /// The resolved image as RGBA bytes, top row first.
+  std::vector<uint8_t> readPixels() const;
+
+ private:
+  void release();
+
+  int width_ = 0, height_ = 0, samples_ = 0;
+  unsigned drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;
+  unsigned imageFbo_ = 0, imageColor_ = 0;
+};
+
+}  // namespace hd

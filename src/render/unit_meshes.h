@@ -1,0 +1,26 @@
+// The geometry of the unit meshes shapes are drawn with (frame_scene.h), built on the CPU: positions
+// and outward normals, indexed triangles. The renderer draws both faces, so the triangles' winding is
+// not relied on.
+#pragma once
+
+#include <cstdint>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "render/frame_scene.h"
+
+namespace hd {
+
+struct MeshVertex {
+  glm::vec3 position;
+  glm::vec3 normal;
+};
+
+struct MeshData {
+  std::vector<MeshVertex> vertices;
+  std::vector<uint32_t> indices;
+};
+
+MeshData buildUnitMesh(UnitMesh mesh);
+
+}  // namespace hd

@@ -1,0 +1,56 @@
+// The game's window: SDL2 with an OpenGL 3.3 core context, resizable, high-DPI aware (drawing happens at
+// the drawable size, in pixels), presenting with vsync where the driver allows it. F11 switches desktop
+// full screen on and off. Only the window path of the homeday command makes one; headless runs never
+// touch SDL.
+#pragma once
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace hd {
+
+class KeyboardDevice;
+
+struct WindowOptions {
+  std::string title = "Homeday";
+  int width = 1280;
+  int height = 720;
+  /// Never shown (screenshots): nothing appears on the desktop.
+  bool hidden = false;
+};
+
+/// What happened since the previous poll.
+struct WindowEvents {
+  /// The window was closed (or the process was asked to stop).
+  bool closeRequested = false;
+  /// F12 went down.
+  bool screenshotRequested = false;
+};
+
+class Window {
+ public:
+  /// Opens the window with its context current; null with `error` set when SDL or OpenGL 3.3 core
+  /// cannot be had.
+  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  /// Handles pending events: key presses and releases go to `keyboard` (when not null), F11 toggles
+  /// full screen, F12 asks for a screenshot, closing asks to quit.
+  WindowEvents pollEvents(KeyboardDevice* keyboard);
+  void toggleFullscreen();
+  /// The size drawn at, in pixels (larger than the window's size on a high-DPI screen).
+  void drawableSize(int& width, int& height) const;
+  /// Shows what was drawn (waits for vsync when it is on).
+  void swap();
+
+ private:
+  Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
+  SDL_Window* window_;
+  void* context_;
+};
+
+}  // namespace hd

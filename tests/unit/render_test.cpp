@@ -1,0 +1,218 @@
+// What a window draws, checked without OpenGL: the frame's camera, sun and shapes gathered from the
+// engine, the unit meshes, the keyboard as a virtual input device and the --size option.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/geometric.hpp>
+#include <string>
+#include <vector>
+
+#include "app/command_options.h"
+#include "platform/camera.h"
+#include "platform/engine.h"
+#include "platform/light.h"
+#include "platform/shape.h"
+#include "render/frame_scene.h"
+#include "render/keyboard_device.h"
+#include "render/unit_meshes.h"
+
+namespace {
+
+using hd::UnitMesh;
+
+void expectNear(glm::vec3 got, glm::vec3 want, float eps = 1e-4f) {
+  EXPECT_LT(glm::length(got - want), eps) << "got (" << got.x << ", " << got.y << ", " << got.z << "), want (" << want.x
+                                          << ", " << want.y << ", " << want.z << ")";
+}
+
+// Where a world point lands in normalised device coordinates (-1..1 on each axis).
+glm::vec3 ndc(const hd::FrameScene& s, glm::vec3 world) {
+  const glm::vec4 clip = s.projection * s.view * glm::vec4(world, 1.0f);
+  return glm::vec3(clip) / clip.w;
+}
+
+hd::Ref<hd::Camera> addCamera(hd::Engine& e, const char* name, float depth, glm::vec3 at, float yaw) {
+  hd::ObjectRef o = e.createObject(name);
+  o->transform().setLocalPosition(at);
+  o->transform().setLocalEulerAngles({0, yaw, 0});
+  auto camera = o->addComponent<hd::Camera>();
+  camera->depth = depth;
+  return camera;
+}
+
+TEST(FrameScene, TheLastCameraInDrawOrderIsSeenWithItsFieldOfViewAndFarClip) {
+  hd::Engine e;
+  EXPECT_FALSE(hd::collectFrameScene(e, 1.5f).hasCamera) << "no camera: only the sky";
+
+  auto seen = addCamera(e, "Cutscene", 1, {10, 2, 0}, 90);  // looks along +x; its right is -z
+  seen->fieldOfView = 40;
+  seen->farClip = 50;
+  seen->nearClip = 0.5f;
+  addCamera(e, "Tps", 0, {0, 0, 0}, 0);
+  const hd::FrameScene s = hd::collectFrameScene(e, 2.0f);
+  ASSERT_TRUE(s.hasCamera);
+  expectNear(s.cameraPosition, {10, 2, 0});
+  EXPECT_FLOAT_EQ(s.farClip, 50);
+
+  const glm::vec3 ahead(20, 2, 0);  // 10 units along its forward
+  expectNear(ndc(s, ahead), {0, 0, ndc(s, ahead).z});
+  EXPECT_NEAR(ndc(s, {60, 2, 0}).z, 1.0f, 1e-4f) << "the far clip is at depth 1";
+  EXPECT_NEAR(ndc(s, {10.5f, 2, 0}).z, -1.0f, 1e-4f) << "the near clip is at depth -1";
+  const float up = 10 * std::tan(glm::radians(20.0f));
+  EXPECT_NEAR(ndc(s, ahead + glm::vec3(0, up, 0)).y, 1.0f, 1e-4f) << "half the field of view reaches the top edge";
+  EXPECT_NEAR(ndc(s, ahead + glm::vec3(0, 0, -2 * up)).x, 1.0f, 1e-4f)
+      << "the camera's right (-z here) is the screen's right, as wide as the aspect makes it";
+}
+
+TEST(FrameScene, TheSunIsTheFirstEnabledDirectionalLightOnAnActiveObject) {
+  hd::Engine e;
+  expectNear(hd::collectFrameScene(e, 1).lightDirection, hd::defaultLightDirection());
+  EXPECT_EQ(hd::collectFrameScene(e, 1).lightColor, hd::Color{});
+
+  auto add = [&](const char* name, hd::LightType type, glm::vec3 angles) {
+    hd::ObjectRef o = e.createObject(name);
+    o->transform().setLocalEulerAngles(angles);
+    auto light = o->addComponent<hd::Light>();
+    light->type = type;
+    return light;
+  };
+  add("Lamp", hd::LightType::Point, {90, 0, 0});
+  add("Off", hd::LightType::Directional, {0, 90, 0})->setEnabled(false);
+  add("Hidden", hd::LightType::Directional, {0, 90, 0})->object().setActive(false);
+  auto sun = add("Sun", hd::LightType::Directional, {0, -90, 0});
+  sun->color = {1, 0.5f, 0.25f, 1};
+  sun->intensity = 0.7f;
+  add("Moon", hd::LightType::Directional, {0, 180, 0});
+
+  const hd::FrameScene s = hd::collectFrameScene(e, 1);
+  expectNear(s.lightDirection, {-1, 0, 0});
+  EXPECT_EQ(s.lightColor, (hd::Color{1, 0.5f, 0.25f, 1}));
+  EXPECT_FLOAT_EQ(s.lightIntensity, 0.7f);
+}
+
+TEST(FrameScene, ShapesBecomeUnitMeshesScaledToTheirSizeInTheirObjectsSpace) {
+  hd::Engine e;
+  auto add = [&](const char* name, hd::ShapeKind kind, glm::vec3 size) {
+    hd::ObjectRef o = e.createObject(name);
+    o->transform().setLocalPosition({1, 2, 3});
+    o->transform().setLocalScale({2, 2, 2});
+    auto shape = o->addComponent<hd::Shape>();
+    shape->kind = kind;
+    shape->size = size;
+    shape->color = {0, 1, 0, 1};
+    return shape;
+  };
+  add("Box", hd::ShapeKind::Box, {1, 2, 3});
+  add("Off", hd::ShapeKind::Box, {1, 1, 1})->setEnabled(false);
+  add("Hidden", hd::ShapeKind::Box, {1, 1, 1})->object().setActive(false);
+  add("Pill", hd::ShapeKind::Capsule, {1, 3, 1});
+  add("Squat", hd::ShapeKind::Capsule, {2, 1, 2});
+  add("Floor", hd::ShapeKind::Plane, {4, 7, 6});
+  add("Flat", hd::ShapeKind::Cylinder, {1, 0, 1});
+
+  const hd::FrameScene s = hd::collectFrameScene(e, 1);
+  std::vector<UnitMesh> meshes;
+  for (auto& d : s.shapes) meshes.push_back(d.mesh);
+  ASSERT_THAT(meshes, testing::ElementsAre(UnitMesh::Box, UnitMesh::Cylinder, UnitMesh::Sphere, UnitMesh::Sphere,
+                                           UnitMesh::Sphere, UnitMesh::Plane, UnitMesh::Cylinder));
+  auto corner = [&](size_t i, glm::vec3 local) { return glm::vec3(s.shapes[i].model * glm::vec4(local, 1)); };
+  const glm::vec3 origin(1, 2, 3);
+  expectNear(corner(0, {0.5f, 0.5f, 0.5f}), origin + 2.0f * glm::vec3(0.5f, 1, 1.5f));
+  EXPECT_EQ(s.shapes[0].color, (hd::Color{0, 1, 0, 1}));
+  // The capsule: a body 2 high (3 less its width) and round ends 1 across centred 1 above and below.
+  expectNear(corner(1, {0, 0.5f, 0}), origin + 2.0f * glm::vec3(0, 1, 0));
+  expectNear(corner(2, {0, 0.5f, 0}), origin + 2.0f * glm::vec3(0, 1.5f, 0));  // the top: half the height
+  expectNear(corner(3, {0, -0.5f, 0}), origin + 2.0f * glm::vec3(0, -1.5f, 0));
+  // A capsule lower than it is wide is one squashed sphere of its size.
+  expectNear(corner(4, {0.5f, 0.5f, 0.5f}), origin + 2.0f * glm::vec3(1, 0.5f, 1));
+  expectNear(corner(5, {0.5f, 0, 0.5f}), origin + 2.0f * glm::vec3(2, 0, 3));  // a plane's size.y is unused
+  EXPECT_GT(std::abs(glm::determinant(glm::mat3(s.shapes[6].model))), 0.0f) << "a zero extent stays drawable";
+}
+
+TEST(UnitMeshes, EachFillsTheUnitCubeWithOutwardNormalsAndValidTriangles) {
+  for (UnitMesh kind : {UnitMesh::Box, UnitMesh::Sphere, UnitMesh::Cylinder, UnitMesh::Plane}) {
+    SCOPED_TRACE(static_cast<int>(kind));
+    const hd::MeshData m = hd::buildUnitMesh(kind);
+    ASSERT_FALSE(m.indices.empty());
+    EXPECT_EQ(m.indices.size() % 3, 0u);
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (const hd::MeshVertex& v : m.vertices) {
+      lo = glm::min(lo, v.position);
+      hi = glm::max(hi, v.position);
+      EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-5f);
+      if (kind == UnitMesh::Plane) expectNear(v.normal, {0, 1, 0});
+      else EXPECT_GE(glm::dot(v.normal, v.position), 0.0f) << "normals point out of the solid";
+    }
+    const float flat = kind == UnitMesh::Plane ? 0.0f : 0.5f;
+    expectNear(lo, {-0.5f, -flat, -0.5f}, 1e-5f);
+    expectNear(hi, {0.5f, flat, 0.5f}, 1e-5f);
+    for (uint32_t i : m.indices) EXPECT_LT(i, m.vertices.size());
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      const glm::vec3 a = m.vertices[m.indices[t]].position, b = m.vertices[m.indices[t + 1]].position,
+                      c = m.vertices[m.indices[t + 2]].position;
+      // A sphere's top and bottom rings have triangles of no area at the poles.
+      if (kind != UnitMesh::Sphere) {
+        EXPECT_GT(glm::length(glm::cross(b - a, c - a)), 0.0f) << "triangle " << t / 3 << " has no area";
+      }
+    }
+  }
+}
+
+TEST(KeyboardDevice, KeysGiveTheAxesAndPressTheVirtualButtonsOncePerKeyDown) {
+  hd::KeyboardDevice keys;
+  hd::InputSample sample;
+  keys.keyDown(SDL_SCANCODE_W, false);
+  keys.keyDown(SDL_SCANCODE_LEFT, false);
+  keys.keyDown(SDL_SCANCODE_E, false);
+  keys.keyDown(SDL_SCANCODE_E, true);  // held: the desktop repeats it
+  keys.keyDown(SDL_SCANCODE_RETURN, false);
+  keys.keyDown(SDL_SCANCODE_ESCAPE, false);
+  keys.keyDown(SDL_SCANCODE_Q, false);
+  keys.sample(sample);
+  EXPECT_THAT(sample.pressed, testing::ElementsAre("A", "A", "Back"));
+  EXPECT_EQ(sample.movement, (hd::MovementAxes{-1, 1}));
+  EXPECT_EQ(sample.drive, (hd::DriveAxes{1, -1}));
+
+  hd::InputSample next;
+  keys.keyDown(SDL_SCANCODE_S, false);  // with W held: they cancel
+  keys.keyUp(SDL_SCANCODE_LEFT);
+  keys.keyDown(SDL_SCANCODE_D, false);
+  keys.sample(next);
+  EXPECT_TRUE(next.pressed.empty()) << "a press is reported once";
+  EXPECT_EQ(next.movement, (hd::MovementAxes{1, 0}));
+  EXPECT_EQ(next.drive, (hd::DriveAxes{0, 1}));
+
+  hd::InputSample unfocused;
+  keys.releaseAll();
+  keys.sample(unfocused);
+  EXPECT_EQ(unfocused.movement, hd::MovementAxes{});
+  EXPECT_EQ(unfocused.drive, hd::DriveAxes{});
+}
+
+TEST(CommandOptions, WindowSizeIsWidthTimesHeightInPixels) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int width, height;
+  };
+  for (const Case& c : std::vector<Case>{{"320x240", true, 320, 240},
+                                         {"1x16384", true, 1, 16384},
+                                         {"0x240", false, 0, 0},
+                                         {"320x16385", false, 0, 0},
+                                         {"320", false, 0, 0},
+                                         {"320x", false, 0, 0},
+                                         {"x240", false, 0, 0},
+                                         {"320x240x2", false, 0, 0},
+                                         {" 320x240", false, 0, 0},
+                                         {"+320x240", false, 0, 0},
+                                         {"320X240", false, 0, 0}}) {
+    SCOPED_TRACE(c.text);
+    int width = -1, height = -1;
+    EXPECT_EQ(hd::parseWindowSize(c.text, width, height), c.ok);
+    EXPECT_EQ(width, c.ok ? c.width : -1) << "unchanged unless it reads";
+    EXPECT_EQ(height, c.ok ? c.height : -1);
+  }
+}
+
+}  // namespace
