@@ -5,10 +5,8 @@
 #include <csignal>
 #include <thread>
 
-#include "app/terminal_sink.h"
-#include "core/game_statics.h"
+#include "app/game_launch.h"
 #include "platform/application.h"
-#include "platform/data_dir.h"
 #include "platform/engine.h"
 
 namespace hd {
@@ -21,23 +19,9 @@ extern "C" void onInterrupt(int) { interrupted.store(true); }
 }  // namespace
 
 int runHeadlessGame(const CommandOptions& options, std::ostream& err) {
-  std::filesystem::path dataDir;
-  std::string error;
-  if (!resolveDataDir(options.dataDir, dataDir, error)) {
-    err << "homeday: " << error << "\n";
-    return 1;
-  }
-  game::resetGameStatics();
   Engine engine;
-  engine.log().addSink(std::make_shared<TerminalSink>(options.verbose));
-  if (!setUpGameEngine(engine, options, dataDir, true, err)) return 1;
-  const std::string& first = engine.app().config().firstScene;
-  if (first.empty()) {
-    err << "homeday: " << (options.contentDir / "config" / "app.json").string()
-        << " names no first scene (\"firstScene\"); nothing to run\n";
-    return 1;
-  }
-  if (!engine.scenes().loadNow(first)) return 1;  // the error line says why
+  std::filesystem::path dataDir;
+  if (!startGame(engine, options, true, dataDir, err)) return 1;
 
   std::signal(SIGINT, onInterrupt);
   std::signal(SIGTERM, onInterrupt);

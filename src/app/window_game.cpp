@@ -6,9 +6,7 @@
 #include <fmt/format.h>
 #include <thread>
 
-#include "app/terminal_sink.h"
-#include "core/game_statics.h"
-#include "platform/data_dir.h"
+#include "app/game_launch.h"
 #include "platform/engine.h"
 #include "platform/packages/virtual_input.h"
 #include "render/frame_scene.h"
@@ -40,26 +38,13 @@ std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir
 }  // namespace
 
 int runWindowGame(const CommandOptions& options, std::ostream& err) {
-  std::filesystem::path dataDir;
-  std::string error;
-  if (!resolveDataDir(options.dataDir, dataDir, error)) {
-    err << "homeday: " << error << "\n";
-    return 1;
-  }
   const bool screenshot = !options.screenshotPath.empty();
-  game::resetGameStatics();
   Engine engine;
-  engine.log().addSink(std::make_shared<TerminalSink>(options.verbose));
+  std::filesystem::path dataDir;
   // A screenshot run is a fixed-frame run like a headless one: stepped loads, links recorded.
-  if (!setUpGameEngine(engine, options, dataDir, screenshot, err)) return 1;
-  const std::string& first = engine.app().config().firstScene;
-  if (first.empty()) {
-    err << "homeday: " << (options.contentDir / "config" / "app.json").string()
-        << " names no first scene (\"firstScene\"); nothing to run\n";
-    return 1;
-  }
-  if (!engine.scenes().loadNow(first)) return 1;  // the error line says why
+  if (!startGame(engine, options, screenshot, dataDir, err)) return 1;
 
+  std::string error;
   std::unique_ptr<Window> window = Window::open({"Homeday", options.width, options.height, screenshot}, error);
   if (!window) {
     err << "homeday: " << error << " (run with --headless to play without one)\n";
