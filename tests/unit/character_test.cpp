@@ -317,4 +317,21 @@ TEST(ThirdPersonCamera, FollowsItsCharacterFromBehindAndAboveOnGameTime) {
   EXPECT_EQ(rig->transform().position(), frozen) << "no game time, no movement";
 }
 
+TEST(ThirdPersonCamera, ComesInFrontOfAWallBetweenItAndItsCharacterAndEasesBackOutOnceClear) {
+  Level level;
+  ObjectRef wall = level.box("Wall", {0, 1.5f, -2}, {10, 3, 0.4f});  // its near face at z = -1.8
+  ObjectRef rig = level.engine.createObject("TpsCamera");
+  rig->addComponent<hd::Camera>();
+  rig->addComponent<hd::ThirdPersonCamera>()->setTarget(level.character);  // it faces +z: its place is z = -4
+  level.frames(1);
+  EXPECT_GT(rig->transform().position().z, -1.8f) << "on the character's side of the wall";
+  EXPECT_LT(rig->transform().position().z, -1.0f);
+
+  wall->setActive(false);
+  level.frames(1);
+  EXPECT_GT(rig->transform().position().z, -2.0f) << "no jump back: it eases out";
+  level.frames(2 * kSecond);
+  EXPECT_NEAR(rig->transform().position().z, -4.0f, 0.01f) << "and settles in its place";
+}
+
 }  // namespace

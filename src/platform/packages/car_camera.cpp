@@ -3,6 +3,7 @@
 #include "platform/engine.h"
 #include "platform/packages/car_controller.h"
 #include "platform/packages/follow_camera.h"
+#include "platform/physics_system.h"
 
 namespace hd {
 
@@ -17,7 +18,7 @@ void CarCamera::onFrame() {
   CarController* car = playerCar.get();
   if (!car) return;
   followBehind(object().transform(), car->object().transform(), {distance, height, lookHeight, smoothing},
-               engine().time().deltaTime(), !placed_);
+               engine().time().deltaTime(), !placed_, physicsOf(engine()));
   placed_ = true;
 }
 

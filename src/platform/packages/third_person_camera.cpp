@@ -2,6 +2,7 @@
 
 #include "platform/engine.h"
 #include "platform/packages/follow_camera.h"
+#include "platform/physics_system.h"
 
 namespace hd {
 
@@ -16,7 +17,7 @@ void ThirdPersonCamera::onFrame() {
   SceneObject* t = target.get();
   if (!t) return;
   followBehind(object().transform(), t->transform(), {distance, height, lookHeight, smoothing},
-               engine().time().deltaTime(), !placed_);
+               engine().time().deltaTime(), !placed_, physicsOf(engine()));
   placed_ = true;
 }
 
