@@ -37,8 +37,13 @@ uniform vec3 fogColor;
 uniform vec2 fogRange;
 out vec4 fragment;
 void main() {
-  float lambert = max(dot(normalize(worldNormal), -lightDirection), 0.0);
-  vec3 lit = min(color.rgb * (vec3(ambient) + lambert * lightColor), vec3(1.0));
+  vec3 n = normalize(worldNormal);
+  float lambert = max(dot(n, -lightDirection), 0.0);
+  // Sky above, ground below: faces turned up get more of the ambient light than faces turned down,
+  // vertical ones exactly `ambient`; faces turned from the sun get a weak fill from the other side.
+  float sky = ambient * (1.0 + 0.3 * n.y);
+  float fill = 0.2 * max(dot(n, lightDirection), 0.0);
+  vec3 lit = min(color.rgb * (vec3(sky + fill) + lambert * lightColor), vec3(1.0));
   float fog = clamp((distance(worldPosition, cameraPosition) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
   fragment = vec4(mix(lit, fogColor, fog), 1.0);
 }
