@@ -14,6 +14,8 @@
 #include "render/png_file.h"
 #include "render/render_target.h"
 #include "render/shape_renderer.h"
+#include "render/ui_layout.h"
+#include "render/ui_renderer.h"
 #include "render/window.h"
 
 namespace hd {
@@ -22,6 +24,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kScreenshotFrameSeconds = 1.0 / 60;
+// UI texts are their fontSize tall on a window this many pixels high, and scale with the height.
+constexpr float kUiFontReferenceHeight = 720.0f;
 
 // "screenshot-20250314-093015-042.png": local time to the millisecond, so two in a second differ.
 std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir) {
@@ -55,7 +59,14 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     err << "homeday: the renderer could not start: " << renderer.error() << "\n";
     return 1;
   }
+  UiRenderer ui;
+  if (!ui.ok()) {
+    err << "homeday: the UI renderer could not start\n";
+    return 1;
+  }
+  if (!ui.fontWarning().empty()) engine.log().warning(ui.fontWarning());
   RenderTarget target;
+  UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
 
   KeyboardDevice* keyboard = nullptr;
   if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
@@ -69,6 +80,9 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   for (int frame = 1;; ++frame) {
     const WindowEvents events = window->pollEvents(keyboard);
     if (events.closeRequested) return 0;
+    // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
+    for (const glm::vec2& at : events.clicks)
+      if (Ref<Button> button = buttonAt(shownUi, at.x, at.y)) button->click();
 
     const int64_t switches = engine.scenes().switchCount();
     engine.runFrame(frameSeconds);
@@ -82,6 +96,9 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       target.resize(width, height);
       target.bindForDrawing();
       renderer.draw(collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height)), width, height);
+      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
+                         static_cast<float>(height) / kUiFontReferenceHeight);
+      ui.draw(shownUi, width, height);
       target.resolve();
     }
 

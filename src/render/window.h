@@ -4,8 +4,10 @@
 // touch SDL.
 #pragma once
 
+#include <glm/vec2.hpp>
 #include <memory>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 
@@ -27,6 +29,8 @@ struct WindowEvents {
   bool closeRequested = false;
   /// F12 went down.
   bool screenshotRequested = false;
+  /// Where the left mouse button went down, in drawable pixels from the bottom left (y up), oldest first.
+  std::vector<glm::vec2> clicks;
 };
 
 class Window {
@@ -39,7 +43,7 @@ class Window {
   Window& operator=(const Window&) = delete;
 
   /// Handles pending events: key presses and releases go to `keyboard` (when not null), F11 toggles
-  /// full screen, F12 asks for a screenshot, closing asks to quit.
+  /// full screen, F12 asks for a screenshot, left clicks are collected, closing asks to quit.
   WindowEvents pollEvents(KeyboardDevice* keyboard);
   void toggleFullscreen();
   /// The size drawn at, in pixels (larger than the window's size on a high-DPI screen).
@@ -49,6 +53,7 @@ class Window {
 
  private:
   Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
+  glm::vec2 toDrawablePixels(int x, int y) const;
   SDL_Window* window_;
   void* context_;
 };
