@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,17 @@
 namespace hdtest {
 
 constexpr double kFrame = 1.0 / 60.0;
+
+/// The first component of type T on the object at `path` of `engine`; throws (failing the test) when
+/// the object or the component is missing.
+template <class T>
+T& componentAt(hd::Engine& engine, const std::string& path) {
+  hd::ObjectRef o = engine.find(path);
+  if (!o) throw std::runtime_error("no object at " + path);
+  hd::Ref<T> c = o->getComponent<T>();
+  if (!c) throw std::runtime_error("no such component on " + path);
+  return *c;
+}
 
 /// Records "<name>.<hook>" for every hook into a shared journal; optional callbacks per hook.
 class Probe : public hd::Component {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine_fixture.h"
 #include "platform/color.h"
 #include "platform/engine.h"
 #include "platform/event.h"
@@ -163,11 +164,7 @@ struct SceneEngine {
   /// The first component of type T on the object at `path`; fails the test when missing.
   template <class T>
   T& get(const std::string& path) {
-    hd::ObjectRef o = engine.find(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    hd::Ref<T> c = o->getComponent<T>();
-    if (!c) throw std::runtime_error("no such component on " + path);
-    return *c;
+    return hdtest::componentAt<T>(engine, path);
   }
 };
 

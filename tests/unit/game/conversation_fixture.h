@@ -18,6 +18,7 @@
 #include "core/level_handler.h"
 #include "interactions/conversation_controller.h"
 #include "interactions/text_typer.h"
+#include "../engine_fixture.h"
 #include "platform/animation_system.h"
 #include "platform/engine.h"
 #include "platform/platform_types.h"
@@ -96,11 +97,7 @@ struct TalkScene {
 
   template <class T>
   T& get(const std::string& path) {
-    hd::ObjectRef o = engine.find(path);
-    if (!o) throw std::runtime_error("no object at " + path);
-    hd::Ref<T> c = o->getComponent<T>();
-    if (!c) throw std::runtime_error("no such component on " + path);
-    return *c;
+    return hdtest::componentAt<T>(engine, path);
   }
   game::ConversationController& talk() { return get<game::ConversationController>("Talk/Director"); }
   game::TextTyper& typer() { return get<game::TextTyper>("Talk/Subtitle"); }
