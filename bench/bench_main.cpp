@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
        {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"},
        {"navigation mesh of a town, per build (N = metres a side)", "Navigation/BuildTownMesh", 200e6, "ms"},
-       {"navigation agents, per frame (N = agents)", "Navigation/CrowdFrame", 0.5e6, "us"}},
+       {"navigation agents, per frame (N = agents)", "Navigation/CrowdFrame", 0.5e6, "us"},
+       {"gameplay frame at 1280x720, median (N = 0 follow camera, 1 wide shot)", "GameplayFrame", 16.7e6, "ms"}},
       {{"trigger step growth with the number of zones", "TriggerStep/Physics", 1.2}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();

@@ -66,6 +66,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   }
   if (!ui.fontWarning().empty()) engine.log().warning(ui.fontWarning());
   RenderTarget target;
+  FrameLooks looks;  // figures' step phases and talk timing, from frame to frame
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
 
   KeyboardDevice* keyboard = nullptr;
@@ -95,7 +96,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     if (!showPrevious) {
       target.resize(width, height);
       target.bindForDrawing();
-      renderer.draw(collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height)), width, height);
+      renderer.draw(collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks), width, height);
       shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
                          static_cast<float>(height) / kUiFontReferenceHeight);
       ui.draw(shownUi, width, height);

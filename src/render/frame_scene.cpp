@@ -5,9 +5,12 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/animation_animator.h"
 #include "platform/camera.h"
 #include "platform/engine.h"
 #include "platform/light.h"
+#include "platform/packages/car_controller.h"
+#include "platform/scene_object.h"
 #include "platform/shape.h"
 
 namespace hd {
@@ -17,8 +20,7 @@ namespace {
 // matrix, so extents stay a hair above 0.
 glm::vec3 safeScale(glm::vec3 s) { return glm::max(glm::abs(s), glm::vec3(1e-4f)); }
 
-void addShape(const Shape& shape, std::vector<ShapeDraw>& out) {
-  const glm::mat4 world = shape.object().transform().localToWorld();
+void addShape(const Shape& shape, const glm::mat4& world, std::vector<ShapeDraw>& out) {
   const glm::vec3 size = safeScale(shape.size);
   auto add = [&](UnitMesh mesh, glm::vec3 offset, glm::vec3 scale) {
     out.push_back({mesh, glm::scale(glm::translate(world, offset), scale), shape.color});
@@ -40,11 +42,95 @@ void addShape(const Shape& shape, std::vector<ShapeDraw>& out) {
   }
 }
 
+Color mix(Color a, Color b, float k) {
+  return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a};
+}
+
+bool declares(const Animator& animator, std::string_view trigger) {
+  const AnimatorController* c = animator.controller();
+  const AnimatorParameter* p = c ? c->find(trigger) : nullptr;
+  return p && p->kind == ParameterKind::Trigger;
+}
+
+// A face on the +z side of a head sphere of `size`, drawn with `head` (its world matrix, nod included):
+// eyes; a nose (dark on a figure that does not talk: an animal's); a mouth that opens as it talks on one
+// that does; frowning brows while angry. Places are on the unit sphere's surface, scaled with the head;
+// features are sized by the head's width.
+void addFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const FigurePose& pose, bool talks,
+             std::vector<ShapeDraw>& out) {
+  const float w = size.x;
+  auto part = [&](UnitMesh mesh, glm::vec3 onSphere, float rollDegrees, glm::vec3 scale, Color color) {
+    glm::mat4 m = glm::translate(head, size * onSphere);
+    if (rollDegrees != 0.0f) m = glm::rotate(m, glm::radians(rollDegrees), glm::vec3(0, 0, 1));
+    out.push_back({mesh, glm::scale(m, scale * w), color});
+  };
+  for (float side : {-1.0f, 1.0f}) {
+    part(UnitMesh::Sphere, {0.17f * side, 0.09f, 0.46f}, 0.0f, {0.15f, 0.19f, 0.1f}, kFaceDark);
+    if (pose.angry) part(UnitMesh::Box, {0.17f * side, 0.22f, 0.41f}, 20.0f * side, {0.22f, 0.045f, 0.06f}, kFaceDark);
+  }
+  const Color nose = talks ? mix(skin, Color{0.75f, 0.35f, 0.3f, 1.0f}, 0.3f) : kFaceDark;
+  part(UnitMesh::Sphere, {0.0f, -0.03f, 0.5f}, 0.0f, {0.12f, 0.12f, 0.14f}, nose);
+  if (talks)
+    part(UnitMesh::Box, {0.0f, -0.2f, 0.455f}, 0.0f, {0.26f, 0.035f + 0.09f * pose.mouthOpen, 0.06f}, kMouthColor);
+}
+
+// The nearest object at or above `o` with an enabled component T, or null.
+template <class T>
+T* nearest(const SceneObject* o, const SceneObject*& where) {
+  for (; o; o = o->parent())
+    if (Ref<T> c = o->getComponent<T>(); c && c->enabled()) {
+      where = o;
+      return c.get();
+    }
+  return nullptr;
+}
+
+void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>& out) {
+  const SceneObject& object = shape.object();
+  glm::mat4 world = object.transform().localToWorld();
+
+  // A car's wheels: cylinders on the car's own children, turned about their axles; the front pair
+  // (ahead of the car's middle) steers.
+  const SceneObject* carObject = nullptr;
+  if (const CarController* car = nearest<CarController>(&object, carObject);
+      car && shape.kind == ShapeKind::Cylinder && object.parent() == carObject) {
+    const glm::mat4 carWorld = carObject->transform().localToWorld();
+    const glm::mat4 local = glm::inverse(carWorld) * world;
+    const glm::vec3 axle(local[3]);
+    const float steer = axle.z > 0.0f ? car->steerAngle() : 0.0f;
+    world = carWorld * wheelTurn(axle, steer, wheelSpinRadians(car->distanceRolled(), car->wheelRadius)) * local;
+  }
+
+  const SceneObject* figureObject = nullptr;
+  const Animator* animator = nearest<Animator>(&object, figureObject);
+  if (!animator) {
+    addShape(shape, world, out);
+    return;
+  }
+  // The whole figure bobs, sways and breathes about the point it stands on.
+  const FigurePose pose = looks.pose(*animator);
+  const glm::mat4 stand = figureObject->transform().localToWorld();
+  glm::mat4 moved = glm::translate(stand, {0.0f, pose.bob, 0.0f});
+  moved = glm::rotate(moved, glm::radians(-pose.swayDegrees), glm::vec3(0, 0, 1));
+  moved = glm::scale(moved, {1.0f, 1.0f + pose.breath, 1.0f});
+  world = moved * glm::inverse(stand) * world;
+
+  if (shape.kind != ShapeKind::Sphere || object.name() != "Head") {
+    addShape(shape, world, out);
+    return;
+  }
+  const glm::mat4 head = glm::rotate(world, glm::radians(pose.nodDegrees), glm::vec3(1, 0, 0));
+  const Color skin = pose.angry ? mix(shape.color, kAngryFlush, 0.45f) : shape.color;
+  const glm::vec3 size = safeScale(shape.size);
+  out.push_back({UnitMesh::Sphere, glm::scale(head, size), skin});
+  addFace(head, size, skin, pose, declares(*animator, "Talk"), out);
+}
+
 }  // namespace
 
 glm::vec3 defaultLightDirection() { return glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f)); }
 
-FrameScene collectFrameScene(const Engine& engine, float aspect) {
+FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks) {
   FrameScene scene;
   scene.lightDirection = defaultLightDirection();
   for (const Ref<Light>& light : engine.findComponents<Light>()) {
@@ -69,9 +155,15 @@ FrameScene collectFrameScene(const Engine& engine, float aspect) {
     scene.projection = glm::perspectiveLH_NO(glm::radians(fov), std::max(aspect, 1e-3f), nearClip, scene.farClip);
   }
 
+  looks.beginFrame(engine.time());
   for (const Ref<Shape>& shape : engine.findComponents<Shape>())
-    if (shape->enabled()) addShape(*shape, scene.shapes);
+    if (shape->enabled()) addPosedShape(*shape, looks, scene.shapes);
   return scene;
+}
+
+FrameScene collectFrameScene(const Engine& engine, float aspect) {
+  FrameLooks fresh;
+  return collectFrameScene(engine, aspect, fresh);
 }
 
 }  // namespace hd

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/color.h"
+#include "render/animated_looks.h"
 
 namespace hd {
 
@@ -40,10 +41,27 @@ struct FrameScene {
 /// The direction of the sun when a scene has no directional light: from above, behind and to the left.
 glm::vec3 defaultLightDirection();
 
+/// The eyes, brows and nose of a face.
+inline constexpr Color kFaceDark{0.13f, 0.09f, 0.08f, 1.0f};
+inline constexpr Color kMouthColor{0.45f, 0.12f, 0.12f, 1.0f};
+/// The colour an angry face flushes towards.
+inline constexpr Color kAngryFlush{0.92f, 0.3f, 0.26f, 1.0f};
+
 /// Gathers what `engine` shows now on a screen of `aspect` (width / height): the last camera of
 /// camerasInDrawOrder (its field of view and clip distances), the first enabled directional Light on
 /// an active object (else the default sun, white, intensity 1), every enabled Shape on an active object
-/// in depth-first order.
+/// in depth-first order, posed by `looks` (animated_looks.h):
+/// - a shape under an object with an enabled Animator (the nearest such ancestor, or its own object)
+///   moves with its figure's bob, sway and breath, about where that object stands;
+/// - a Sphere shape on an object named "Head" in a figure is its head: it nods while the figure talks,
+///   flushes while it is angry, and gets a face on its +z side, drawn after it (eyes; a nose; a mouth
+///   when the controller declares a "Talk" trigger, else the nose is dark, as an animal's; brows while
+///   angry);
+/// - a Cylinder shape on a direct child of an object with an enabled CarController is a wheel: it spins
+///   with the car's distanceRolled() over its wheelRadius, and steers with steerAngle() when it sits
+///   ahead of the car's middle (+z).
+FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks);
+/// The same for one image on its own: every figure as it looks in the first frame it is drawn.
 FrameScene collectFrameScene(const Engine& engine, float aspect);
 
 }  // namespace hd

@@ -109,6 +109,7 @@ void CarController::onDestroy() { leaveWorld(); }
 void CarController::leaveWorld() {
   vehicle_.reset();
   speedKmh_ = 0.0f;
+  steerAngle_ = 0.0f;
 }
 
 void CarController::beforeWorldStep(double stepSeconds) {
@@ -122,6 +123,7 @@ void CarController::beforeWorldStep(double stepSeconds) {
   if (!vehicle_) vehicle_ = std::make_unique<Vehicle>(physics->world(), *chassis);
   chassis->setActivationState(DISABLE_DEACTIVATION);  // a parked car must still answer the throttle
   tuneWheels();
+  stepSeconds_ = stepSeconds;
   drive(static_cast<float>(stepSeconds));
 }
 
@@ -130,6 +132,8 @@ void CarController::afterWorldStep() {
   const btVector3 v = vehicle_->vehicle.getRigidBody()->getLinearVelocity();
   const float kmh = std::sqrt(v.x() * v.x() + v.z() * v.z()) * kMsToKmh;
   speedKmh_ = kmh < kRestKmh ? 0.0f : kmh;
+  if (speedKmh_ > 0.0f)
+    distanceRolled_ += static_cast<float>(v.dot(vehicle_->vehicle.getForwardVector()) * stepSeconds_);
 }
 
 void CarController::tuneWheels() {
@@ -189,7 +193,8 @@ void CarController::drive(float seconds) {
       if (std::abs(forwardKmh) < topSpeedKmh) pull = maxMotorForce * throttle;
     }
   }
-  const float steering = steer * glm::radians(maxSteerAngle);  // Bullet turns a positive angle to the right here
+  steerAngle_ = steer * maxSteerAngle;
+  const float steering = glm::radians(steerAngle_);  // Bullet turns a positive angle to the right here
   for (int i = 0; i < kWheels; ++i) {
     const bool front = i < 2;
     car.applyEngineForce(front ? pull * 0.5f : 0.0f, i);

@@ -74,6 +74,12 @@ class CarController : public Component, public PhysicsMover {
   /// The car's speed over the ground at the last physics step, km/h, never negative; 0 at rest
   /// (below 0.05 km/h), while kinematic and outside the physics world.
   float speedKmh() const { return speedKmh_; }
+  /// Metres the car has rolled along its own forward axis while driven, summed over physics steps
+  /// (backing up counts down); what a renderer turns the wheels by. Kept while the car is not driven.
+  float distanceRolled() const { return distanceRolled_; }
+  /// The front wheels' steering angle at the last physics step, degrees, positive to the right; 0 while
+  /// the car is not driven.
+  float steerAngle() const { return steerAngle_; }
 
   /// Takes its axes from the engine's virtual input when the engine has one.
   void onCreate() override;
@@ -100,6 +106,9 @@ class CarController : public Component, public PhysicsMover {
   bool engineOn_ = false;   // started and not killed since
   int64_t startsAtNs_ = 0;  // game time from which it runs
   float speedKmh_ = 0.0f;
+  float distanceRolled_ = 0.0f;
+  float steerAngle_ = 0.0f;
+  double stepSeconds_ = 0.0;  // the length of the step in progress
 };
 
 }  // namespace hd

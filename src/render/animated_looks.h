@@ -1,0 +1,89 @@
+// How characters, dogs and cars move when drawn, derived from what the scene already holds, without
+// OpenGL: a figure's walk bob and sway follow its Animator's "Speed", it breathes while it stands, nods
+// and moves its mouth for a while after a "Talk" trigger (until "Idle"), flushes and frowns while
+// "Angry" is true; a car's wheels spin with the distance it rolled and its front wheels steer.
+// FrameLooks keeps what has to last from frame to frame: each figure's step phase and eased speed (so
+// a change of pace never makes it jump) and when its talk began.
+#pragma once
+
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <unordered_map>
+
+namespace hd {
+
+class Animator;
+struct FrameTime;
+
+/// A figure's walk at a pace: 0 standing, 0.5 walking, 1 running (the "Speed" parameter).
+struct Gait {
+  /// How high the body rises at each step, metres (it never dips below where it stands).
+  float bobHeight = 0.0f;
+  /// Steps per second: one rise and fall each.
+  float stepsPerSecond = 0.0f;
+  /// Roll from side to side over a stride of two steps, degrees either way.
+  float swayDegrees = 0.0f;
+};
+
+/// Still at 0, a walk at 0.5, a run at 1; in between, the nearer ends mixed; clamped to 0..1.
+Gait gaitFor(float speed);
+
+/// How a figure looks in one frame.
+struct FigurePose {
+  /// Metres up from where its object stands.
+  float bob = 0.0f;
+  /// Roll about its forward axis, degrees, positive to its right.
+  float swayDegrees = 0.0f;
+  /// Share its height stretches by as it breathes in (0 to kBreathDepth).
+  float breath = 0.0f;
+  /// The head's nod forward, degrees.
+  float nodDegrees = 0.0f;
+  /// How far the mouth is open, 0 shut to 1.
+  float mouthOpen = 0.0f;
+  bool talking = false;
+  bool angry = false;
+};
+
+/// How far a figure standing still stretches as it breathes in.
+inline constexpr float kBreathDepth = 0.012f;
+/// Seconds a figure talks after a "Talk" trigger unless an "Idle" trigger stops it first.
+inline constexpr float kTalkSeconds = 4.0f;
+/// How quickly the drawn pace follows "Speed": the gap left after t seconds is exp(-kPaceEasing × t).
+inline constexpr float kPaceEasing = 10.0f;
+
+/// The figures' poses of the current frame, with what they need of earlier frames.
+class FrameLooks {
+ public:
+  /// Starts a frame at `time`: figures are advanced by its game delta once per engine frame (a second
+  /// call in the same frame changes nothing); figures not posed in the previous frame are forgotten.
+  void beginFrame(const FrameTime& time);
+  /// The pose of the figure `animator` animates, advancing it to this frame the first time it is asked.
+  FigurePose pose(const Animator& animator);
+  /// How many figures are remembered.
+  size_t size() const { return figures_.size(); }
+
+ private:
+  struct Figure {
+    int64_t frame = -1;     // the frame it was last advanced in
+    float pace = 0.0f;      // eased "Speed"
+    double steps = 0.0;     // step phase: whole steps walked and the share of the current one
+    int64_t talkFrame = -1; // the frame of the Talk trigger being timed
+    double talkSince = 0.0; // game seconds when that trigger was first seen
+    FigurePose pose;
+  };
+  std::unordered_map<uint64_t, Figure> figures_;
+  int64_t frame_ = -1;
+  double seconds_ = 0.0;  // game time of the frame
+  float delta_ = 0.0f;    // game seconds since the previous frame
+};
+
+/// A wheel's turn about its axle (the car's x axis) after the car rolled `distance` metres forward
+/// (negative: backward) on wheels of `radius`, radians: positive turns the wheel's top forward (+z).
+float wheelSpinRadians(float distance, float radius);
+
+/// The matrix that turns a wheel in the car's own space: about the vertical through `axle` (the wheel's
+/// centre, car space) by `steerDegrees` (positive to the right, towards +x) and then about the axle by
+/// `spinRadians`. Applied as car world × this × the wheel's own local matrix.
+glm::mat4 wheelTurn(glm::vec3 axle, float steerDegrees, float spinRadians);
+
+}  // namespace hd
