@@ -41,7 +41,10 @@ std::string oneOf(const std::string& what, const std::string& s, std::initialize
   for (const char* c : choices)
     if (s == c) return {};
   std::string list;
-  for (const char* c : choices) list += (list.empty() ? "" : "|") + std::string(c);
+  for (const char* c : choices) {
+    if (!list.empty()) list += '|';  // not "|" + string: GCC 12 at -O3 takes that for an overlapping copy
+    list += c;
+  }
   return fmt::format("{} must be {}, got '{}'", what, list, s);
 }
 

@@ -85,20 +85,29 @@ T* nearest(const SceneObject* o, const SceneObject*& where) {
   return nullptr;
 }
 
+bool isWheel(const SceneObject& o) {
+  for (const Ref<Shape>& s : o.getComponents<Shape>())
+    if (s->enabled() && s->kind == ShapeKind::Cylinder) return true;
+  return false;
+}
+
 void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>& out) {
   const SceneObject& object = shape.object();
   glm::mat4 world = object.transform().localToWorld();
 
-  // A car's wheels: cylinders on the car's own children, turned about their axles; the front pair
-  // (ahead of the car's middle) steers.
+  // A car's wheels: its children that carry a Cylinder shape, turned about their axles with what is on
+  // them; the front pair (ahead of the car's middle) steers.
   const SceneObject* carObject = nullptr;
-  if (const CarController* car = nearest<CarController>(&object, carObject);
-      car && shape.kind == ShapeKind::Cylinder && object.parent() == carObject) {
-    const glm::mat4 carWorld = carObject->transform().localToWorld();
-    const glm::mat4 local = glm::inverse(carWorld) * world;
-    const glm::vec3 axle(local[3]);
-    const float steer = axle.z > 0.0f ? car->steerAngle() : 0.0f;
-    world = carWorld * wheelTurn(axle, steer, wheelSpinRadians(car->distanceRolled(), car->wheelRadius)) * local;
+  if (const CarController* car = nearest<CarController>(&object, carObject)) {
+    const SceneObject* wheel = &object;
+    while (wheel->parent() != carObject) wheel = wheel->parent();
+    if (wheel != carObject && isWheel(*wheel)) {
+      const glm::mat4 carWorld = carObject->transform().localToWorld();
+      const glm::mat4 toCar = glm::inverse(carWorld);
+      const glm::vec3 axle((toCar * wheel->transform().localToWorld())[3]);
+      const float steer = axle.z > 0.0f ? car->steerAngle() : 0.0f;
+      world = carWorld * wheelTurn(axle, steer, wheelSpinRadians(car->distanceRolled(), car->wheelRadius)) * toCar * world;
+    }
   }
 
   const SceneObject* figureObject = nullptr;

@@ -57,9 +57,9 @@ inline constexpr Color kAngryFlush{0.92f, 0.3f, 0.26f, 1.0f};
 ///   flushes while it is angry, and gets a face on its +z side, drawn after it (eyes; a nose; a mouth
 ///   when the controller declares a "Talk" trigger, else the nose is dark, as an animal's; brows while
 ///   angry);
-/// - a Cylinder shape on a direct child of an object with an enabled CarController is a wheel: it spins
-///   with the car's distanceRolled() over its wheelRadius, and steers with steerAngle() when it sits
-///   ahead of the car's middle (+z).
+/// - a direct child of an object with an enabled CarController that carries a Cylinder shape is a
+///   wheel: it and the shapes under it spin with the car's distanceRolled() over its wheelRadius, and
+///   steer with steerAngle() when it sits ahead of the car's middle (+z).
 FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks);
 /// The same for one image on its own: every figure as it looks in the first frame it is drawn.
 FrameScene collectFrameScene(const Engine& engine, float aspect);
