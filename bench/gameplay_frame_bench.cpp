@@ -17,6 +17,7 @@
 #include "app/scenario_script.h"
 #include "bench_summary.h"
 #include "core/game_statics.h"
+#include "core/game_types.h"
 #include "platform/engine.h"
 #include "platform/scene_object.h"
 #include "platform/temp_folder.h"
@@ -41,13 +42,39 @@ click Canvas/ObjectiveScreen/Go
 seconds 1
 )";
 
-void gameplayFrame(benchmark::State& state) {
+// The window and what draws into it, made once for every run: SDL opens one window per process.
+struct Screen {
+  std::unique_ptr<hd::Window> window;
   std::string error;
-  std::unique_ptr<hd::Window> window = hd::Window::open({"Homeday bench", kWidth, kHeight, true}, error);
-  if (!window) {
-    state.SkipWithError(("no window: " + error).c_str());
+  std::unique_ptr<hd::ShapeRenderer> renderer;
+  std::unique_ptr<hd::UiRenderer> ui;
+  hd::RenderTarget target;
+  Screen() : window(hd::Window::open({"Homeday bench", kWidth, kHeight, true}, error)) {
+    if (!window) return;
+    renderer = std::make_unique<hd::ShapeRenderer>();
+    ui = std::make_unique<hd::UiRenderer>();
+    if (!renderer->ok()) error = "the renderer does not start: " + renderer->error();
+    if (!ui->ok()) error = "the UI renderer does not start";
+  }
+  static Screen& get() {
+    static Screen* screen = new Screen;  // kept to the end: closing it at exit races Mesa's threads
+    return *screen;
+  }
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0.0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+void gameplayFrame(benchmark::State& state) {
+  Screen& screen = Screen::get();
+  if (!screen.window || !screen.error.empty()) {
+    state.SkipWithError(("no window: " + screen.error).c_str());
     return;
   }
+  game::registerGameTypes();
   hd::TempFolder data("hd-bench-frame");
   hd::CommandOptions options;
   options.contentDir = std::filesystem::path(HOMEDAY_SOURCE_DIR) / "content";
@@ -57,6 +84,7 @@ void gameplayFrame(benchmark::State& state) {
   hd::ScenarioRunner runner(engine, log);
   hd::addInputCommands(runner);
   hd::ScenarioScript script;
+  std::string error;
   if (!hd::setUpGameEngine(engine, options, data.path(), true, log) ||
       !hd::parseScenarioScript(kStartLevel, "bench", script, error) ||
       runner.run(script) != hd::ScenarioStatus::Passed) {
@@ -65,35 +93,44 @@ void gameplayFrame(benchmark::State& state) {
   }
   if (state.range(0) == 1) engine.find("CutsceneCamera")->setActive(true);
 
-  hd::ShapeRenderer renderer;
-  hd::UiRenderer ui;
-  hd::RenderTarget target;
   hd::FrameLooks looks;
-
-  if (!renderer.ok() || !ui.ok()) {
-    state.SkipWithError(("the renderer does not start: " + renderer.error()).c_str());
-    return;
-  }
   const float aspect = static_cast<float>(kWidth) / kHeight;
-  std::vector<double> frames;
+  // The whole frame, and where its time goes: each part is finished before the next starts.
+  std::vector<double> frames, engineParts, sceneParts, uiParts, resolveParts;
+  using Clock = std::chrono::steady_clock;
+  auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+  size_t shapes = 0;
   for (auto _ : state) {
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = Clock::now();
     engine.runFrame(kFrameSeconds);
-    target.resize(kWidth, kHeight);
-    target.bindForDrawing();
-    renderer.draw(hd::collectFrameScene(engine, aspect, looks), kWidth, kHeight);
-    ui.draw(hd::layOutUi(engine, kWidth, kHeight, 1.0f), kWidth, kHeight);
-    target.resolve();
+    engineParts.push_back(since(start));
+    auto part = Clock::now();
+    screen.target.resize(kWidth, kHeight);
+    screen.target.bindForDrawing();
+    const hd::FrameScene scene = hd::collectFrameScene(engine, aspect, looks);
+    shapes = scene.shapes.size();
+    screen.renderer->draw(scene, kWidth, kHeight);
     glFinish();
-    frames.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    sceneParts.push_back(since(part));
+    part = Clock::now();
+    screen.ui->draw(hd::layOutUi(engine, kWidth, kHeight, 1.0f), kWidth, kHeight);
+    glFinish();
+    uiParts.push_back(since(part));
+    part = Clock::now();
+    screen.target.resolve();
+    glFinish();
+    resolveParts.push_back(since(part));
+    frames.push_back(since(start));
   }
-  std::sort(frames.begin(), frames.end());
-  const double median = frames.empty() ? 0.0 : frames[frames.size() / 2];
-  state.counters["per_item"] = median;
-  state.counters["median_ms"] = median * 1e3;
-  state.counters["shapes"] = static_cast<double>(hd::collectFrameScene(engine, aspect, looks).shapes.size());
+  state.counters["per_item"] = median(frames);
+  state.counters["median_ms"] = median(frames) * 1e3;
+  state.counters["engine_ms"] = median(engineParts) * 1e3;
+  state.counters["scene_ms"] = median(sceneParts) * 1e3;
+  state.counters["ui_ms"] = median(uiParts) * 1e3;
+  state.counters["resolve_ms"] = median(resolveParts) * 1e3;
+  state.counters["shapes"] = static_cast<double>(shapes);
 }
 
 }  // namespace
 
-BENCHMARK(gameplayFrame)->Name("GameplayFrame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(gameplayFrame)->Name("GameplayFrame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();

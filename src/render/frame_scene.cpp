@@ -159,6 +159,7 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
     // The camera looks along its +z with +x to the right: a left-handed view space, as the world is.
     scene.view = glm::inverse(glm::translate(glm::mat4(1.0f), scene.cameraPosition) * glm::mat4_cast(t.rotation()));
     const float nearClip = std::max(camera.nearClip, 0.001f);
+    scene.nearClip = nearClip;
     scene.farClip = std::max(camera.farClip, nearClip * 1.001f);
     const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
     scene.projection = glm::perspectiveLH_NO(glm::radians(fov), std::max(aspect, 1e-3f), nearClip, scene.farClip);

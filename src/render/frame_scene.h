@@ -30,6 +30,7 @@ struct FrameScene {
   glm::mat4 view{1.0f};
   glm::mat4 projection{1.0f};
   glm::vec3 cameraPosition{0.0f};
+  float nearClip = 0.3f;
   float farClip = 1000.0f;
   /// The way the sun's light travels (unit length), its colour and intensity.
   glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};

@@ -1,4 +1,5 @@
-// The image a frame is drawn into: a multisampled framebuffer (4 samples when the driver has them),
+// The image a frame is drawn into: a multisampled framebuffer (4 samples when the driver has them and
+// is not a software renderer, which would spend more on them than on the rest of the frame),
 // resolved into a plain one that is shown in the window and read for screenshots. Drawing off-screen
 // keeps a screenshot exactly the size asked for, whatever the window is, and keeps the last image for
 // a frame that shows the previous one again. Needs a current OpenGL context for its whole life.
@@ -20,7 +21,8 @@ class RenderTarget {
   void resize(int width, int height);
   int width() const { return width_; }
   int height() const { return height_; }
-  /// Samples per pixel of the drawing framebuffer: 4, or fewer when the driver has fewer (0: none).
+  /// Samples per pixel of the drawing framebuffer: 4, or fewer when the driver has fewer (0: none; always
+  /// none on Mesa's software renderers, llvmpipe and softpipe).
   int samples() const { return samples_; }
 
   /// Binds the drawing framebuffer: draw the frame after this.

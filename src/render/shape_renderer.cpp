@@ -1,26 +1,43 @@
 #include "render/shape_renderer.h"
 
+#include <algorithm>
+#include <cstring>
+#include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "render/gl.h"
+#include "render/shadow_view.h"
 #include "render/unit_meshes.h"
 
 namespace hd {
 namespace {
 
+// Per shape (instanced): its model matrix at locations 2-5, its normal matrix at 6-8, its colour at 9.
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
-uniform mat4 model;
-uniform mat3 normalMatrix;
+layout(location = 2) in mat4 model;
+layout(location = 6) in mat3 normalMatrix;
+layout(location = 9) in vec4 color;
 uniform mat4 viewProjection;
+uniform mat4 shadowMatrix;
+uniform vec3 lightDirection;
+uniform float shadowOffset;
 out vec3 worldNormal;
 out vec3 worldPosition;
+out vec3 shadowCoord;
+flat out vec4 shapeColor;
 void main() {
   vec4 world = model * vec4(position, 1.0);
   worldPosition = world.xyz;
   worldNormal = normalMatrix * normal;
+  // Looked up a little off the surface, on its side towards the sun, so that a surface never shadows
+  // itself (acne) and contacts stay shadowed (no gap under what stands on it).
+  vec3 n = normalize(worldNormal);
+  vec3 towardsSun = dot(n, lightDirection) > 0.0 ? -n : n;
+  shadowCoord = (shadowMatrix * vec4(world.xyz + towardsSun * shadowOffset, 1.0)).xyz;
+  shapeColor = color;
   gl_Position = viewProjection * world;
 }
 )";
@@ -28,26 +45,59 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 worldNormal;
 in vec3 worldPosition;
-uniform vec4 color;
+in vec3 shadowCoord;
+flat in vec4 shapeColor;
 uniform vec3 lightDirection;
 uniform vec3 lightColor;
 uniform float ambient;
 uniform vec3 cameraPosition;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
+uniform sampler2DShadow shadowMap;
+uniform bool shadowOn;
+uniform float shadowTexel;
+uniform vec2 shadowFade;
 out vec4 fragment;
+// How much of the sun reaches this point: four filtered looks at the shadow map around it (each one
+// compares 2 x 2 texels), fading to full sun towards the end of the shadow distance and outside the map.
+float sunlight(float cameraDistance) {
+  if (!shadowOn) return 1.0;
+  if (any(lessThan(shadowCoord, vec3(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) return 1.0;
+  float d = 0.75 * shadowTexel;
+  float lit = texture(shadowMap, shadowCoord + vec3(-d, -d, 0.0)) + texture(shadowMap, shadowCoord + vec3(d, -d, 0.0)) +
+              texture(shadowMap, shadowCoord + vec3(-d, d, 0.0)) + texture(shadowMap, shadowCoord + vec3(d, d, 0.0));
+  float fade = clamp((cameraDistance - shadowFade.x) / (shadowFade.y - shadowFade.x), 0.0, 1.0);
+  return mix(lit * 0.25, 1.0, fade);
+}
 void main() {
   vec3 n = normalize(worldNormal);
   float lambert = max(dot(n, -lightDirection), 0.0);
+  float cameraDistance = distance(worldPosition, cameraPosition);
+  if (lambert > 0.0) lambert *= sunlight(cameraDistance);
   // Sky above, ground below: faces turned up get more of the ambient light than faces turned down,
   // vertical ones exactly `ambient`; faces turned from the sun get a weak fill from the other side.
   float sky = ambient * (1.0 + 0.3 * n.y);
   float fill = 0.2 * max(dot(n, lightDirection), 0.0);
-  vec3 lit = min(color.rgb * (vec3(sky + fill) + lambert * lightColor), vec3(1.0));
-  float fog = clamp((distance(worldPosition, cameraPosition) - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+  vec3 lit = min(shapeColor.rgb * (vec3(sky + fill) + lambert * lightColor), vec3(1.0));
+  float fog = clamp((cameraDistance - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
   fragment = vec4(mix(lit, fogColor, fog), 1.0);
 }
 )";
+
+// The shadow map's pass: depth only, from the sun.
+constexpr const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 2) in mat4 model;
+uniform mat4 viewProjection;
+void main() { gl_Position = viewProjection * model * vec4(position, 1.0); }
+)";
+
+constexpr const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+// Floats per instance: model matrix, normal matrix, colour.
+constexpr int kInstanceFloats = 16 + 9 + 4;
 
 unsigned compile(GLenum kind, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
@@ -65,43 +115,59 @@ unsigned compile(GLenum kind, const char* source, std::string& error) {
   return shader;
 }
 
-}  // namespace
-
-ShapeRenderer::ShapeRenderer() {
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader, error_);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader, error_) : 0;
+unsigned link(const char* vertex, const char* fragment, std::string& error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+  GLuint program = 0;
   if (vs && fs) {
-    const GLuint program = glCreateProgram();
+    program = glCreateProgram();
     glAttachShader(program, vs);
     glAttachShader(program, fs);
     glLinkProgram(program);
     GLint linked = 0;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked) {
-      program_ = program;
-    } else {
+    if (!linked) {
       char log[1024] = {};
       glGetProgramInfoLog(program, sizeof log, nullptr, log);
-      error_ = std::string("shader program: ") + log;
+      error = std::string("shader program: ") + log;
       glDeleteProgram(program);
+      program = 0;
     }
   }
   if (vs) glDeleteShader(vs);
   if (fs) glDeleteShader(fs);
+  return program;
+}
+
+}  // namespace
+
+ShapeRenderer::ShapeRenderer() {
+  program_ = link(kVertexShader, kFragmentShader, error_);
   if (!program_) return;
+  depthProgram_ = link(kDepthVertexShader, kDepthFragmentShader, error_);
+  if (!depthProgram_) {
+    glDeleteProgram(program_);
+    program_ = 0;
+    return;
+  }
 
   auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
-  model_ = at("model");
-  normalMatrix_ = at("normalMatrix");
   viewProjection_ = at("viewProjection");
-  color_ = at("color");
   lightDirection_ = at("lightDirection");
   lightColor_ = at("lightColor");
   ambient_ = at("ambient");
   cameraPosition_ = at("cameraPosition");
   fogColor_ = at("fogColor");
   fogRange_ = at("fogRange");
+  shadowMatrix_ = at("shadowMatrix");
+  shadowOn_ = at("shadowOn");
+  shadowTexel_ = at("shadowTexel");
+  shadowOffset_ = at("shadowOffset");
+  shadowFade_ = at("shadowFade");
+  shadowSampler_ = at("shadowMap");
+  depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
 
+  glGenBuffers(1, &instances_);
   for (UnitMesh kind : {UnitMesh::Box, UnitMesh::Sphere, UnitMesh::Cylinder, UnitMesh::Plane}) {
     const MeshData data = buildUnitMesh(kind);
     Mesh& mesh = meshes_[static_cast<size_t>(kind)];
@@ -121,9 +187,42 @@ ShapeRenderer::ShapeRenderer() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    for (GLuint a = 2; a <= 9; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
     mesh.indexCount = static_cast<int>(data.indices.size());
   }
   glBindVertexArray(0);
+  makeShadowMap();
+}
+
+void ShapeRenderer::makeShadowMap() {
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_UNSIGNED_INT, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (complete) return;
+  // No shadow map on this driver: the scene is drawn without shadows.
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
+  shadowFbo_ = shadowMap_ = 0;
 }
 
 ShapeRenderer::~ShapeRenderer() {
@@ -132,7 +231,66 @@ ShapeRenderer::~ShapeRenderer() {
     glDeleteBuffers(1, &mesh.vbo);
     glDeleteVertexArrays(1, &mesh.vao);
   }
+  glDeleteBuffers(1, &instances_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
   if (program_) glDeleteProgram(program_);
+  if (depthProgram_) glDeleteProgram(depthProgram_);
+}
+
+void ShapeRenderer::uploadInstances(const FrameScene& scene) {
+  count_.fill(0);
+  for (const ShapeDraw& shape : scene.shapes) ++count_[static_cast<size_t>(shape.mesh)];
+  int next = 0;
+  for (size_t m = 0; m < first_.size(); ++m) {
+    first_[m] = next;
+    next += count_[m];
+  }
+  instanceData_.resize(static_cast<size_t>(next) * kInstanceFloats);
+  // Nearest first within each mesh: what is hidden behind a nearer shape then fails the depth test
+  // before it is shaded, which a software renderer's time follows closely.
+  order_.resize(scene.shapes.size());
+  distances_.resize(scene.shapes.size());
+  for (size_t i = 0; i < scene.shapes.size(); ++i) {
+    order_[i] = static_cast<uint32_t>(i);
+    const glm::vec3 at(scene.shapes[i].model[3]);
+    distances_[i] = glm::dot(at - scene.cameraPosition, at - scene.cameraPosition);
+  }
+  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
+  std::array<int, 4> placed = first_;
+  for (uint32_t i : order_) {
+    const ShapeDraw& shape = scene.shapes[i];
+    float* out = &instanceData_[static_cast<size_t>(placed[static_cast<size_t>(shape.mesh)]++) * kInstanceFloats];
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(shape.model)));
+    std::memcpy(out, glm::value_ptr(shape.model), 16 * sizeof(float));
+    std::memcpy(out + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
+    const float color[4] = {shape.color.r, shape.color.g, shape.color.b, shape.color.a};
+    std::memcpy(out + 25, color, sizeof color);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+  // Each mesh's instance attributes start at its first instance.
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  for (size_t m = 0; m < meshes_.size(); ++m) {
+    glBindVertexArray(meshes_[m].vao);
+    const size_t base = static_cast<size_t>(first_[m]) * stride;
+    auto at = [&](int floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
+    for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(4 * static_cast<int>(c)));
+    for (GLuint c = 0; c < 3; ++c)
+      glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + 3 * static_cast<int>(c)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+  }
+  glBindVertexArray(0);
+}
+
+void ShapeRenderer::drawInstances() {
+  for (size_t m = 0; m < meshes_.size(); ++m) {
+    if (count_[m] == 0) continue;
+    glBindVertexArray(meshes_[m].vao);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_INT, nullptr, count_[m]);
+  }
+  glBindVertexArray(0);
 }
 
 void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
@@ -143,6 +301,26 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
 
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
+  uploadInstances(scene);
+
+  // The shadow map: depth from the sun, pushed back by the surface's slope so lit faces clear it.
+  const ShadowView sun = fitShadowView(scene, kShadowDistance, kShadowMapSize);
+  if (shadows()) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun.viewProjection));
+    drawInstances();
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+  }
+
   glUseProgram(program_);
   const glm::mat4 viewProjection = scene.projection * scene.view;
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -153,17 +331,18 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUniform3fv(cameraPosition_, 1, glm::value_ptr(scene.cameraPosition));
   glUniform3f(fogColor_, kSkyColor.r, kSkyColor.g, kSkyColor.b);
   glUniform2f(fogRange_, scene.farClip * kFogStart, scene.farClip);
-
-  for (const ShapeDraw& shape : scene.shapes) {
-    const Mesh& mesh = meshes_[static_cast<size_t>(shape.mesh)];
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(shape.model)));
-    glUniformMatrix4fv(model_, 1, GL_FALSE, glm::value_ptr(shape.model));
-    glUniformMatrix3fv(normalMatrix_, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform4f(color_, shape.color.r, shape.color.g, shape.color.b, shape.color.a);
-    glBindVertexArray(mesh.vao);
-    glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-  }
-  glBindVertexArray(0);
+  // Clip space to the map's 0..1 texture and depth range.
+  const glm::mat4 toMap = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
+  glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(toMap * sun.viewProjection));
+  glUniform1i(shadowOn_, shadows() ? 1 : 0);
+  glUniform1f(shadowTexel_, 1.0f / kShadowMapSize);
+  glUniform1f(shadowOffset_, 1.5f * sun.texelSize);
+  glUniform2f(shadowFade_, 0.9f * sun.distance, sun.distance);
+  glUniform1i(shadowSampler_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  drawInstances();
+  glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 }
 

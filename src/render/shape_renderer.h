@@ -1,10 +1,13 @@
 // Draws a FrameScene into the bound framebuffer with OpenGL 3.3: the sky colour, then every shape lit
-// by one directional light (lambert plus ambient) and faded into the sky with distance. Needs a current
-// OpenGL context for its whole life.
+// by one directional light (lambert plus ambient), shadowed by the shapes between it and the sun (a
+// shadow map, softened by filtering), and faded into the sky with distance. Shapes are drawn instanced,
+// one draw call per unit mesh and pass. Needs a current OpenGL context for its whole life.
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/color.h"
 #include "render/frame_scene.h"
@@ -17,6 +20,10 @@ inline constexpr Color kSkyColor{0.53f, 0.72f, 0.92f, 1.0f};
 inline constexpr float kAmbient = 0.35f;
 /// Fog starts at this share of the camera's far clip and is full at the far clip.
 inline constexpr float kFogStart = 0.4f;
+/// Shadows reach this far from the camera (world units), fading out over the last tenth.
+inline constexpr float kShadowDistance = 45.0f;
+/// Texels a side of the shadow map.
+inline constexpr int kShadowMapSize = 2048;
 
 class ShapeRenderer {
  public:
@@ -28,8 +35,12 @@ class ShapeRenderer {
   /// False when the shaders did not build; `error()` says why.
   bool ok() const { return program_ != 0; }
   const std::string& error() const { return error_; }
+  /// Whether shapes cast shadows: false when the driver cannot make the shadow map (then there are
+  /// none, and everything else is drawn as usual).
+  bool shadows() const { return shadowFbo_ != 0; }
 
   /// Clears the bound framebuffer's `width` × `height` pixels to the sky and draws `scene` in them.
+  /// The framebuffer bound on entry is bound again on return.
   void draw(const FrameScene& scene, int width, int height);
 
  private:
@@ -37,12 +48,26 @@ class ShapeRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
   };
-  unsigned program_ = 0;
+  /// Fills the instance buffer with the shapes, grouped by mesh: `first_` and `count_` say where each
+  /// mesh's instances are.
+  void uploadInstances(const FrameScene& scene);
+  /// Draws every mesh's instances with the program in use.
+  void drawInstances();
+  void makeShadowMap();
+
+  unsigned program_ = 0, depthProgram_ = 0;
   std::array<Mesh, 4> meshes_{};
+  unsigned instances_ = 0;  // the per-shape attributes: model matrix, normal matrix, colour
+  std::vector<float> instanceData_;
+  std::vector<uint32_t> order_;   // the shapes' draw order
+  std::vector<float> distances_;  // squared, from the camera
+  std::array<int, 4> first_{}, count_{};
+  unsigned shadowFbo_ = 0, shadowMap_ = 0;
   std::string error_;
   // Uniform locations.
-  int model_ = -1, normalMatrix_ = -1, viewProjection_ = -1, color_ = -1, lightDirection_ = -1,
-      lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1, fogColor_ = -1, fogRange_ = -1;
+  int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1,
+      fogColor_ = -1, fogRange_ = -1, shadowMatrix_ = -1, shadowOn_ = -1, shadowTexel_ = -1, shadowOffset_ = -1,
+      shadowFade_ = -1, shadowSampler_ = -1, depthViewProjection_ = -1;
 };
 
 }  // namespace hd

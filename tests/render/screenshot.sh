@@ -6,6 +6,9 @@
 # of their colour (200); the sky is (0.53, 0.72, 0.92) (135, 184, 235). Over it the UI: a 64 × 48 px
 # panel of (0.2, 0.4, 0.8) (51, 102, 204) anchored to the top right with a label along its bottom, and a
 # white one of the same size at the top left under a canvas group of alpha 0.5, so half sky: (195, 220, 245).
+# Then the shadow fixture (tests/render/yard): a grey (0.6) ground plane lit by a sun of intensity 1 at
+# 50 degrees, so 0.6 × (0.35 × 1.3 + sin 50°) = 187 where the sun reaches it and 0.6 × 0.35 × 1.3 = 70
+# (the ambient light alone) in the shadow of the white box standing on it.
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
 set -euo pipefail
 homeday=$1
@@ -36,3 +39,13 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   0.5,0.5=200,0,0 0.5,0.37=200,0,0 0.5,0.63=200,0,0 0.5,0.72=135,184,235 \
   0.83,0.5=0,200,0 0.17,0.5=135,184,235
 echo "screenshot: the fixture scene draws as expected"
+
+# The box's shadow on the ground, between the box and the camera, and the ground around it in full
+# sun: no shadow acne on lit ground, no light under the box's shadow.
+timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
+  "$homeday" --content "$src/tests/render/yard" --data-dir "$out/data" \
+  --screenshot "$out/yard.png" --frames 3 --size 320x240 </dev/null
+"$check" "$out/yard.png" 320x240 3 \
+  0.625,0.6=70,70,70 0.62,0.58=70,70,70 \
+  0.8,0.8=187,187,187 0.9,0.55=187,187,187 0.5,0.75=187,187,187 0.75,0.45=187,187,187
+echo "screenshot: the box's shadow falls on the ground"

@@ -1,0 +1,30 @@
+// Where the sun's shadow map looks from: an orthographic view along the light that holds the part of
+// the camera's view nearer than a shadow distance, with room towards the sun for what casts into it.
+// The box is as wide as that part's bounding sphere, so it keeps its size as the camera turns, and
+// moves in whole texels of the map, so the shadows' edges stand still as the camera moves. No OpenGL.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+
+#include "render/frame_scene.h"
+
+namespace hd {
+
+struct ShadowView {
+  /// World to the light's clip space (-1..1 on each axis inside the box).
+  glm::mat4 viewProjection{1.0f};
+  /// The width of one texel of the map on the ground, world units.
+  float texelSize = 0.0f;
+  /// How far from the camera the shadows reach (the camera's far clip when that is nearer).
+  float distance = 0.0f;
+};
+
+/// How much further towards the sun than the view's sphere the box reaches, world units: walls, trees
+/// and roofs there still cast into the view.
+inline constexpr float kShadowCasterReach = 40.0f;
+
+/// The shadow view for `scene`'s camera and sun, holding the view out to `distance`, on a map of
+/// `mapSize` texels a side.
+ShadowView fitShadowView(const FrameScene& scene, float distance, int mapSize);
+
+}  // namespace hd
