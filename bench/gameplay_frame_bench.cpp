@@ -2,12 +2,15 @@
 // image (collectFrameScene and ShapeRenderer), the UI and the resolve, finished on the GPU (glFinish)
 // so a software renderer's threads are counted. Level 0 is started as its playthrough starts it (Go
 // clicked, the mother in the bedroom under her follow camera); N = 0 looks through that camera, N = 1
-// through the cutscene camera's wide shot of the house from the yard. The figure is the median frame.
+// through the cutscene camera's wide shot of the house from the yard. The figure is the median frame;
+// cpu_ms is the CPU time of all the process's threads per frame (the renderer's threads included),
+// which a busy machine does not inflate: on an idle one the frame takes about cpu_ms / LP_NUM_THREADS.
 // Needs a display: run it through scripts/bench-window (a virtual X server, Mesa's software renderer).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <sstream>
 #include <vector>
 
@@ -62,6 +65,14 @@ struct Screen {
   }
 };
 
+// CPU seconds used so far by every thread of the process: the main thread's and the software
+// renderer's. On a busy machine a frame's wall time grows with the others' load; this does not.
+double processSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double median(std::vector<double> v) {
   if (v.empty()) return 0.0;
   std::sort(v.begin(), v.end());
@@ -100,6 +111,7 @@ void gameplayFrame(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
   auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
   size_t shapes = 0;
+  const double cpuStart = processSeconds();
   for (auto _ : state) {
     const auto start = Clock::now();
     engine.runFrame(kFrameSeconds);
@@ -122,6 +134,7 @@ void gameplayFrame(benchmark::State& state) {
     resolveParts.push_back(since(part));
     frames.push_back(since(start));
   }
+  state.counters["cpu_ms"] = (processSeconds() - cpuStart) / static_cast<double>(frames.size()) * 1e3;
   state.counters["per_item"] = median(frames);
   state.counters["median_ms"] = median(frames) * 1e3;
   state.counters["engine_ms"] = median(engineParts) * 1e3;

@@ -42,6 +42,14 @@ void addShape(const Shape& shape, const glm::mat4& world, std::vector<ShapeDraw>
   }
 }
 
+// Whether a unit mesh drawn with `model` lies level and flat: its world box's half extents along each
+// axis are the sums of the model's columns' reach along it.
+bool lyingFlat(const glm::mat4& model) {
+  glm::vec3 extent(0.0f);
+  for (int c = 0; c < 3; ++c) extent += glm::abs(glm::vec3(model[c]));
+  return extent.y <= kFlatShare * std::min(extent.x, extent.z);
+}
+
 Color mix(Color a, Color b, float k) {
   return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a};
 }
@@ -168,6 +176,7 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
   looks.beginFrame(engine.time());
   for (const Ref<Shape>& shape : engine.findComponents<Shape>())
     if (shape->enabled()) addPosedShape(*shape, looks, scene.shapes);
+  for (ShapeDraw& d : scene.shapes) d.castsShadow = !lyingFlat(d.model);
   return scene;
 }
 

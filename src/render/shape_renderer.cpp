@@ -14,6 +14,10 @@ namespace hd {
 namespace {
 
 // Per shape (instanced): its model matrix at locations 2-5, its normal matrix at 6-8, its colour at 9.
+// Lighting is worked out per vertex: the light is directional, so on the flat faces of boxes, planes
+// and cylinders that is exact, and spheres are finely enough divided. Per pixel are only the shadow
+// lookup and the fog (by depth along the view, which the interpolation gets exactly), which keeps a
+// software renderer's cost per pixel low.
 constexpr const char* kVertexShader = R"(#version 330 core
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
@@ -23,63 +27,56 @@ layout(location = 9) in vec4 color;
 uniform mat4 viewProjection;
 uniform mat4 shadowMatrix;
 uniform vec3 lightDirection;
+uniform vec3 lightColor;
+uniform float ambient;
+uniform vec3 cameraPosition;
+uniform vec3 cameraForward;
 uniform float shadowOffset;
-out vec3 worldNormal;
-out vec3 worldPosition;
+out vec3 shaded;      // what the sky and the fill light give
+out vec3 sunlit;      // what the sun adds where it reaches
 out vec3 shadowCoord;
-flat out vec4 shapeColor;
+out float viewDepth;
 void main() {
   vec4 world = model * vec4(position, 1.0);
-  worldPosition = world.xyz;
-  worldNormal = normalMatrix * normal;
+  vec3 n = normalize(normalMatrix * normal);
+  float lambert = max(dot(n, -lightDirection), 0.0);
+  // Sky above, ground below: faces turned up get more of the ambient light than faces turned down,
+  // vertical ones exactly `ambient`; faces turned from the sun get a weak fill from the other side.
+  float sky = ambient * (1.0 + 0.3 * n.y);
+  float fill = 0.2 * max(dot(n, lightDirection), 0.0);
+  shaded = color.rgb * (sky + fill);
+  sunlit = color.rgb * lambert * lightColor;
   // Looked up a little off the surface, on its side towards the sun, so that a surface never shadows
   // itself (acne) and contacts stay shadowed (no gap under what stands on it).
-  vec3 n = normalize(worldNormal);
   vec3 towardsSun = dot(n, lightDirection) > 0.0 ? -n : n;
   shadowCoord = (shadowMatrix * vec4(world.xyz + towardsSun * shadowOffset, 1.0)).xyz;
-  shapeColor = color;
+  viewDepth = dot(world.xyz - cameraPosition, cameraForward);
   gl_Position = viewProjection * world;
 }
 )";
 
 constexpr const char* kFragmentShader = R"(#version 330 core
-in vec3 worldNormal;
-in vec3 worldPosition;
+in vec3 shaded;
+in vec3 sunlit;
 in vec3 shadowCoord;
-flat in vec4 shapeColor;
-uniform vec3 lightDirection;
-uniform vec3 lightColor;
-uniform float ambient;
-uniform vec3 cameraPosition;
+in float viewDepth;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
 uniform sampler2DShadow shadowMap;
 uniform bool shadowOn;
-uniform float shadowTexel;
 uniform vec2 shadowFade;
 out vec4 fragment;
-// How much of the sun reaches this point: four filtered looks at the shadow map around it (each one
-// compares 2 x 2 texels), fading to full sun towards the end of the shadow distance and outside the map.
-float sunlight(float cameraDistance) {
-  if (!shadowOn) return 1.0;
-  if (any(lessThan(shadowCoord, vec3(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) return 1.0;
-  float d = 0.75 * shadowTexel;
-  float lit = texture(shadowMap, shadowCoord + vec3(-d, -d, 0.0)) + texture(shadowMap, shadowCoord + vec3(d, -d, 0.0)) +
-              texture(shadowMap, shadowCoord + vec3(-d, d, 0.0)) + texture(shadowMap, shadowCoord + vec3(d, d, 0.0));
-  float fade = clamp((cameraDistance - shadowFade.x) / (shadowFade.y - shadowFade.x), 0.0, 1.0);
-  return mix(lit * 0.25, 1.0, fade);
+// How much of the sun reaches this point: one filtered look at the shadow map (it compares 2 x 2
+// texels, so edges blur over a texel), fading to full sun towards the end of the shadow distance and
+// outside the map.
+float sunlight() {
+  if (!shadowOn || any(lessThan(shadowCoord, vec3(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) return 1.0;
+  float fade = clamp((viewDepth - shadowFade.x) / (shadowFade.y - shadowFade.x), 0.0, 1.0);
+  return mix(texture(shadowMap, shadowCoord), 1.0, fade);
 }
 void main() {
-  vec3 n = normalize(worldNormal);
-  float lambert = max(dot(n, -lightDirection), 0.0);
-  float cameraDistance = distance(worldPosition, cameraPosition);
-  if (lambert > 0.0) lambert *= sunlight(cameraDistance);
-  // Sky above, ground below: faces turned up get more of the ambient light than faces turned down,
-  // vertical ones exactly `ambient`; faces turned from the sun get a weak fill from the other side.
-  float sky = ambient * (1.0 + 0.3 * n.y);
-  float fill = 0.2 * max(dot(n, lightDirection), 0.0);
-  vec3 lit = min(shapeColor.rgb * (vec3(sky + fill) + lambert * lightColor), vec3(1.0));
-  float fog = clamp((cameraDistance - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+  vec3 lit = min(shaded + sunlit * sunlight(), vec3(1.0));
+  float fog = clamp((viewDepth - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
   fragment = vec4(mix(lit, fogColor, fog), 1.0);
 }
 )";
@@ -161,7 +158,7 @@ ShapeRenderer::ShapeRenderer() {
   fogRange_ = at("fogRange");
   shadowMatrix_ = at("shadowMatrix");
   shadowOn_ = at("shadowOn");
-  shadowTexel_ = at("shadowTexel");
+  cameraForward_ = at("cameraForward");
   shadowOffset_ = at("shadowOffset");
   shadowFade_ = at("shadowFade");
   shadowSampler_ = at("shadowMap");
@@ -256,7 +253,14 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene) {
     const glm::vec3 at(scene.shapes[i].model[3]);
     distances_[i] = glm::dot(at - scene.cameraPosition, at - scene.cameraPosition);
   }
-  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) { return distances_[a] < distances_[b]; });
+  // Casters first, so the shadow pass draws the head of each mesh's instances.
+  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+    const bool castsA = scene.shapes[a].castsShadow, castsB = scene.shapes[b].castsShadow;
+    return castsA != castsB ? castsA : distances_[a] < distances_[b];
+  });
+  casters_.fill(0);
+  for (const ShapeDraw& shape : scene.shapes)
+    if (shape.castsShadow) ++casters_[static_cast<size_t>(shape.mesh)];
   std::array<int, 4> placed = first_;
   for (uint32_t i : order_) {
     const ShapeDraw& shape = scene.shapes[i];
@@ -284,11 +288,14 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene) {
   glBindVertexArray(0);
 }
 
-void ShapeRenderer::drawInstances() {
-  for (size_t m = 0; m < meshes_.size(); ++m) {
-    if (count_[m] == 0) continue;
+void ShapeRenderer::drawInstances(bool castersOnly) {
+  // Floors and the ground first: they are large, and the ground under a floor then fails the depth test.
+  for (UnitMesh kind : {UnitMesh::Plane, UnitMesh::Box, UnitMesh::Cylinder, UnitMesh::Sphere}) {
+    const auto m = static_cast<size_t>(kind);
+    const int count = castersOnly ? casters_[m] : count_[m];
+    if (count == 0) continue;
     glBindVertexArray(meshes_[m].vao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_INT, nullptr, count_[m]);
+    glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_INT, nullptr, count);
   }
   glBindVertexArray(0);
 }
@@ -315,7 +322,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun.viewProjection));
-    drawInstances();
+    drawInstances(true);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -329,19 +336,21 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUniform3fv(lightColor_, 1, glm::value_ptr(light));
   glUniform1f(ambient_, kAmbient);
   glUniform3fv(cameraPosition_, 1, glm::value_ptr(scene.cameraPosition));
+  // The camera's forward (+z) in the world: the view matrix's third row.
+  const glm::vec3 forward(scene.view[0][2], scene.view[1][2], scene.view[2][2]);
+  glUniform3fv(cameraForward_, 1, glm::value_ptr(glm::normalize(forward)));
   glUniform3f(fogColor_, kSkyColor.r, kSkyColor.g, kSkyColor.b);
   glUniform2f(fogRange_, scene.farClip * kFogStart, scene.farClip);
   // Clip space to the map's 0..1 texture and depth range.
   const glm::mat4 toMap = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
   glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(toMap * sun.viewProjection));
   glUniform1i(shadowOn_, shadows() ? 1 : 0);
-  glUniform1f(shadowTexel_, 1.0f / kShadowMapSize);
   glUniform1f(shadowOffset_, 1.5f * sun.texelSize);
   glUniform2f(shadowFade_, 0.9f * sun.distance, sun.distance);
   glUniform1i(shadowSampler_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  drawInstances();
+  drawInstances(false);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 }

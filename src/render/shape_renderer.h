@@ -20,10 +20,10 @@ inline constexpr Color kSkyColor{0.53f, 0.72f, 0.92f, 1.0f};
 inline constexpr float kAmbient = 0.35f;
 /// Fog starts at this share of the camera's far clip and is full at the far clip.
 inline constexpr float kFogStart = 0.4f;
-/// Shadows reach this far from the camera (world units), fading out over the last tenth.
-inline constexpr float kShadowDistance = 45.0f;
+/// Shadows reach this far from the camera (world units, along its view), fading out over the last tenth.
+inline constexpr float kShadowDistance = 30.0f;
 /// Texels a side of the shadow map.
-inline constexpr int kShadowMapSize = 2048;
+inline constexpr int kShadowMapSize = 1024;
 
 class ShapeRenderer {
  public:
@@ -48,11 +48,11 @@ class ShapeRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
   };
-  /// Fills the instance buffer with the shapes, grouped by mesh: `first_` and `count_` say where each
-  /// mesh's instances are.
+  /// Fills the instance buffer with the shapes, grouped by mesh, casters first, nearest first:
+  /// `first_`, `count_` and `casters_` say where each mesh's instances are.
   void uploadInstances(const FrameScene& scene);
-  /// Draws every mesh's instances with the program in use.
-  void drawInstances();
+  /// Draws every mesh's instances (or only those that cast shadows) with the program in use.
+  void drawInstances(bool castersOnly);
   void makeShadowMap();
 
   unsigned program_ = 0, depthProgram_ = 0;
@@ -61,12 +61,12 @@ class ShapeRenderer {
   std::vector<float> instanceData_;
   std::vector<uint32_t> order_;   // the shapes' draw order
   std::vector<float> distances_;  // squared, from the camera
-  std::array<int, 4> first_{}, count_{};
+  std::array<int, 4> first_{}, count_{}, casters_{};
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   std::string error_;
   // Uniform locations.
   int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1,
-      fogColor_ = -1, fogRange_ = -1, shadowMatrix_ = -1, shadowOn_ = -1, shadowTexel_ = -1, shadowOffset_ = -1,
+      fogColor_ = -1, fogRange_ = -1, shadowMatrix_ = -1, shadowOn_ = -1, cameraForward_ = -1, shadowOffset_ = -1,
       shadowFade_ = -1, shadowSampler_ = -1, depthViewProjection_ = -1;
 };
 
