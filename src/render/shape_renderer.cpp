@@ -235,17 +235,27 @@ ShapeRenderer::~ShapeRenderer() {
   if (depthProgram_) glDeleteProgram(depthProgram_);
 }
 
+// A shape's batch: its mesh, and whether its model mirrors it (which turns its triangles' winding round).
+size_t batchOf(const ShapeDraw& shape) {
+  return static_cast<size_t>(shape.mesh) * 2 + (glm::determinant(glm::mat3(shape.model)) < 0.0f ? 1 : 0);
+}
+
 void ShapeRenderer::uploadInstances(const FrameScene& scene) {
-  count_.fill(0);
-  for (const ShapeDraw& shape : scene.shapes) ++count_[static_cast<size_t>(shape.mesh)];
+  for (Batch& b : batches_) b = {};
+  for (const ShapeDraw& shape : scene.shapes) {
+    Batch& b = batches_[batchOf(shape)];
+    ++b.count;
+    if (shape.castsShadow) ++b.casters;
+  }
   int next = 0;
-  for (size_t m = 0; m < first_.size(); ++m) {
-    first_[m] = next;
-    next += count_[m];
+  for (Batch& b : batches_) {
+    b.first = next;
+    next += b.count;
   }
   instanceData_.resize(static_cast<size_t>(next) * kInstanceFloats);
-  // Nearest first within each mesh: what is hidden behind a nearer shape then fails the depth test
-  // before it is shaded, which a software renderer's time follows closely.
+  // Within a batch casters first (the shadow pass draws the head of it), then nearest first: what is
+  // hidden behind a nearer shape then fails the depth test before it is shaded, which a software
+  // renderer's time follows closely.
   order_.resize(scene.shapes.size());
   distances_.resize(scene.shapes.size());
   for (size_t i = 0; i < scene.shapes.size(); ++i) {
@@ -253,18 +263,15 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene) {
     const glm::vec3 at(scene.shapes[i].model[3]);
     distances_[i] = glm::dot(at - scene.cameraPosition, at - scene.cameraPosition);
   }
-  // Casters first, so the shadow pass draws the head of each mesh's instances.
   std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
     const bool castsA = scene.shapes[a].castsShadow, castsB = scene.shapes[b].castsShadow;
     return castsA != castsB ? castsA : distances_[a] < distances_[b];
   });
-  casters_.fill(0);
-  for (const ShapeDraw& shape : scene.shapes)
-    if (shape.castsShadow) ++casters_[static_cast<size_t>(shape.mesh)];
-  std::array<int, 4> placed = first_;
+  std::array<int, kBatches> placed{};
+  for (size_t b = 0; b < kBatches; ++b) placed[b] = batches_[b].first;
   for (uint32_t i : order_) {
     const ShapeDraw& shape = scene.shapes[i];
-    float* out = &instanceData_[static_cast<size_t>(placed[static_cast<size_t>(shape.mesh)]++) * kInstanceFloats];
+    float* out = &instanceData_[static_cast<size_t>(placed[batchOf(shape)]++) * kInstanceFloats];
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(shape.model)));
     std::memcpy(out, glm::value_ptr(shape.model), 16 * sizeof(float));
     std::memcpy(out + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
@@ -274,30 +281,41 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene) {
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                GL_STREAM_DRAW);
-  // Each mesh's instance attributes start at its first instance.
-  const GLsizei stride = kInstanceFloats * sizeof(float);
-  for (size_t m = 0; m < meshes_.size(); ++m) {
-    glBindVertexArray(meshes_[m].vao);
-    const size_t base = static_cast<size_t>(first_[m]) * stride;
-    auto at = [&](int floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
-    for (GLuint c = 0; c < 4; ++c) glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(4 * static_cast<int>(c)));
-    for (GLuint c = 0; c < 3; ++c)
-      glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + 3 * static_cast<int>(c)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
-  }
-  glBindVertexArray(0);
 }
 
-void ShapeRenderer::drawInstances(bool castersOnly) {
+void ShapeRenderer::drawInstances(bool castersOnly, bool leftHanded) {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
   // Floors and the ground first: they are large, and the ground under a floor then fails the depth test.
   for (UnitMesh kind : {UnitMesh::Plane, UnitMesh::Box, UnitMesh::Cylinder, UnitMesh::Sphere}) {
-    const auto m = static_cast<size_t>(kind);
-    const int count = castersOnly ? casters_[m] : count_[m];
-    if (count == 0) continue;
-    glBindVertexArray(meshes_[m].vao);
-    glDrawElementsInstanced(GL_TRIANGLES, meshes_[m].indexCount, GL_UNSIGNED_INT, nullptr, count);
+    const Mesh& mesh = meshes_[static_cast<size_t>(kind)];
+    // Closed meshes show only their faces turned to the camera; a plane shows both.
+    if (kind == UnitMesh::Plane)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    for (int mirrored = 0; mirrored < 2; ++mirrored) {
+      const Batch& b = batches_[static_cast<size_t>(kind) * 2 + static_cast<size_t>(mirrored)];
+      const int count = castersOnly ? b.casters : b.count;
+      if (count == 0) continue;
+      // Counter-clockwise from outside stays counter-clockwise on the screen through a right-handed view
+      // (the sun's) and turns clockwise through a left-handed one (the camera's, as the world is); a
+      // mirrored shape's triangles go the other way round again.
+      glFrontFace(mirrored == leftHanded ? GL_CCW : GL_CW);
+      glBindVertexArray(mesh.vao);
+      // The batch's instance attributes start at its first instance.
+      const size_t base = static_cast<size_t>(b.first) * stride;
+      auto at = [&](int floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
+      for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(4 * static_cast<int>(c)));
+      for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + 3 * static_cast<int>(c)));
+      glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    }
   }
   glBindVertexArray(0);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
 }
 
 void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
@@ -307,7 +325,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   if (!program_ || !scene.hasCamera) return;
 
   glEnable(GL_DEPTH_TEST);
-  glDisable(GL_CULL_FACE);
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
   uploadInstances(scene);
 
   // The shadow map: depth from the sun, pushed back by the surface's slope so lit faces clear it.
@@ -322,7 +340,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_);
     glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun.viewProjection));
-    drawInstances(true);
+    drawInstances(true, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -350,7 +368,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUniform1i(shadowSampler_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  drawInstances(false);
+  drawInstances(false, true);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 }

@@ -1,7 +1,8 @@
 // Draws a FrameScene into the bound framebuffer with OpenGL 3.3: the sky colour, then every shape lit
 // by one directional light (lambert plus ambient), shadowed by the shapes between it and the sun (a
 // shadow map, softened by filtering), and faded into the sky with distance. Shapes are drawn instanced,
-// one draw call per unit mesh and pass. Needs a current OpenGL context for its whole life.
+// one draw call per unit mesh and pass (two for a mesh some shapes mirror), closed meshes without the
+// faces turned away. Needs a current OpenGL context for its whole life.
 #pragma once
 
 #include <array>
@@ -48,11 +49,17 @@ class ShapeRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
   };
-  /// Fills the instance buffer with the shapes, grouped by mesh, casters first, nearest first:
-  /// `first_`, `count_` and `casters_` say where each mesh's instances are.
+  /// Where a batch's instances are in the instance buffer: shapes of one mesh, mirrored or not.
+  struct Batch {
+    int first = 0, count = 0, casters = 0;
+  };
+  static constexpr size_t kBatches = 8;  // 4 meshes × (as built, mirrored)
+  /// Fills the instance buffer with the shapes in batches (batchOf in the .cpp), casters first, nearest
+  /// first.
   void uploadInstances(const FrameScene& scene);
-  /// Draws every mesh's instances (or only those that cast shadows) with the program in use.
-  void drawInstances(bool castersOnly);
+  /// Draws every mesh's instances (or only those that cast shadows) with the program in use, through a
+  /// left-handed view (the camera's) or a right-handed one (the sun's).
+  void drawInstances(bool castersOnly, bool leftHanded);
   void makeShadowMap();
 
   unsigned program_ = 0, depthProgram_ = 0;
@@ -61,7 +68,7 @@ class ShapeRenderer {
   std::vector<float> instanceData_;
   std::vector<uint32_t> order_;   // the shapes' draw order
   std::vector<float> distances_;  // squared, from the camera
-  std::array<int, 4> first_{}, count_{}, casters_{};
+  std::array<Batch, kBatches> batches_{};
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   std::string error_;
   // Uniform locations.

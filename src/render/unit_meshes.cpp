@@ -10,7 +10,7 @@ namespace {
 constexpr int kAround = 32;  // segments around spheres and cylinders
 constexpr int kRings = 16;   // segments from pole to pole of a sphere
 
-// A flat quad with corners c0..c3 in order around `normal`, triangles facing it.
+// A flat quad with corners c0..c3 counter-clockwise seen from the side `normal` points to.
 void addQuad(MeshData& m, glm::vec3 c0, glm::vec3 c1, glm::vec3 c2, glm::vec3 c3, glm::vec3 normal) {
   const auto base = static_cast<uint32_t>(m.vertices.size());
   for (glm::vec3 c : {c0, c1, c2, c3}) m.vertices.push_back({c, normal});
@@ -27,7 +27,11 @@ MeshData box() {
       u[(axis + 1) % 3] = h;
       v[(axis + 2) % 3] = h;
       const glm::vec3 c = n * h;
-      addQuad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      // u × v is +axis: on the faces turned the other way the corners go round the other way.
+      if (sign > 0)
+        addQuad(m, c - u - v, c + u - v, c + u + v, c - u + v, n);
+      else
+        addQuad(m, c - u - v, c - u + v, c + u + v, c + u - v, n);
     }
   return m;
 }
@@ -52,7 +56,7 @@ MeshData sphere() {
   for (uint32_t r = 0; r < kRings; ++r)
     for (uint32_t i = 0; i < kAround; ++i) {
       const uint32_t a = r * row + i, b = a + row;
-      m.indices.insert(m.indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+      m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
   return m;
 }
@@ -73,14 +77,18 @@ MeshData cylinder() {
     const glm::vec3 n(0.0f, y * 2, 0.0f);
     m.vertices.push_back({{0.0f, y, 0.0f}, n});
     for (int i = 0; i <= kAround; ++i) m.vertices.push_back({around(i, 0.5f, y), n});
-    for (uint32_t i = 0; i < kAround; ++i) m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+    for (uint32_t i = 0; i < kAround; ++i)
+      if (y < 0)
+        m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
+      else
+        m.indices.insert(m.indices.end(), {centre, centre + 2 + i, centre + 1 + i});
   }
   return m;
 }
 
 MeshData plane() {
   MeshData m;
-  addQuad(m, {-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
+  addQuad(m, {-0.5f, 0, -0.5f}, {-0.5f, 0, 0.5f}, {0.5f, 0, 0.5f}, {0.5f, 0, -0.5f}, {0, 1, 0});
   return m;
 }
 

@@ -1,6 +1,6 @@
 // The geometry of the unit meshes shapes are drawn with (frame_scene.h), built on the CPU: positions
-// and outward normals, indexed triangles. The renderer draws both faces, so the triangles' winding is
-// not relied on.
+// and outward normals, indexed triangles wound counter-clockwise seen from outside (the cross product
+// of their first two edges points out), so the renderer can leave out the faces turned away.
 #pragma once
 
 #include <cstdint>
