@@ -70,9 +70,9 @@ out vec4 fragment;
 // texels, so edges blur over a texel), fading to full sun towards the end of the shadow distance and
 // outside the map.
 float sunlight() {
-  if (!shadowOn || any(lessThan(shadowCoord, vec3(0.0))) || any(greaterThan(shadowCoord, vec3(1.0)))) return 1.0;
+  if (!shadowOn) return 1.0;
   float fade = clamp((viewDepth - shadowFade.x) / (shadowFade.y - shadowFade.x), 0.0, 1.0);
-  return mix(texture(shadowMap, shadowCoord), 1.0, fade);
+  return mix(texture(shadowMap, vec3(shadowCoord.xy, min(shadowCoord.z, 1.0))), 1.0, fade);
 }
 void main() {
   vec3 lit = min(shaded + sunlit * sunlight(), vec3(1.0));
@@ -201,8 +201,11 @@ void ShapeRenderer::makeShadowMap() {
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  // Outside the map everything is in the sun: its border is as far from the sun as depth goes.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float farthest[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
   glBindTexture(GL_TEXTURE_2D, 0);
