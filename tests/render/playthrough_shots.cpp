@@ -1,0 +1,97 @@
+// Draws a scenario script's run as a player would see it: the script is played as `homeday run` plays
+// it (fixed 1/60 s frames, the game's content), and after each command that runs frames the frame is
+// drawn as the window draws it (the 3D image, then the UI) and written to OUT/NNN-LINE-COMMAND.png.
+// For looking at the game's image along its playthroughs without clicking through them; needs a
+// display (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 where there is none).
+// Usage: render_playthrough_shots CONTENT SCRIPT OUT [WIDTHxHEIGHT]
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <set>
+#include <sstream>
+
+#include "app/command_options.h"
+#include "app/input_commands.h"
+#include "app/scenario_runner.h"
+#include "app/scenario_script.h"
+#include "core/game_statics.h"
+#include "core/game_types.h"
+#include "platform/engine.h"
+#include "platform/temp_folder.h"
+#include "render/frame_scene.h"
+#include "render/png_file.h"
+#include "render/render_target.h"
+#include "render/shape_renderer.h"
+#include "render/ui_layout.h"
+#include "render/ui_renderer.h"
+#include "render/window.h"
+
+int main(int argc, char** argv) {
+  int width = 1280, height = 720;
+  if (argc < 4 || (argc > 4 && !hd::parseWindowSize(argv[4], width, height))) {
+    std::cerr << "usage: " << argv[0] << " CONTENT SCRIPT OUT [WIDTHxHEIGHT]\n";
+    return 2;
+  }
+  std::ifstream in(argv[2]);
+  std::stringstream text;
+  text << in.rdbuf();
+  hd::ScenarioScript script;
+  std::string error;
+  if (!in || !hd::parseScenarioScript(text.str(), argv[2], script, error)) {
+    std::cerr << (error.empty() ? std::string(argv[2]) + ": cannot be read" : error) << "\n";
+    return 2;
+  }
+  const std::filesystem::path out = argv[3];
+  std::filesystem::create_directories(out);
+
+  std::unique_ptr<hd::Window> window = hd::Window::open({"Homeday shots", width, height, true}, error);
+  if (!window) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  hd::ShapeRenderer renderer;
+  hd::UiRenderer ui;
+  hd::RenderTarget target;
+  hd::FrameLooks looks;
+
+  game::registerGameTypes();
+  game::resetGameStatics();
+  hd::TempFolder data("hd-shots");
+  hd::CommandOptions options;
+  options.contentDir = argv[1];
+  hd::Engine engine;
+  std::ostringstream log;
+  hd::ScenarioRunner runner(engine, log);
+  hd::addInputCommands(runner);
+  if (!hd::setUpGameEngine(engine, options, data.path(), true, std::cerr)) return 1;
+  runner.setFirstScene(engine.app().config().firstScene);
+
+  const std::set<std::string> runsFrames{"start", "frames", "seconds", "click", "move", "drive", "button",
+                                         "teleport", "until-log"};
+  int shot = 0;
+  for (const hd::ScenarioCommand& command : script.commands) {
+    hd::ScenarioScript one{script.file, {command}};
+    if (runner.run(one) != hd::ScenarioStatus::Passed) {
+      std::cerr << log.str();
+      return 1;
+    }
+    if (!runsFrames.contains(command.name)) continue;
+    target.resize(width, height);
+    target.bindForDrawing();
+    renderer.draw(hd::collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks), width,
+                  height);
+    ui.draw(hd::layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
+                         static_cast<float>(height) / 720.0f),
+            width, height);
+    target.resolve();
+    const auto file = out / fmt::format("{:03}-{:03}-{}.png", ++shot, command.line, command.name);
+    if (!hd::writePng(file, width, height, target.readPixels(), error)) {
+      std::cerr << error << "\n";
+      return 1;
+    }
+  }
+  std::cout << shot << " shots in " << out.string() << "\n";
+  return 0;
+}
