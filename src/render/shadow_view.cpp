@@ -8,13 +8,15 @@
 
 namespace hd {
 
-ShadowView fitShadowView(const FrameScene& scene, float distance, int mapSize) {
+ShadowView fitShadowView(const FrameScene& scene, float from, float to, int mapSize) {
   ShadowView out;
-  out.distance = std::clamp(distance, scene.nearClip, scene.farClip);
-  // The corners of the view between the near clip and the shadow distance: along each edge of the
-  // frustum, from its near corner towards its far one, the depth grows in step.
+  out.distance = std::clamp(to, scene.nearClip, scene.farClip);
+  // The corners of the slice: along each edge of the frustum, from its near corner towards its far
+  // one, the depth grows in step.
   const glm::mat4 toWorld = glm::inverse(scene.projection * scene.view);
-  const float t = (out.distance - scene.nearClip) / (scene.farClip - scene.nearClip);
+  const float span = scene.farClip - scene.nearClip;
+  const float t0 = (std::clamp(from, scene.nearClip, out.distance) - scene.nearClip) / span;
+  const float t = (out.distance - scene.nearClip) / span;
   glm::vec3 corners[8];
   int n = 0;
   for (float x : {-1.0f, 1.0f})
@@ -23,7 +25,7 @@ ShadowView fitShadowView(const FrameScene& scene, float distance, int mapSize) {
       const glm::vec4 farH = toWorld * glm::vec4(x, y, 1.0f, 1.0f);
       const glm::vec3 nearC = glm::vec3(nearH) / nearH.w;
       const glm::vec3 farC = glm::vec3(farH) / farH.w;
-      corners[n++] = nearC;
+      corners[n++] = nearC + (farC - nearC) * t0;
       corners[n++] = nearC + (farC - nearC) * t;
     }
   glm::vec3 centre(0.0f);

@@ -1,5 +1,6 @@
-// Where the sun's shadow map looks from: an orthographic view along the light that holds the part of
-// the camera's view nearer than a shadow distance, with room towards the sun for what casts into it.
+// Where one of the sun's shadow maps looks from: an orthographic view along the light that holds a
+// slice of the camera's view (between two distances along it), with room towards the sun for what
+// casts into it.
 // The box is as wide as that part's bounding sphere, so it keeps its size as the camera turns, and
 // moves in whole texels of the map, so the shadows' edges stand still as the camera moves. No OpenGL.
 #pragma once
@@ -15,7 +16,7 @@ struct ShadowView {
   glm::mat4 viewProjection{1.0f};
   /// The width of one texel of the map on the ground, world units.
   float texelSize = 0.0f;
-  /// How far from the camera the shadows reach (the camera's far clip when that is nearer).
+  /// How far from the camera the slice reaches (the camera's far clip when that is nearer).
   float distance = 0.0f;
 };
 
@@ -23,8 +24,8 @@ struct ShadowView {
 /// and roofs there still cast into the view.
 inline constexpr float kShadowCasterReach = 40.0f;
 
-/// The shadow view for `scene`'s camera and sun, holding the view out to `distance`, on a map of
-/// `mapSize` texels a side.
-ShadowView fitShadowView(const FrameScene& scene, float distance, int mapSize);
+/// The shadow view for `scene`'s camera and sun, holding the view from `from` to `to` along it (each
+/// kept within the clip distances), on a map of `mapSize` texels a side.
+ShadowView fitShadowView(const FrameScene& scene, float from, float to, int mapSize);
 
 }  // namespace hd

@@ -25,16 +25,17 @@ layout(location = 2) in mat4 model;
 layout(location = 6) in mat3 normalMatrix;
 layout(location = 9) in vec4 color;
 uniform mat4 viewProjection;
-uniform mat4 shadowMatrix;
+uniform mat4 shadowMatrix[2];
 uniform vec3 lightDirection;
 uniform vec3 lightColor;
 uniform float ambient;
 uniform vec3 cameraPosition;
 uniform vec3 cameraForward;
-uniform float shadowOffset;
+uniform vec2 shadowOffset;
 out vec3 shaded;      // what the sky and the fill light give
 out vec3 sunlit;      // what the sun adds where it reaches
-out vec3 shadowCoord;
+out vec3 nearShadow;  // where the point is in each shadow map
+out vec3 farShadow;
 out float viewDepth;
 void main() {
   vec4 world = model * vec4(position, 1.0);
@@ -43,13 +44,16 @@ void main() {
   // Sky above, ground below: faces turned up get more of the ambient light than faces turned down,
   // vertical ones exactly `ambient`; faces turned from the sun get a weak fill from the other side.
   float sky = ambient * (1.0 + 0.3 * n.y);
-  float fill = 0.2 * max(dot(n, lightDirection), 0.0);
+  float fill = 0.35 * max(dot(n, lightDirection), 0.0);
   shaded = color.rgb * (sky + fill);
   sunlit = color.rgb * lambert * lightColor;
   // Looked up a little off the surface, on its side towards the sun, so that a surface never shadows
   // itself (acne) and contacts stay shadowed (no gap under what stands on it).
+  // Further where the sun grazes the surface, where a texel of the map spans more of its depth.
   vec3 towardsSun = dot(n, lightDirection) > 0.0 ? -n : n;
-  shadowCoord = (shadowMatrix * vec4(world.xyz + towardsSun * shadowOffset, 1.0)).xyz;
+  vec3 offset = towardsSun * (0.5 + 1.5 * (1.0 - abs(dot(n, lightDirection))));
+  nearShadow = (shadowMatrix[0] * vec4(world.xyz + offset * shadowOffset.x, 1.0)).xyz;
+  farShadow = (shadowMatrix[1] * vec4(world.xyz + offset * shadowOffset.y, 1.0)).xyz;
   viewDepth = dot(world.xyz - cameraPosition, cameraForward);
   gl_Position = viewProjection * world;
 }
@@ -58,21 +62,26 @@ void main() {
 constexpr const char* kFragmentShader = R"(#version 330 core
 in vec3 shaded;
 in vec3 sunlit;
-in vec3 shadowCoord;
+in vec3 nearShadow;
+in vec3 farShadow;
 in float viewDepth;
 uniform vec3 fogColor;
 uniform vec2 fogRange;
 uniform sampler2DShadow shadowMap;
 uniform bool shadowOn;
+uniform float shadowSplit;
+uniform float shadowLight;
 uniform vec2 shadowFade;
 out vec4 fragment;
-// How much of the sun reaches this point: one filtered look at the shadow map (it compares 2 x 2
-// texels, so edges blur over a texel), fading to full sun towards the end of the shadow distance and
-// outside the map.
+// How much of the sun reaches this point: one filtered look at the shadow map of its distance (it
+// compares 2 x 2 texels, so edges blur over a texel), kShadowLight of it in full shadow, fading to full
+// sun towards the end of the shadow distance; outside the maps is sun.
 float sunlight() {
   if (!shadowOn) return 1.0;
   float fade = clamp((viewDepth - shadowFade.x) / (shadowFade.y - shadowFade.x), 0.0, 1.0);
-  return mix(texture(shadowMap, vec3(shadowCoord.xy, min(shadowCoord.z, 1.0))), 1.0, fade);
+  vec3 at = viewDepth < shadowSplit ? nearShadow : farShadow;
+  float sun = mix(shadowLight, 1.0, texture(shadowMap, vec3(at.xy, min(at.z, 1.0))));
+  return mix(sun, 1.0, fade);
 }
 void main() {
   vec3 lit = min(shaded + sunlit * sunlight(), vec3(1.0));
@@ -161,6 +170,8 @@ ShapeRenderer::ShapeRenderer() {
   cameraForward_ = at("cameraForward");
   shadowOffset_ = at("shadowOffset");
   shadowFade_ = at("shadowFade");
+  shadowSplit_ = at("shadowSplit");
+  shadowLight_ = at("shadowLight");
   shadowSampler_ = at("shadowMap");
   depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
 
@@ -197,7 +208,7 @@ ShapeRenderer::ShapeRenderer() {
 void ShapeRenderer::makeShadowMap() {
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 2 * kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -331,19 +342,24 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   uploadInstances(scene);
 
-  // The shadow map: depth from the sun, pushed back by the surface's slope so lit faces clear it.
-  const ShadowView sun = fitShadowView(scene, kShadowDistance, kShadowMapSize);
+  // The shadow maps, side by side in one texture: depth from the sun over the near part of the view
+  // and over all of the shadow distance, pushed back by the surface's slope so lit faces clear it.
+  const ShadowView sun[2] = {fitShadowView(scene, 0.0f, kShadowSplit, kShadowMapSize),
+                             fitShadowView(scene, 0.0f, kShadowDistance, kShadowMapSize)};
   if (shadows()) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, 2 * kShadowMapSize, kShadowMapSize);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_);
-    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun.viewProjection));
-    drawInstances(true, false);
+    for (int i = 0; i < 2; ++i) {
+      glViewport(i * kShadowMapSize, 0, kShadowMapSize, kShadowMapSize);
+      glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun[i].viewProjection));
+      drawInstances(true, false);
+    }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
@@ -362,12 +378,18 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUniform3fv(cameraForward_, 1, glm::value_ptr(glm::normalize(forward)));
   glUniform3f(fogColor_, kSkyColor.r, kSkyColor.g, kSkyColor.b);
   glUniform2f(fogRange_, scene.farClip * kFogStart, scene.farClip);
-  // Clip space to the map's 0..1 texture and depth range.
-  const glm::mat4 toMap = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)), glm::vec3(0.5f));
-  glUniformMatrix4fv(shadowMatrix_, 1, GL_FALSE, glm::value_ptr(toMap * sun.viewProjection));
+  // Clip space to each map's half of the texture and to the 0..1 depth range.
+  glm::mat4 toMaps[2];
+  for (int i = 0; i < 2; ++i)
+    toMaps[i] = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f * static_cast<float>(i) + 0.25f, 0.5f, 0.5f)),
+                           glm::vec3(0.25f, 0.5f, 0.5f)) *
+                sun[i].viewProjection;
+  glUniformMatrix4fv(shadowMatrix_, 2, GL_FALSE, glm::value_ptr(toMaps[0]));
   glUniform1i(shadowOn_, shadows() ? 1 : 0);
-  glUniform1f(shadowOffset_, 1.5f * sun.texelSize);
-  glUniform2f(shadowFade_, 0.9f * sun.distance, sun.distance);
+  glUniform2f(shadowOffset_, 1.5f * sun[0].texelSize, 1.5f * sun[1].texelSize);
+  glUniform1f(shadowSplit_, 0.95f * kShadowSplit);
+  glUniform1f(shadowLight_, kShadowLight);
+  glUniform2f(shadowFade_, 0.9f * sun[1].distance, sun[1].distance);
   glUniform1i(shadowSampler_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);

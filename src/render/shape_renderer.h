@@ -23,7 +23,11 @@ inline constexpr float kAmbient = 0.35f;
 inline constexpr float kFogStart = 0.4f;
 /// Shadows reach this far from the camera (world units, along its view), fading out over the last tenth.
 inline constexpr float kShadowDistance = 30.0f;
-/// Texels a side of the shadow map.
+/// Share of the sun's light that still reaches a place in shadow (the sky's light around the sun).
+inline constexpr float kShadowLight = 0.25f;
+/// Within this distance along the view shadows come from a second, finer map of the near part.
+inline constexpr float kShadowSplit = 8.0f;
+/// Texels a side of each of the two shadow maps.
 inline constexpr int kShadowMapSize = 1024;
 
 class ShapeRenderer {
@@ -74,7 +78,7 @@ class ShapeRenderer {
   // Uniform locations.
   int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1,
       fogColor_ = -1, fogRange_ = -1, shadowMatrix_ = -1, shadowOn_ = -1, cameraForward_ = -1, shadowOffset_ = -1,
-      shadowFade_ = -1, shadowSampler_ = -1, depthViewProjection_ = -1;
+      shadowFade_ = -1, shadowSplit_ = -1, shadowLight_ = -1, shadowSampler_ = -1, depthViewProjection_ = -1;
 };
 
 }  // namespace hd

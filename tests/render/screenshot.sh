@@ -7,8 +7,9 @@
 # panel of (0.2, 0.4, 0.8) (51, 102, 204) anchored to the top right with a label along its bottom, and a
 # white one of the same size at the top left under a canvas group of alpha 0.5, so half sky: (195, 220, 245).
 # Then the shadow fixture (tests/render/yard): a grey (0.6) ground plane lit by a sun of intensity 1 at
-# 50 degrees, so 0.6 × (0.35 × 1.3 + sin 50°) = 187 where the sun reaches it and 0.6 × 0.35 × 1.3 = 70
-# (the ambient light alone) in the shadow of the white box standing on it.
+# 50 degrees, so 0.6 × (0.35 × 1.3 + sin 50°) = 187 where the sun reaches it and
+# 0.6 × (0.35 × 1.3 + 0.25 × sin 50°) = 99 (the ambient light and a quarter of the sun) in the shadow
+# of the white box standing on it.
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
 set -euo pipefail
 homeday=$1
@@ -46,6 +47,6 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   "$homeday" --content "$src/tests/render/yard" --data-dir "$out/data" \
   --screenshot "$out/yard.png" --frames 3 --size 320x240 </dev/null
 "$check" "$out/yard.png" 320x240 3 \
-  0.625,0.6=70,70,70 0.62,0.58=70,70,70 \
+  0.625,0.6=99,99,99 0.62,0.58=99,99,99 \
   0.8,0.8=187,187,187 0.9,0.55=187,187,187 0.5,0.75=187,187,187 0.75,0.45=187,187,187
 echo "screenshot: the box's shadow falls on the ground"

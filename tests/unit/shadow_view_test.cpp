@@ -34,7 +34,7 @@ bool inside(glm::vec3 ndc) { return std::abs(ndc.x) <= 1 && std::abs(ndc.y) <= 1
 
 TEST(ShadowView, HoldsTheViewOutToTheShadowDistanceAndWhatCastsIntoIt) {
   const hd::FrameScene s = sceneAt({0, 2, 0});
-  const hd::ShadowView v = hd::fitShadowView(s, 45.0f, 2048);
+  const hd::ShadowView v = hd::fitShadowView(s, 0.0f, 45.0f, 2048);
   EXPECT_FLOAT_EQ(v.distance, 45.0f);
   const float tanY = std::tan(glm::radians(30.0f)), tanX = tanY * 16 / 9;
   for (float d : {0.3f, 10.0f, 44.9f})
@@ -48,12 +48,24 @@ TEST(ShadowView, HoldsTheViewOutToTheShadowDistanceAndWhatCastsIntoIt) {
   // A sphere of the view's part: at most a diameter of some 2 × 0.6 × 45 across 2048 texels.
   EXPECT_GT(v.texelSize, 0.01f);
   EXPECT_LT(v.texelSize, 0.06f);
-  EXPECT_FLOAT_EQ(hd::fitShadowView(s, 500.0f, 2048).distance, 200.0f) << "never past the far clip";
+  EXPECT_FLOAT_EQ(hd::fitShadowView(s, 0.0f, 500.0f, 2048).distance, 200.0f) << "never past the far clip";
+}
+
+TEST(ShadowView, ANearSliceIsSmallerAndSharperThanTheWholeReach) {
+  const hd::FrameScene s = sceneAt({0, 2, 0});
+  const hd::ShadowView near = hd::fitShadowView(s, 0.0f, 8.0f, 1024);
+  const hd::ShadowView far = hd::fitShadowView(s, 0.0f, 30.0f, 1024);
+  EXPECT_LT(near.texelSize * 3, far.texelSize);
+  EXPECT_TRUE(inside(inLight(near, s.cameraPosition + glm::vec3(0, 0, 7.9f))));
+  EXPECT_FALSE(inside(inLight(near, s.cameraPosition + glm::vec3(0, 0, 20))));
+  const hd::ShadowView slice = hd::fitShadowView(s, 20.0f, 30.0f, 1024);
+  EXPECT_FALSE(inside(inLight(slice, s.cameraPosition + glm::vec3(0, 0, 1)))) << "a slice starts where it is told";
+  EXPECT_TRUE(inside(inLight(slice, s.cameraPosition + glm::vec3(0, 0, 25))));
 }
 
 TEST(ShadowView, MovesInWholeTexelsAndKeepsItsSizeAsTheCameraTurns) {
-  const hd::ShadowView a = hd::fitShadowView(sceneAt({0, 2, 0}), 45.0f, 1024);
-  const hd::ShadowView b = hd::fitShadowView(sceneAt({0.013f, 2, 0.007f}), 45.0f, 1024);
+  const hd::ShadowView a = hd::fitShadowView(sceneAt({0, 2, 0}), 0.0f, 45.0f, 1024);
+  const hd::ShadowView b = hd::fitShadowView(sceneAt({0.013f, 2, 0.007f}), 0.0f, 45.0f, 1024);
   EXPECT_FLOAT_EQ(a.texelSize, b.texelSize);
   // A fixed point lands on the same place within a texel, shifted by whole texels (NDC: 2 / 1024 each).
   const glm::vec3 p(3, 0, 12);
@@ -62,7 +74,7 @@ TEST(ShadowView, MovesInWholeTexelsAndKeepsItsSizeAsTheCameraTurns) {
 
   hd::FrameScene turned = sceneAt({0, 2, 0});
   turned.view = glm::rotate(glm::mat4(1.0f), glm::radians(70.0f), glm::vec3(0, 1, 0)) * turned.view;
-  EXPECT_NEAR(hd::fitShadowView(turned, 45.0f, 1024).texelSize, a.texelSize, 1e-5f);
+  EXPECT_NEAR(hd::fitShadowView(turned, 0.0f, 45.0f, 1024).texelSize, a.texelSize, 1e-5f);
 }
 
 }  // namespace
