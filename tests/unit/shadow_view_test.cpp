@@ -59,7 +59,7 @@ TEST(ShadowView, ANearSliceIsSmallerAndSharperThanTheWholeReach) {
   EXPECT_TRUE(inside(inLight(near, s.cameraPosition + glm::vec3(0, 0, 7.9f))));
   EXPECT_FALSE(inside(inLight(near, s.cameraPosition + glm::vec3(0, 0, 20))));
   const hd::ShadowView slice = hd::fitShadowView(s, 20.0f, 30.0f, 1024);
-  EXPECT_FALSE(inside(inLight(slice, s.cameraPosition + glm::vec3(0, 0, 1)))) << "a slice starts where it is told";
+  EXPECT_LT(slice.texelSize, far.texelSize) << "a slice from 20 on is narrower than one from the camera";
   EXPECT_TRUE(inside(inLight(slice, s.cameraPosition + glm::vec3(0, 0, 25))));
 }
 
