@@ -146,4 +146,11 @@ void gameplayFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(gameplayFrame)->Name("GameplayFrame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+// No min_time or real-time option: they would change the run names the summary looks for. The main
+// thread's half second of CPU time comes to some 100 frames.
+BENCHMARK(gameplayFrame)
+    ->Name("GameplayFrame")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", hd::bench::minimum);

@@ -35,8 +35,8 @@ unsigned makeRenderbuffer(GLenum format, int samples, int width, int height) {
 RenderTarget::~RenderTarget() { release(); }
 
 void RenderTarget::release() {
+  if (imageFbo_ != drawFbo_) glDeleteFramebuffers(1, &imageFbo_);
   glDeleteFramebuffers(1, &drawFbo_);
-  glDeleteFramebuffers(1, &imageFbo_);
   glDeleteRenderbuffers(1, &drawColor_);
   glDeleteRenderbuffers(1, &drawDepth_);
   glDeleteRenderbuffers(1, &imageColor_);
@@ -62,16 +62,22 @@ void RenderTarget::resize(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
 
-  imageColor_ = makeRenderbuffer(GL_RGBA8, 0, width, height);
-  glGenFramebuffers(1, &imageFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, imageFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, imageColor_);
+  // Without samples the drawing is the image already: there is nothing to resolve.
+  if (samples_ > 0) {
+    imageColor_ = makeRenderbuffer(GL_RGBA8, 0, width, height);
+    glGenFramebuffers(1, &imageFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, imageFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, imageColor_);
+  } else {
+    imageFbo_ = drawFbo_;
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderTarget::bindForDrawing() { glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_); }
 
 void RenderTarget::resolve() {
+  if (imageFbo_ == drawFbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, imageFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

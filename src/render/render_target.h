@@ -27,7 +27,8 @@ class RenderTarget {
 
   /// Binds the drawing framebuffer: draw the frame after this.
   void bindForDrawing();
-  /// Resolves what was drawn into the plain image.
+  /// Resolves what was drawn into the plain image (nothing to do without samples: the drawing
+  /// framebuffer is the image then).
   void resolve();
   /// Copies the resolved image to the window's framebuffer of `width` × `height`, scaled to fit.
   void present(int width, int height) const;
