@@ -1,13 +1,13 @@
 #include "render/shape_renderer.h"
 
 #include <algorithm>
-#include <cstring>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "render/gl.h"
 #include "render/shadow_view.h"
+#include "render/view_culling.h"
 #include "render/unit_meshes.h"
 
 namespace hd {
@@ -254,50 +254,49 @@ size_t batchOf(const ShapeDraw& shape) {
   return static_cast<size_t>(shape.mesh) * 2 + (glm::determinant(glm::mat3(shape.model)) < 0.0f ? 1 : 0);
 }
 
-void ShapeRenderer::uploadInstances(const FrameScene& scene) {
-  for (Batch& b : batches_) b = {};
-  for (const ShapeDraw& shape : scene.shapes) {
-    Batch& b = batches_[batchOf(shape)];
-    ++b.count;
-    if (shape.castsShadow) ++b.casters;
-  }
-  int next = 0;
-  for (Batch& b : batches_) {
-    b.first = next;
-    next += b.count;
-  }
-  instanceData_.resize(static_cast<size_t>(next) * kInstanceFloats);
-  // Within a batch casters first (the shadow pass draws the head of it), then nearest first: what is
-  // hidden behind a nearer shape then fails the depth test before it is shaded, which a software
-  // renderer's time follows closely.
-  order_.resize(scene.shapes.size());
+void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<glm::mat4, kPasses>& views) {
   distances_.resize(scene.shapes.size());
   for (size_t i = 0; i < scene.shapes.size(); ++i) {
-    order_[i] = static_cast<uint32_t>(i);
     const glm::vec3 at(scene.shapes[i].model[3]);
     distances_[i] = glm::dot(at - scene.cameraPosition, at - scene.cameraPosition);
   }
-  std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-    const bool castsA = scene.shapes[a].castsShadow, castsB = scene.shapes[b].castsShadow;
-    return castsA != castsB ? castsA : distances_[a] < distances_[b];
-  });
-  std::array<int, kBatches> placed{};
-  for (size_t b = 0; b < kBatches; ++b) placed[b] = batches_[b].first;
-  for (uint32_t i : order_) {
-    const ShapeDraw& shape = scene.shapes[i];
-    float* out = &instanceData_[static_cast<size_t>(placed[batchOf(shape)]++) * kInstanceFloats];
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(shape.model)));
-    std::memcpy(out, glm::value_ptr(shape.model), 16 * sizeof(float));
-    std::memcpy(out + 16, glm::value_ptr(normalMatrix), 9 * sizeof(float));
-    const float color[4] = {shape.color.r, shape.color.g, shape.color.b, shape.color.a};
-    std::memcpy(out + 25, color, sizeof color);
+  // Each pass gets its own run of instances: what its view may show (of the casters, for the sun's),
+  // in batches, nearest first within a batch: what is hidden behind a nearer shape then fails the depth
+  // test before it is shaded, which a software renderer's time follows closely.
+  instanceData_.clear();
+  int next = 0;
+  for (size_t pass = 0; pass < kPasses; ++pass) {
+    const ViewVolume volume(views[pass]);
+    order_.clear();
+    for (size_t i = 0; i < scene.shapes.size(); ++i) {
+      const ShapeDraw& shape = scene.shapes[i];
+      if ((pass == kCameraPass || shape.castsShadow) && volume.mayContainUnitMesh(shape.model))
+        order_.push_back(static_cast<uint32_t>(i));
+    }
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+      const size_t batchA = batchOf(scene.shapes[a]), batchB = batchOf(scene.shapes[b]);
+      return batchA != batchB ? batchA < batchB : distances_[a] < distances_[b];
+    });
+    for (Batch& b : batches_[pass]) b = {next, 0};
+    for (uint32_t i : order_) {
+      const ShapeDraw& shape = scene.shapes[i];
+      Batch& b = batches_[pass][batchOf(shape)];
+      if (b.count++ == 0) b.first = next;
+      ++next;
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(shape.model)));
+      const float* m = glm::value_ptr(shape.model);
+      const float* n = glm::value_ptr(normalMatrix);
+      instanceData_.insert(instanceData_.end(), m, m + 16);
+      instanceData_.insert(instanceData_.end(), n, n + 9);
+      instanceData_.insert(instanceData_.end(), {shape.color.r, shape.color.g, shape.color.b, shape.color.a});
+    }
   }
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
                GL_STREAM_DRAW);
 }
 
-void ShapeRenderer::drawInstances(bool castersOnly, bool leftHanded) {
+void ShapeRenderer::drawInstances(size_t pass, bool leftHanded) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   // Floors and the ground first: they are large, and the ground under a floor then fails the depth test.
   for (UnitMesh kind : {UnitMesh::Plane, UnitMesh::Box, UnitMesh::Cylinder, UnitMesh::Sphere}) {
@@ -308,9 +307,8 @@ void ShapeRenderer::drawInstances(bool castersOnly, bool leftHanded) {
     else
       glEnable(GL_CULL_FACE);
     for (int mirrored = 0; mirrored < 2; ++mirrored) {
-      const Batch& b = batches_[static_cast<size_t>(kind) * 2 + static_cast<size_t>(mirrored)];
-      const int count = castersOnly ? b.casters : b.count;
-      if (count == 0) continue;
+      const Batch& b = batches_[pass][static_cast<size_t>(kind) * 2 + static_cast<size_t>(mirrored)];
+      if (b.count == 0) continue;
       // Counter-clockwise from outside stays counter-clockwise on the screen through a right-handed view
       // (the sun's) and turns clockwise through a left-handed one (the camera's, as the world is); a
       // mirrored shape's triangles go the other way round again.
@@ -324,7 +322,7 @@ void ShapeRenderer::drawInstances(bool castersOnly, bool leftHanded) {
       for (GLuint c = 0; c < 3; ++c)
         glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + 3 * static_cast<int>(c)));
       glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
-      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, count);
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
     }
   }
   glBindVertexArray(0);
@@ -339,13 +337,13 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   if (!program_ || !scene.hasCamera) return;
 
   glEnable(GL_DEPTH_TEST);
-  glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  uploadInstances(scene);
 
   // The shadow maps, side by side in one texture: depth from the sun over the near part of the view
   // and over all of the shadow distance, pushed back by the surface's slope so lit faces clear it.
   const ShadowView sun[2] = {fitShadowView(scene, 0.0f, kShadowSplit, kShadowMapSize),
                              fitShadowView(scene, 0.0f, kShadowDistance, kShadowMapSize)};
+  const glm::mat4 viewProjection = scene.projection * scene.view;
+  uploadInstances(scene, {sun[0].viewProjection, sun[1].viewProjection, viewProjection});
   if (shadows()) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
@@ -358,7 +356,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
     for (int i = 0; i < 2; ++i) {
       glViewport(i * kShadowMapSize, 0, kShadowMapSize, kShadowMapSize);
       glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun[i].viewProjection));
-      drawInstances(true, false);
+      drawInstances(static_cast<size_t>(i), false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -366,7 +364,6 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   }
 
   glUseProgram(program_);
-  const glm::mat4 viewProjection = scene.projection * scene.view;
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(lightDirection_, 1, glm::value_ptr(scene.lightDirection));
   const glm::vec3 light = glm::vec3(scene.lightColor.r, scene.lightColor.g, scene.lightColor.b) * scene.lightIntensity;
@@ -393,7 +390,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUniform1i(shadowSampler_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  drawInstances(false, true);
+  drawInstances(kCameraPass, true);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 }

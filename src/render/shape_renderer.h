@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <glm/mat4x4.hpp>
 #include <string>
 #include <vector>
 
@@ -55,15 +56,18 @@ class ShapeRenderer {
   };
   /// Where a batch's instances are in the instance buffer: shapes of one mesh, mirrored or not.
   struct Batch {
-    int first = 0, count = 0, casters = 0;
+    int first = 0, count = 0;
   };
   static constexpr size_t kBatches = 8;  // 4 meshes × (as built, mirrored)
-  /// Fills the instance buffer with the shapes in batches (batchOf in the .cpp), casters first, nearest
-  /// first.
-  void uploadInstances(const FrameScene& scene);
-  /// Draws every mesh's instances (or only those that cast shadows) with the program in use, through a
-  /// left-handed view (the camera's) or a right-handed one (the sun's).
-  void drawInstances(bool castersOnly, bool leftHanded);
+  /// The passes: the near shadow map's, the far one's, the camera's.
+  static constexpr size_t kPasses = 3;
+  static constexpr size_t kCameraPass = 2;
+  /// Fills the instance buffer with one run of instances per pass, of what its view-projection may
+  /// show (the casters only in the shadow passes), in batches (batchOf in the .cpp), nearest first.
+  void uploadInstances(const FrameScene& scene, const std::array<glm::mat4, kPasses>& views);
+  /// Draws a pass's instances with the program in use, through a left-handed view (the camera's) or a
+  /// right-handed one (the sun's).
+  void drawInstances(size_t pass, bool leftHanded);
   void makeShadowMap();
 
   unsigned program_ = 0, depthProgram_ = 0;
@@ -72,7 +76,7 @@ class ShapeRenderer {
   std::vector<float> instanceData_;
   std::vector<uint32_t> order_;   // the shapes' draw order
   std::vector<float> distances_;  // squared, from the camera
-  std::array<Batch, kBatches> batches_{};
+  std::array<std::array<Batch, kBatches>, kPasses> batches_{};
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   std::string error_;
   // Uniform locations.
