@@ -9,6 +9,7 @@
 #include "app/game_launch.h"
 #include "platform/engine.h"
 #include "platform/packages/virtual_input.h"
+#include "platform/ui_sprite_library.h"
 #include "render/frame_scene.h"
 #include "render/keyboard_device.h"
 #include "render/png_file.h"
@@ -59,7 +60,11 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     err << "homeday: the renderer could not start: " << renderer.error() << "\n";
     return 1;
   }
-  UiRenderer ui;
+  SpriteLibrary sprites;
+  const std::string spriteFile = (options.contentDir / SpriteLibrary::kContentPath).string();
+  for (const SpriteFileProblem& problem : sprites.loadFile(spriteFile))
+    engine.log().error(spriteProblemText(spriteFile, problem));
+  UiRenderer ui(sprites, engine.log());
   if (!ui.ok()) {
     err << "homeday: the UI renderer could not start\n";
     return 1;

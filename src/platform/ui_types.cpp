@@ -20,11 +20,21 @@ void registerUiTypes() {
       .field("pivot", &Rect::pivot)
       .field("anchoredPosition", &Rect::anchoredPosition)
       .field("sizeDelta", &Rect::sizeDelta);
+  r.addEnum<TextAlignment>("TextAlignment", {{"UpperLeft", TextAlignment::UpperLeft},
+                                             {"UpperCenter", TextAlignment::UpperCenter},
+                                             {"UpperRight", TextAlignment::UpperRight},
+                                             {"MiddleLeft", TextAlignment::MiddleLeft},
+                                             {"MiddleCenter", TextAlignment::MiddleCenter},
+                                             {"MiddleRight", TextAlignment::MiddleRight},
+                                             {"LowerLeft", TextAlignment::LowerLeft},
+                                             {"LowerCenter", TextAlignment::LowerCenter},
+                                             {"LowerRight", TextAlignment::LowerRight}});
   r.add<Text>("Text")
       .property<std::string>("text", [](const Text& t) { return t.text(); },
                              [](Text& t, const std::string& v) { t.setText(v); })
       .field("fontSize", &Text::fontSize)
-      .field("color", &Text::color);
+      .field("color", &Text::color)
+      .field("alignment", &Text::alignment);
   r.add<Image>("Image")
       .field("sprite", &Image::sprite)
       .field("overrideSprite", &Image::overrideSprite)

@@ -15,8 +15,11 @@ struct Walk {
   float fontScale;
   UiFrame frame;
 
-  void visit(const SceneObject& o, float alpha) {
+  void visit(const SceneObject& o, float alpha, bool dimmed) {
     if (!o.activeInHierarchy()) return;
+    // An enabled button that refuses clicks is drawn dimmed, with everything on and under it.
+    if (Ref<Button> button = o.getComponent<Button>(); button && button->enabled() && !clickRefusal(button).empty())
+      dimmed = true;
     if (Ref<CanvasGroup> group = o.getComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
     if (Ref<Rect> rect = o.getComponent<Rect>()) {
       const PixelRect r = screenRect(*rect, screen);
@@ -25,19 +28,21 @@ struct Walk {
         return c;
       };
       if (Ref<Image> image = o.getComponent<Image>(); image && image->enabled())
-        frame.draws.push_back({UiDrawKind::Image, r, faded(image->color), {}, 0.0f, 0.0f});
+        frame.draws.push_back({UiDrawKind::Image, r, faded(image->color), {}, 0.0f, 0.0f, image->drawnSprite(),
+                               TextAlignment::MiddleCenter, dimmed});
       if (Ref<Slider> slider = o.getComponent<Slider>(); slider && slider->enabled()) {
         const float span = slider->maxValue() - slider->minValue();
         const float fill = span > 0.0f ? (slider->value() - slider->minValue()) / span : 0.0f;
-        frame.draws.push_back({UiDrawKind::Slider, r, faded(Color{}), {}, 0.0f, fill});
+        frame.draws.push_back({UiDrawKind::Slider, r, faded(Color{}), {}, 0.0f, fill, {}, TextAlignment::MiddleCenter, dimmed});
       }
       if (Ref<Text> text = o.getComponent<Text>(); text && text->enabled())
         frame.draws.push_back(
-            {UiDrawKind::Text, r, faded(text->color), text->text(), static_cast<float>(text->fontSize) * fontScale, 0.0f});
+            {UiDrawKind::Text, r, faded(text->color), text->text(), static_cast<float>(text->fontSize) * fontScale, 0.0f,
+             {}, text->alignment, dimmed});
       if (Ref<Button> button = o.getComponent<Button>(); button && button->enabled())
         frame.buttons.push_back({r, button});
     }
-    for (const SceneObject* child : o.children()) visit(*child, alpha);
+    for (const SceneObject* child : o.children()) visit(*child, alpha, dimmed);
   }
 };
 
@@ -49,7 +54,7 @@ bool holds(const PixelRect& r, float x, float y) {
 
 UiFrame layOutUi(const Engine& engine, float width, float height, float fontScale) {
   Walk walk{{0.0f, 0.0f, width, height}, fontScale, {}};
-  for (const SceneObject* root : engine.roots()) walk.visit(*root, 1.0f);
+  for (const SceneObject* root : engine.roots()) walk.visit(*root, 1.0f, false);
   return std::move(walk.frame);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/ref.h"
 #include "platform/ui_button.h"
 #include "platform/ui_rect.h"
+#include "platform/ui_text.h"
 
 namespace hd {
 
@@ -29,6 +30,12 @@ struct UiDraw {
   float fontSize = 0.0f;
   /// Slider only: how far the value is along its range, 0-1.
   float fill = 0.0f;
+  /// Image only: the sprite drawn (Image::drawnSprite); empty for a plain rectangle.
+  std::string sprite;
+  /// Text only.
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+  /// On a button that refuses clicks (clickRefusal), or inside one: drawn dimmed.
+  bool dimmed = false;
 };
 
 /// A button's rectangle on the screen.

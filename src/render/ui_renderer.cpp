@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/ui_sprite_library.h"
+#include "render/sprite_painter.h"
+#include "render/ui_text_fit.h"
 
 namespace hd {
 namespace {
@@ -17,9 +23,33 @@ ImU32 toImColor(const Color& c) {
                                                std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
+// The lines a text breaks into at `wrap` pixels, as ImGui's own wrapping breaks them: at newlines, and
+// between words (inside a word only when it is wider than the line), blanks after a break dropped.
+std::vector<std::pair<const char*, const char*>> wrappedLines(const ImFont& font, float size, float wrap,
+                                                              const char* begin, const char* end) {
+  std::vector<std::pair<const char*, const char*>> lines;
+  const float scale = size / font.FontSize;
+  const char* s = begin;
+  while (s < end) {
+    const char* newline = std::find(s, end, '\n');
+    const char* lineEnd = font.CalcWordWrapPositionA(scale, s, newline, wrap);
+    if (lineEnd == s && s < newline) {  // not even one character fits: take one anyway
+      ++lineEnd;
+      while (lineEnd < newline && (static_cast<unsigned char>(*lineEnd) & 0xC0) == 0x80) ++lineEnd;
+    }
+    const char* trimmed = lineEnd;
+    while (trimmed > s && (trimmed[-1] == ' ' || trimmed[-1] == '\t')) --trimmed;
+    lines.emplace_back(s, trimmed);
+    s = lineEnd;
+    while (s < newline && (*s == ' ' || *s == '\t')) ++s;  // blanks after a break
+    if (s == newline && s < end) ++s;
+  }
+  return lines;
+}
+
 }  // namespace
 
-UiRenderer::UiRenderer() {
+UiRenderer::UiRenderer(const SpriteLibrary& sprites, Log& log) : sprites_(sprites), log_(log) {
   IMGUI_CHECKVERSION();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -60,30 +90,67 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
     // UI rectangles are y up from the bottom; ImGui's are y down from the top.
     const ImVec2 topLeft(d.rect.x, h - d.rect.y - d.rect.height);
     const ImVec2 bottomRight(d.rect.x + d.rect.width, h - d.rect.y);
+    const Color color = d.dimmed ? dimmedColor(d.color) : d.color;
     switch (d.kind) {
-      case UiDrawKind::Image: list->AddRectFilled(topLeft, bottomRight, toImColor(d.color)); break;
+      case UiDrawKind::Image: {
+        const SpriteRecipe* sprite = d.sprite.empty() ? nullptr : sprites_.find(d.sprite);
+        if (sprite) {
+          paintSprite(*list, *sprite, topLeft, bottomRight, color);
+          break;
+        }
+        if (!d.sprite.empty() && unknownSprites_.insert(d.sprite).second)
+          log_.warning("UI sprite '{}' is not in {}: drawn as a plain rectangle", d.sprite, SpriteLibrary::kContentPath);
+        list->AddRectFilled(topLeft, bottomRight, toImColor(color));
+        break;
+      }
       case UiDrawKind::Slider: {
-        Color track{0.15f, 0.15f, 0.15f, 0.8f * d.color.a};
-        list->AddRectFilled(topLeft, bottomRight, toImColor(track));
+        // A rounded dark track with a light fill up to the value.
+        const float rounding = std::min(d.rect.width, d.rect.height) / 2;
+        Color track{0.12f, 0.13f, 0.17f, 0.85f * color.a};
+        list->AddRectFilled(topLeft, bottomRight, toImColor(track), rounding);
         const float fill = std::clamp(d.fill, 0.0f, 1.0f);
-        list->AddRectFilled(topLeft, ImVec2(topLeft.x + (bottomRight.x - topLeft.x) * fill, bottomRight.y),
-                            toImColor(d.color));
+        const float inset = std::min(3.0f, d.rect.height / 6);
+        const float right = topLeft.x + (bottomRight.x - topLeft.x) * fill;
+        if (right - topLeft.x > 2 * inset)
+          list->AddRectFilled(ImVec2(topLeft.x + inset, topLeft.y + inset), ImVec2(right - inset, bottomRight.y - inset),
+                              toImColor(color), std::max(0.0f, rounding - inset));
         break;
       }
-      case UiDrawKind::Text: {
-        if (d.text.empty() || d.fontSize <= 0.0f) break;
-        const float wrap = std::max(d.rect.width, 1.0f);
-        const ImVec2 size = font_->CalcTextSizeA(d.fontSize, FLT_MAX, wrap, d.text.c_str());
-        const ImVec2 at(topLeft.x + std::max(0.0f, (d.rect.width - size.x) / 2),
-                        topLeft.y + (d.rect.height - size.y) / 2);
-        list->AddText(font_, d.fontSize, at, toImColor(d.color), d.text.c_str(), nullptr, wrap);
-        break;
-      }
+      case UiDrawKind::Text: drawText(d, h); break;
     }
   }
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::drawText(const UiDraw& d, float screenHeight) {
+  if (d.text.empty() || d.fontSize <= 0.0f) return;
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+  const char* begin = d.text.c_str();
+  const char* end = begin + d.text.size();
+  const float wrap = std::max(d.rect.width, 1.0f);
+  auto measure = [&](float size, float wrapWidth) {
+    const ImVec2 s = font_->CalcTextSizeA(size, FLT_MAX, wrapWidth, begin, end);
+    return glm::vec2(s.x, s.y);
+  };
+  const float size = fittedFontSize({d.rect.width, d.rect.height}, d.fontSize, measure);
+  const glm::vec2 block = measure(size, wrap);
+  const glm::vec2 origin = alignedBlockOrigin(d.rect, block, d.alignment);
+  // Still too big at the smallest size: what spills over the rect is cut off.
+  const bool clip = block.x > d.rect.width + 0.5f || block.y > d.rect.height + 0.5f;
+  if (clip)
+    list->PushClipRect(ImVec2(d.rect.x, screenHeight - d.rect.y - d.rect.height),
+                       ImVec2(d.rect.x + d.rect.width, screenHeight - d.rect.y), true);
+  const ImU32 colour = toImColor(d.dimmed ? dimmedColor(d.color) : d.color);
+  float y = screenHeight - origin.y;
+  for (const auto& [lineBegin, lineEnd] : wrappedLines(*font_, size, wrap, begin, end)) {
+    const float width = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, lineBegin, lineEnd).x;
+    const float x = origin.x + alignedLineOffset(block.x, width, d.alignment);
+    if (lineBegin != lineEnd) list->AddText(font_, size, ImVec2(x, y), colour, lineBegin, lineEnd);
+    y += size;
+  }
+  if (clip) list->PopClipRect();
 }
 
 }  // namespace hd

@@ -1,9 +1,12 @@
 // Draws a laid-out UI frame (ui_layout.h) over the image in the bound framebuffer through Dear ImGui's
-// draw lists and its OpenGL 3 back end: images as flat rectangles of their colour, sliders as a track
-// and a fill, texts centred in their rectangles in DejaVu Sans. ImGui keeps no ini or log file.
+// draw lists and its OpenGL 3 back end: images as their sprite's recipe (sprite_painter.h) tinted with
+// their colour, or flat rectangles of it; sliders as a track and a fill; texts aligned, wrapped and
+// fitted in their rectangles (ui_text_fit.h) in DejaVu Sans; refused buttons dimmed. ImGui keeps no ini
+// or log file.
 #pragma once
 
 #include <string>
+#include <unordered_set>
 
 #include "render/ui_layout.h"
 
@@ -12,14 +15,19 @@ struct ImGuiContext;
 
 namespace hd {
 
+class Log;
+class SpriteLibrary;
+
 class UiRenderer {
  public:
   /// The font file every text is drawn in.
   static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
   /// Needs the window's OpenGL context current. Without the font file texts are drawn in ImGui's own
-  /// small font and `fontWarning()` says so.
-  UiRenderer();
+  /// small font and `fontWarning()` says so. Sprites are looked up in `sprites`; an image whose sprite
+  /// is not there is drawn as a plain rectangle, and `log` gets one warning per such name. Both must
+  /// outlive the renderer.
+  UiRenderer(const SpriteLibrary& sprites, Log& log);
   ~UiRenderer();
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
@@ -32,6 +40,11 @@ class UiRenderer {
   void draw(const UiFrame& frame, int width, int height);
 
  private:
+  void drawText(const UiDraw& d, float screenHeight);
+
+  const SpriteLibrary& sprites_;
+  Log& log_;
+  std::unordered_set<std::string> unknownSprites_;  // warned about once each
   ImGuiContext* context_ = nullptr;
   ImFont* font_ = nullptr;
   bool ok_ = false;
