@@ -106,7 +106,7 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
       case UiDrawKind::Slider: {
         // A rounded dark track with a light fill up to the value.
         const float rounding = std::min(d.rect.width, d.rect.height) / 2;
-        Color track{0.12f, 0.13f, 0.17f, 0.85f * color.a};
+        Color track{0.28f, 0.31f, 0.38f, 0.9f * color.a};
         list->AddRectFilled(topLeft, bottomRight, toImColor(track), rounding);
         const float fill = std::clamp(d.fill, 0.0f, 1.0f);
         const float inset = std::min(3.0f, d.rect.height / 6);
