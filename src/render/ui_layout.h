@@ -1,7 +1,7 @@
 // The engine's UI as a frame draws it, without OpenGL: every image, text and slider of the active
 // objects laid out at the screen's size by their Rects, in drawing order (depth first, parents under
-// their children), with canvas groups' alpha multiplied in; and the buttons a mouse click can reach,
-// with the hit test that picks one.
+// their children), with canvas groups' alpha multiplied in and refused buttons marked dimmed; and the
+// buttons a mouse click can reach, with the hit test that picks one.
 #pragma once
 
 #include <string>

@@ -5,8 +5,9 @@
 namespace hd {
 namespace {
 
-enum class Column { Left, Center, Right };
-enum class Row { Upper, Middle, Lower };
+// Each is also how much of the free space goes before the block: none, half, all.
+enum class Column { Left = 0, Center = 1, Right = 2 };
+enum class Row { Upper = 0, Middle = 1, Lower = 2 };
 
 Column columnOf(TextAlignment a) {
   switch (a) {
@@ -32,11 +33,8 @@ Row rowOf(TextAlignment a) {
   }
 }
 
-// The free space before a thing of `size` in `room`, for where it is put; never negative.
-float lead(float room, float size, int where) {
-  const float free = std::max(0.0f, room - size);
-  return where == 0 ? 0.0f : where == 1 ? free / 2 : free;
-}
+// The free space before a thing of `size` in `room` (never negative): `halves` halves of it.
+float lead(float room, float size, int halves) { return std::max(0.0f, room - size) * static_cast<float>(halves) / 2; }
 
 }  // namespace
 
