@@ -11,11 +11,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-ImU32 toU32(const Color& c) {
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
-                                               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
-}
-
 Color times(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 // A glyph's drawing box: a square of `side` centred at `centre`; points are given from -0.5 to 0.5.
@@ -135,6 +130,11 @@ void paintIcon(const IconBox& b, SpriteIcon icon) {
 
 }  // namespace
 
+unsigned int packedColor(const Color& c) {
+  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
+                                               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+}
+
 Color dimmedColor(const Color& c) {
   const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
   const Color greyed = lerp(c, Color{grey, grey, grey, c.a}, 0.7f);
@@ -153,17 +153,17 @@ void paintSprite(ImDrawList& list, const SpriteRecipe& sprite, const ImVec2& top
   const int firstVertex = list.VtxBuffer.Size;
   switch (sprite.kind) {
     case SpriteKind::Panel:
-      list.AddRectFilled(topLeft, bottomRight, toU32(top), sprite.radius * side);
+      list.AddRectFilled(topLeft, bottomRight, packedColor(top), sprite.radius * side);
       break;
-    case SpriteKind::Circle: list.AddCircleFilled(centre, side / 2, toU32(top), 48); break;
-    case SpriteKind::Star: fillStar(list, centre, side / 2, toU32(top)); break;
+    case SpriteKind::Circle: list.AddCircleFilled(centre, side / 2, packedColor(top), 48); break;
+    case SpriteKind::Star: fillStar(list, centre, side / 2, packedColor(top)); break;
   }
   if (sprite.fillBottom)  // the gradient recolours the body's vertices, keeping their alpha
     ImGui::ShadeVertsLinearColorGradientKeepAlpha(&list, firstVertex, list.VtxBuffer.Size, ImVec2(centre.x, topLeft.y),
-                                                  ImVec2(centre.x, bottomRight.y), toU32(top), toU32(bottom));
+                                                  ImVec2(centre.x, bottomRight.y), packedColor(top), packedColor(bottom));
 
   if (sprite.border && sprite.borderWidth > 0.0f) {
-    const ImU32 border = toU32(times(*sprite.border, tint));
+    const ImU32 border = packedColor(times(*sprite.border, tint));
     const float width = sprite.borderWidth * side;
     const float inset = width / 2;  // strokes are centred on their path: keep the border inside
     switch (sprite.kind) {
@@ -181,7 +181,7 @@ void paintSprite(ImDrawList& list, const SpriteRecipe& sprite, const ImVec2& top
   const ImVec2 iconCentre =
       sprite.iconPlace == SpriteIconPlace::Left ? ImVec2(topLeft.x + h / 2, centre.y) : centre;
   const Color middle = lerp(top, bottom, 0.5f);
-  paintIcon({list, iconCentre, iconSide, toU32(times(sprite.iconColor, tint)), toU32(middle)}, sprite.icon);
+  paintIcon({list, iconCentre, iconSide, packedColor(times(sprite.iconColor, tint)), packedColor(middle)}, sprite.icon);
 }
 
 }  // namespace hd

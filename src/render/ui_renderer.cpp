@@ -18,11 +18,6 @@ namespace {
 // Glyphs are rasterised once at this height and scaled to each text's size.
 constexpr float kFontBakeSize = 48.0f;
 
-ImU32 toImColor(const Color& c) {
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
-                                               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
-}
-
 // The lines a text breaks into at `wrap` pixels, as ImGui's own wrapping breaks them: at newlines, and
 // between words (inside a word only when it is wider than the line), blanks after a break dropped.
 std::vector<std::pair<const char*, const char*>> wrappedLines(const ImFont& font, float size, float wrap,
@@ -100,20 +95,20 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
         }
         if (!d.sprite.empty() && unknownSprites_.insert(d.sprite).second)
           log_.warning("UI sprite '{}' is not in {}: drawn as a plain rectangle", d.sprite, SpriteLibrary::kContentPath);
-        list->AddRectFilled(topLeft, bottomRight, toImColor(color));
+        list->AddRectFilled(topLeft, bottomRight, packedColor(color));
         break;
       }
       case UiDrawKind::Slider: {
         // A rounded dark track with a light fill up to the value.
         const float rounding = std::min(d.rect.width, d.rect.height) / 2;
         Color track{0.28f, 0.31f, 0.38f, 0.9f * color.a};
-        list->AddRectFilled(topLeft, bottomRight, toImColor(track), rounding);
+        list->AddRectFilled(topLeft, bottomRight, packedColor(track), rounding);
         const float fill = std::clamp(d.fill, 0.0f, 1.0f);
         const float inset = std::min(3.0f, d.rect.height / 6);
         const float right = topLeft.x + (bottomRight.x - topLeft.x) * fill;
         if (right - topLeft.x > 2 * inset)
           list->AddRectFilled(ImVec2(topLeft.x + inset, topLeft.y + inset), ImVec2(right - inset, bottomRight.y - inset),
-                              toImColor(color), std::max(0.0f, rounding - inset));
+                              packedColor(color), std::max(0.0f, rounding - inset));
         break;
       }
       case UiDrawKind::Text: drawText(d, h); break;
@@ -142,7 +137,7 @@ void UiRenderer::drawText(const UiDraw& d, float screenHeight) {
   if (clip)
     list->PushClipRect(ImVec2(d.rect.x, screenHeight - d.rect.y - d.rect.height),
                        ImVec2(d.rect.x + d.rect.width, screenHeight - d.rect.y), true);
-  const ImU32 colour = toImColor(d.dimmed ? dimmedColor(d.color) : d.color);
+  const ImU32 colour = packedColor(d.dimmed ? dimmedColor(d.color) : d.color);
   float y = screenHeight - origin.y;
   for (const auto& [lineBegin, lineEnd] : wrappedLines(*font_, size, wrap, begin, end)) {
     const float width = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, lineBegin, lineEnd).x;
