@@ -5,42 +5,18 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <vector>
 
 #include "platform/log.h"
 #include "platform/ui_sprite_library.h"
 #include "render/sprite_painter.h"
 #include "render/ui_text_fit.h"
+#include "render/ui_text_lines.h"
 
 namespace hd {
 namespace {
 
 // Glyphs are rasterised once at this height and scaled to each text's size.
 constexpr float kFontBakeSize = 48.0f;
-
-// The lines a text breaks into at `wrap` pixels, as ImGui's own wrapping breaks them: at newlines, and
-// between words (inside a word only when it is wider than the line), blanks after a break dropped.
-std::vector<std::pair<const char*, const char*>> wrappedLines(const ImFont& font, float size, float wrap,
-                                                              const char* begin, const char* end) {
-  std::vector<std::pair<const char*, const char*>> lines;
-  const float scale = size / font.FontSize;
-  const char* s = begin;
-  while (s < end) {
-    const char* newline = std::find(s, end, '\n');
-    const char* lineEnd = font.CalcWordWrapPositionA(scale, s, newline, wrap);
-    if (lineEnd == s && s < newline) {  // not even one character fits: take one anyway
-      ++lineEnd;
-      while (lineEnd < newline && (static_cast<unsigned char>(*lineEnd) & 0xC0) == 0x80) ++lineEnd;
-    }
-    const char* trimmed = lineEnd;
-    while (trimmed > s && (trimmed[-1] == ' ' || trimmed[-1] == '\t')) --trimmed;
-    lines.emplace_back(s, trimmed);
-    s = lineEnd;
-    while (s < newline && (*s == ' ' || *s == '\t')) ++s;  // blanks after a break
-    if (s == newline && s < end) ++s;
-  }
-  return lines;
-}
 
 }  // namespace
 
