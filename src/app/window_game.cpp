@@ -14,7 +14,9 @@
 #include "render/png_file.h"
 #include "render/render_target.h"
 #include "render/shape_renderer.h"
+#include "render/slider_drag.h"
 #include "render/ui_layout.h"
+#include "render/ui_pointer.h"
 #include "render/ui_renderer.h"
 #include "render/window.h"
 
@@ -24,8 +26,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kScreenshotFrameSeconds = 1.0 / 60;
-// UI texts are their fontSize tall on a window this many pixels high, and scale with the height.
-constexpr float kUiFontReferenceHeight = 720.0f;
 
 // "screenshot-20250314-093015-042.png": local time to the millisecond, so two in a second differ.
 std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir) {
@@ -67,6 +67,10 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!ui.fontWarning().empty()) engine.log().warning(ui.fontWarning());
   RenderTarget target;
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
+  // The mouse for dragging sliders; a screenshot run reads none (and keeps no ImGui settings).
+  std::unique_ptr<UiPointer> pointer;
+  if (!screenshot) pointer = std::make_unique<UiPointer>(*window, dataDir / "imgui.ini");
+  SliderDrag sliderDrag;
 
   KeyboardDevice* keyboard = nullptr;
   if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
@@ -83,6 +87,10 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
     for (const glm::vec2& at : events.clicks)
       if (Ref<Button> button = buttonAt(shownUi, at.x, at.y)) button->click();
+    if (pointer) {
+      pointer->newFrame();
+      sliderDrag.update(shownUi, pointer->position(), pointer->down());
+    }
 
     const int64_t switches = engine.scenes().switchCount();
     engine.runFrame(frameSeconds);
@@ -96,8 +104,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       target.resize(width, height);
       target.bindForDrawing();
       renderer.draw(collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height)), width, height);
-      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
-                         static_cast<float>(height) / kUiFontReferenceHeight);
+      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height));
       ui.draw(shownUi, width, height);
       target.resolve();
     }

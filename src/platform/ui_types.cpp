@@ -38,7 +38,8 @@ void registerUiTypes() {
       .property<float>("maxValue", [](const Slider& s) { return s.maxValue(); },
                        [](Slider& s, const float& v) { s.setMaxValue(v); })
       .property<float>("value", [](const Slider& s) { return s.value(); },
-                       [](Slider& s, const float& v) { s.setValue(v); });
+                       [](Slider& s, const float& v) { s.setValue(v); })
+      .field("interactable", &Slider::interactable);
   r.add<CanvasGroup>("CanvasGroup")
       .property<float>("alpha", [](const CanvasGroup& g) { return g.alpha(); },
                        [](CanvasGroup& g, const float& v) { g.setAlpha(v); })

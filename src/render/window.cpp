@@ -67,6 +67,7 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard) {
   WindowEvents events;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (listener_) listener_(e);
     switch (e.type) {
       case SDL_QUIT: events.closeRequested = true; break;
       case SDL_KEYDOWN:

@@ -4,12 +4,14 @@
 // touch SDL.
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+typedef union SDL_Event SDL_Event;
 
 namespace hd {
 
@@ -50,12 +52,18 @@ class Window {
   void drawableSize(int& width, int& height) const;
   /// Shows what was drawn (waits for vsync when it is on).
   void swap();
+  /// Every event pollEvents takes is shown to `listener` first (the UI's pointer, ui_pointer.h); an
+  /// empty one stops that.
+  void setEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
+  SDL_Window* sdlWindow() const { return window_; }
+  void* glContext() const { return context_; }
 
  private:
   Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
   glm::vec2 toDrawablePixels(int x, int y) const;
   SDL_Window* window_;
   void* context_;
+  std::function<void(const SDL_Event&)> listener_;
 };
 
 }  // namespace hd

@@ -1,5 +1,6 @@
-// The window's UI, checked without OpenGL: what a frame draws where (rects laid out at the screen's
-// size, drawing order, canvas group alpha, what is left out) and which button a click reaches.
+// The window's UI, checked without OpenGL: what a frame draws where (rects laid out on the reference
+// screen and scaled to the window, drawing order, canvas group alpha, what is left out), which button a
+// click reaches, and which slider a press takes hold of and the value the pointer gives it.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -58,7 +59,7 @@ struct Screen {
 
 TEST(UiLayout, LaysOutDrawsAtTheScreenSizeInDrawingOrderWithGroupAlpha) {
   Screen s;
-  const hd::UiFrame f = hd::layOutUi(s.e, 1280, 720, 0.5f);
+  const hd::UiFrame f = hd::layOutUi(s.e, 1280, 720);
   ASSERT_EQ(f.draws.size(), 3u);
 
   EXPECT_EQ(f.draws[0].kind, hd::UiDrawKind::Image);
@@ -69,14 +70,16 @@ TEST(UiLayout, LaysOutDrawsAtTheScreenSizeInDrawingOrderWithGroupAlpha) {
   EXPECT_EQ(f.draws[1].kind, hd::UiDrawKind::Text) << "a child draws over its parent";
   EXPECT_EQ(f.draws[1].rect, (PixelRect{1075, 615, 50, 20}));
   EXPECT_EQ(f.draws[1].text, "Go\xEF\xBF\xBD");
-  EXPECT_FLOAT_EQ(f.draws[1].fontSize, 10.0f) << "scaled by the font scale";
+  EXPECT_FLOAT_EQ(f.draws[1].fontSize, 20.0f) << "the reference screen's own size";
 
   EXPECT_EQ(f.draws[2].kind, hd::UiDrawKind::Slider);
   EXPECT_EQ(f.draws[2].rect, (PixelRect{0, 0, 300, 10})) << "an object without a Rect is skipped over";
   EXPECT_FLOAT_EQ(f.draws[2].fill, 0.25f);
 
-  // The same UI on a smaller screen follows its anchors.
-  EXPECT_EQ(hd::layOutUi(s.e, 640, 360).draws[0].rect, (PixelRect{430, 250, 200, 100}));
+  // The same UI on a window half as high is the same picture at half the size, texts too.
+  const hd::UiFrame half = hd::layOutUi(s.e, 640, 360);
+  EXPECT_EQ(half.draws[0].rect, (PixelRect{535, 305, 100, 50}));
+  EXPECT_FLOAT_EQ(half.draws[1].fontSize, 10.0f);
 }
 
 TEST(UiLayout, LeavesOutInactiveObjectsDisabledComponentsAndComponentsWithoutARect) {
