@@ -63,7 +63,7 @@ const Target* topmostAt(const std::vector<Target>& targets, float x, float y) {
 }  // namespace
 
 UiScreen uiScreenFor(float width, float height) {
-  if (width <= 0.0f || height <= 0.0f) return {{0.0f, 0.0f, 0.0f, 0.0f}, 1.0f};
+  if (width <= 0.0f || height <= 0.0f) return {{0.0f, 0.0f, 0.0f, 0.0f}, 0.0f};  // nothing shows, nothing is hit
   const float scale = height / kUiReferenceHeight;
   return {{0.0f, 0.0f, width / scale, kUiReferenceHeight}, scale};
 }
