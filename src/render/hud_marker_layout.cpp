@@ -45,7 +45,8 @@ MarkerPlacement placeMarker(const glm::mat4& viewProjection, const glm::vec3& wo
                             float inset) {
   const glm::vec4 clip = viewProjection * glm::vec4(world, 1.0f);
   const glm::vec2 half{width / 2, height / 2};
-  const glm::vec2 room = glm::max(half - glm::vec2(std::min(inset, std::min(half.x, half.y))), glm::vec2(0.0f));
+  // How far from the centre a marker may go on each axis; none on a screen narrower than the inset.
+  const glm::vec2 room = glm::max(half - glm::vec2(inset), glm::vec2(0.0f));
   if (clip.w > kBehind) {
     const glm::vec2 at = half + glm::vec2(clip.x, clip.y) / clip.w * half;
     if (std::abs(at.x - half.x) <= room.x && std::abs(at.y - half.y) <= room.y) return {at, false, {0.0f, 0.0f}};
