@@ -29,8 +29,10 @@ UiPointer::~UiPointer() {
 void UiPointer::newFrame() {
   ImGui_ImplSDL2_NewFrame();
   const ImGuiIO& io = ImGui::GetIO();
-  down_ = io.MouseDown[0];
-  if (!ImGui::IsMousePosValid(&io.MousePos)) return;
+  // Where the mouse is not known (the window neither hovered nor focused) it presses nothing here.
+  const bool known = ImGui::IsMousePosValid(&io.MousePos);
+  down_ = io.MouseDown[0] && known;
+  if (!known) return;
   // ImGui's mouse is in window units from the top left; the UI is in drawable pixels from the bottom.
   const ImVec2 scale = io.DisplayFramebufferScale;
   position_ = {io.MousePos.x * scale.x, (io.DisplaySize.y - io.MousePos.y) * scale.y};

@@ -28,7 +28,7 @@ class UiPointer {
   /// (or while it drags out of it); (0, 0) before it ever was.
   glm::vec2 position() const { return position_; }
   /// The left button is held, or was pressed since the previous frame (a click shorter than a frame
-  /// still reads as held for one).
+  /// still reads as held for one), while the pointer's place is known.
   bool down() const { return down_; }
 
  private:
