@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
+#include "platform/packages/hud_navigation.h"
 #include "platform/scene_object.h"
 #include "platform/ui_canvas_group.h"
 #include "platform/ui_image.h"
@@ -13,6 +14,8 @@ namespace {
 
 struct Walk {
   UiScreen screen;
+  /// The object the HUD's markers are drawn in; null when they go under the whole UI.
+  const SceneObject* markerCanvas;
   UiFrame frame;
   int targets = 0;
 
@@ -24,6 +27,7 @@ struct Walk {
   void visit(const SceneObject& o, float alpha) {
     if (!o.activeInHierarchy()) return;
     if (Ref<CanvasGroup> group = o.getComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
+    if (&o == markerCanvas) frame.draws.push_back({UiDrawKind::HudMarkers, {}, {1, 1, 1, alpha}, {}, 0.0f, 0.0f});
     if (Ref<Rect> rect = o.getComponent<Rect>()) {
       const PixelRect r = toWindow(screenRect(*rect, screen.reference));
       auto faded = [alpha](Color c) {
@@ -69,9 +73,14 @@ UiScreen uiScreenFor(float width, float height) {
 }
 
 UiFrame layOutUi(const Engine& engine, float width, float height) {
-  Walk walk{uiScreenFor(width, height), {}};
+  const UiScreen screen = uiScreenFor(width, height);
+  HudOverlay hud = layOutHud(engine, width, height, screen.scale);
+  Ref<HudNavigation> nav = findHudNavigation(engine);
+  const SceneObject* markerCanvas = nav && !hud.markers.empty() ? nav->markerCanvas.get() : nullptr;
+  Walk walk{screen, markerCanvas, {}};
+  if (!hud.markers.empty() && !markerCanvas) walk.frame.draws.push_back({UiDrawKind::HudMarkers, {}, {}, {}, 0.0f, 0.0f});
   for (const SceneObject* root : engine.roots()) walk.visit(*root, 1.0f);
-  walk.frame.hud = layOutHud(engine, width, height, walk.screen.scale);
+  walk.frame.hud = std::move(hud);
   return std::move(walk.frame);
 }
 

@@ -1,8 +1,8 @@
 // The engine's UI as a frame draws it, without OpenGL: every image, text and slider of the active
 // objects laid out by their Rects on a reference screen 720 units high and scaled to the window by its
 // height, in drawing order (depth first, parents under their children), with canvas groups' alpha
-// multiplied in; the HUD's markers and world sprites under them; and the buttons and sliders the
-// pointer can reach, with the hit tests that pick one.
+// multiplied in; the world sprites under them and the HUD's markers in their canvas; and the buttons
+// and sliders the pointer can reach, with the hit tests that pick one.
 #pragma once
 
 #include <string>
@@ -31,7 +31,9 @@ struct UiScreen {
 };
 UiScreen uiScreenFor(float width, float height);
 
-enum class UiDrawKind { Image, Text, Slider };
+/// `HudMarkers`: the frame's `hud.markers` are drawn here, at the draw's colour alpha (first of all
+/// when the HUD navigation names no marker canvas; absent when there are no markers).
+enum class UiDrawKind { Image, Text, Slider, HudMarkers };
 
 /// One thing to draw. Rectangles are in window pixels, origin at the bottom left, y up.
 struct UiDraw {
@@ -66,7 +68,7 @@ struct UiFrame {
   /// In drawing order: a later button is on top of an earlier one.
   std::vector<UiButtonTarget> buttons;
   std::vector<UiSliderTarget> sliders;
-  /// Drawn under every UI element: world sprites first, then markers.
+  /// Its world sprites are drawn under every UI element; its markers where the HudMarkers draw is.
   HudOverlay hud;
 };
 

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/engine.h"
+#include "platform/packages/hud_marker.h"
+#include "platform/packages/hud_navigation.h"
 #include "platform/ui_button.h"
 #include "platform/ui_canvas_group.h"
 #include "platform/ui_image.h"
@@ -328,6 +331,60 @@ TEST(UiLayout, APressThatASliderRefusesOrThatAButtonOverItTakesMovesNothing) {
   d.e.runFrame(1.0 / 60);
   EXPECT_FLOAT_EQ(d.slider->value(), 0.0f);
   EXPECT_EQ(hd::slideRefusal(*d.slider), "'Canvas/Volume' is under the non-interactable canvas group on 'Canvas'");
+}
+
+}  // namespace
+
+namespace {
+
+// A camera looking at a marked school, and a UI of a panel, the markers' canvas (alpha 0.5) and a
+// pause screen over it.
+struct Markers {
+  hd::Engine e;
+  hd::ObjectRef eye = e.createObject("Eye");
+  hd::ObjectRef school = e.createObject("School");
+  hd::ObjectRef hud = e.createObject("Hud");
+  hd::ObjectRef ui = e.createObject("Canvas");
+  hd::ObjectRef panel = e.createObject("Panel", ui.get());
+  hd::ObjectRef canvas = e.createObject("HudMarkers", ui.get());
+  hd::ObjectRef pause = e.createObject("Pause", ui.get());
+  hd::Ref<hd::HudNavigation> nav = hud->addComponent<hd::HudNavigation>();
+  Markers() {
+    eye->addComponent<hd::Camera>();
+    school->transform().setPosition({0, 0, 10});
+    school->addComponent<hd::HudMarker>();
+    addRect(*ui, {0, 0}, {0, 0}, {1280, 720});
+    for (hd::SceneObject* o : {panel.get(), pause.get()}) {
+      addRect(*o, {0.5f, 0.5f}, {0, 0}, {100, 100});
+      o->addComponent<hd::Image>();
+    }
+    addRect(*canvas, {0, 0}, {0, 0}, {1280, 720});
+    canvas->addComponent<hd::CanvasGroup>()->setAlpha(0.5f);
+    nav->markerCanvas = canvas;
+  }
+  std::vector<hd::UiDrawKind> kinds(float* markerAlpha = nullptr) const {
+    std::vector<hd::UiDrawKind> out;
+    for (const hd::UiDraw& d : hd::layOutUi(e, 1280, 720).draws) {
+      out.push_back(d.kind);
+      if (d.kind == hd::UiDrawKind::HudMarkers && markerAlpha) *markerAlpha = d.color.a;
+    }
+    return out;
+  }
+};
+
+TEST(UiLayout, MarkersAreDrawnInTheirCanvasPlaceWithItsAlphaAndHideWithIt) {
+  using K = hd::UiDrawKind;
+  Markers m;
+  float alpha = 0;
+  EXPECT_EQ(m.kinds(&alpha), (std::vector<K>{K::Image, K::HudMarkers, K::Image})) << "over the panel, under the pause screen";
+  EXPECT_FLOAT_EQ(alpha, 0.5f);
+  m.canvas->setActive(false);
+  EXPECT_EQ(m.kinds(), (std::vector<K>{K::Image, K::Image})) << "a hidden HUD hides its markers";
+  m.nav->markerCanvas = {};
+  EXPECT_EQ(m.kinds(&alpha), (std::vector<K>{K::HudMarkers, K::Image, K::Image})) << "no canvas: under the whole UI";
+  EXPECT_FLOAT_EQ(alpha, 1.0f);
+  m.school->getComponent<hd::HudMarker>()->setEnabled(false);
+  EXPECT_EQ(m.kinds(), (std::vector<K>{K::Image, K::Image})) << "nothing to mark, nothing drawn";
 }
 
 }  // namespace
