@@ -1,7 +1,8 @@
-// A button's shortcut: a virtual button ("Back", raised by Escape or a gamepad) that clicks the Button
-// on the same object. It looks at every step 6; a press read there queues Button::click, so the click
-// is delivered, and refused or not by the ordinary rules, at step 4 of the next frame: after the frame
-// in which the virtual button reads pressed, so nothing the click switches on sees that press again.
+// A button's shortcut: a virtual button ("Back", raised by Escape or a gamepad) that clicks the first
+// Button on the same object. It looks at every step 6; a press read there queues Button::click, so
+// the click is delivered, and refused or not by the ordinary rules, at step 4 of the next frame: after
+// the frame in which the virtual button reads pressed, so nothing the click switches on sees that
+// press again.
 #pragma once
 
 #include <string>
