@@ -8,10 +8,8 @@
 
 #include "app/game_launch.h"
 #include "platform/engine.h"
-#include "platform/packages/combined_input_device.h"
 #include "platform/packages/virtual_input.h"
 #include "render/frame_scene.h"
-#include "render/gamepad_device.h"
 #include "render/keyboard_device.h"
 #include "render/png_file.h"
 #include "render/render_target.h"
@@ -19,6 +17,7 @@
 #include "render/ui_layout.h"
 #include "render/ui_renderer.h"
 #include "render/window.h"
+#include "render/window_input.h"
 
 namespace hd {
 namespace {
@@ -70,28 +69,15 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   RenderTarget target;
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
 
-  // The keyboard and the gamepads, read as one device; the input owns them, the window feeds them.
-  KeyboardDevice* keyboard = nullptr;
-  GamepadDevice* gamepads = nullptr;
-  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
-    auto devices = std::make_unique<CombinedInputDevice>();
-    auto keys = std::make_unique<KeyboardDevice>();
-    keyboard = keys.get();
-    devices->add(std::move(keys));
-    auto pads = std::make_unique<GamepadDevice>();
-    if (pads->ok()) {
-      gamepads = pads.get();
-      devices->add(std::move(pads));
-    } else {
-      engine.log().warning(pads->error());
-    }
-    input->setDevice(std::move(devices));
-  }
+  // The keyboard and the gamepads; a screenshot reads neither.
+  WindowInput devices;
+  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot)
+    devices = installWindowInput(*input, engine.log());
 
   auto frameStart = Clock::now();
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
   for (int frame = 1;; ++frame) {
-    const WindowEvents events = window->pollEvents(keyboard, gamepads);
+    const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
     if (events.closeRequested) return 0;
     // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
     for (const glm::vec2& at : events.clicks)

@@ -8,28 +8,26 @@
 #include <string>
 
 #include "platform/engine.h"
-#include "platform/packages/combined_input_device.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/scene_object.h"
 #include "platform/standard_systems.h"
 #include "platform/ui_canvas_group.h"
 #include "render/gamepad_device.h"
-#include "render/keyboard_device.h"
 #include "render/ui_layout.h"
 #include "render/window.h"
+#include "render/window_input.h"
 
 namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
 // A hidden window and an engine with the fixture scene tests/render/content/scenes/window_input.json,
-// its input read from a keyboard and the gamepads as the game reads them.
+// its input read from the keyboard and the gamepads as the game's window hands them over.
 struct WindowFixture : testing::Test {
   hd::Engine engine;
   std::unique_ptr<hd::Window> window;
   hd::VirtualInput* input = nullptr;
-  hd::KeyboardDevice* keyboard = nullptr;
-  hd::GamepadDevice* gamepads = nullptr;
+  hd::WindowInput devices;
   hd::UiFrame shownUi;
 
   void SetUp() override {
@@ -44,21 +42,14 @@ struct WindowFixture : testing::Test {
     ASSERT_TRUE(engine.scenes().loadNow("WindowInput"));
     input = engine.findSystem<hd::VirtualInput>();
     ASSERT_NE(input, nullptr);
-    auto devices = std::make_unique<hd::CombinedInputDevice>();
-    auto keys = std::make_unique<hd::KeyboardDevice>();
-    keyboard = keys.get();
-    devices->add(std::move(keys));
-    auto pads = std::make_unique<hd::GamepadDevice>();
-    ASSERT_TRUE(pads->ok()) << pads->error();
-    gamepads = pads.get();
-    devices->add(std::move(pads));
-    input->setDevice(std::move(devices));
+    devices = hd::installWindowInput(*input, engine.log());
+    ASSERT_NE(devices.gamepads, nullptr) << "SDL's game controllers did not start";
     frame();
   }
 
   // One turn of the game's loop: events, clicks to the buttons drawn, the frame, the UI laid out.
   void frame() {
-    const hd::WindowEvents events = window->pollEvents(keyboard, gamepads);
+    const hd::WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
     for (const glm::vec2& at : events.clicks)
       if (hd::Ref<hd::Button> button = hd::buttonAt(shownUi, at.x, at.y)) button->click();
     engine.runFrame(kFrame);
@@ -116,6 +107,21 @@ TEST_F(WindowFixture, AButtonUnderANonInteractableCanvasGroupSwallowsTheClick) {
   EXPECT_TRUE(active("UnderMark"));
 }
 
+TEST_F(WindowFixture, EscapeClicksTheButtonWithTheBackShortcutAFrameLater) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  e.key.keysym.sym = SDLK_ESCAPE;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  frame();
+  EXPECT_TRUE(input->buttonDown("Back"));
+  EXPECT_TRUE(active("PauseMark")) << "the shortcut read Back at step 6; its click waits for the next frame";
+  frame();
+  EXPECT_FALSE(active("PauseMark"));
+  EXPECT_TRUE(active("OpenMark"));
+}
+
 // A virtual joystick with the game-controller layout, which SDL opens as a game controller.
 struct VirtualPad {
   SDL_JoystickID id = -1;
@@ -139,7 +145,7 @@ TEST_F(WindowFixture, GamepadsPluggedInAndPulledOutDriveTheVirtualInput) {
   VirtualPad first;
   ASSERT_GE(first.id, 0) << SDL_GetError();
   frame();
-  ASSERT_EQ(gamepads->connected(), 1u) << "opened from the added event";
+  ASSERT_EQ(devices.gamepads->connected(), 1u) << "opened from the added event";
   EXPECT_EQ(input->movement(), hd::MovementAxes{});
 
   first.axis(SDL_CONTROLLER_AXIS_LEFTX, 32767);
@@ -159,12 +165,14 @@ TEST_F(WindowFixture, GamepadsPluggedInAndPulledOutDriveTheVirtualInput) {
   first.button(SDL_CONTROLLER_BUTTON_START, true);
   frame();
   EXPECT_TRUE(input->buttonDown("Back"));
+  frame();
+  EXPECT_FALSE(active("PauseMark")) << "the pause button's Back shortcut took the Start press";
 
   // A second pad: the strongest input per axis counts.
   VirtualPad second;
   ASSERT_GE(second.id, 0) << SDL_GetError();
   frame();
-  ASSERT_EQ(gamepads->connected(), 2u);
+  ASSERT_EQ(devices.gamepads->connected(), 2u);
   second.button(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true);
   frame();
   EXPECT_EQ(input->movement(), (hd::MovementAxes{-1.0f, 0.70710677f}));
@@ -174,12 +182,12 @@ TEST_F(WindowFixture, GamepadsPluggedInAndPulledOutDriveTheVirtualInput) {
   engine.runFrame(kFrame);
   EXPECT_EQ(input->drive().throttle, 0.0f);
   frame();
-  EXPECT_EQ(gamepads->connected(), 1u);
+  EXPECT_EQ(devices.gamepads->connected(), 1u);
   EXPECT_EQ(input->movement(), (hd::MovementAxes{-1.0f, 0.0f}));
 
   ASSERT_TRUE(second.detach()) << SDL_GetError();
   frame();
-  EXPECT_EQ(gamepads->connected(), 0u);
+  EXPECT_EQ(devices.gamepads->connected(), 0u);
   EXPECT_EQ(input->movement(), hd::MovementAxes{});
   EXPECT_EQ(input->drive(), hd::DriveAxes{});
   frame();
