@@ -19,6 +19,7 @@
 #include "render/ui_pointer.h"
 #include "render/ui_renderer.h"
 #include "render/window.h"
+#include "render/window_input.h"
 
 namespace hd {
 namespace {
@@ -72,17 +73,15 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!screenshot) pointer = std::make_unique<UiPointer>(*window, dataDir / "imgui.ini");
   SliderDrag sliderDrag;
 
-  KeyboardDevice* keyboard = nullptr;
-  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
-    auto device = std::make_unique<KeyboardDevice>();
-    keyboard = device.get();
-    input->setDevice(std::move(device));
-  }
+  // The keyboard and the gamepads; a screenshot reads neither.
+  WindowInput devices;
+  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot)
+    devices = installWindowInput(*input, engine.log());
 
   auto frameStart = Clock::now();
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
   for (int frame = 1;; ++frame) {
-    const WindowEvents events = window->pollEvents(keyboard);
+    const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
     if (events.closeRequested) return 0;
     // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
     for (const glm::vec2& at : events.clicks)

@@ -3,6 +3,7 @@
 #include "platform/event.h"
 #include "platform/type_registry.h"
 #include "platform/ui_button.h"
+#include "platform/ui_button_shortcut.h"
 #include "platform/ui_canvas_group.h"
 #include "platform/ui_image.h"
 #include "platform/ui_rect.h"
@@ -30,6 +31,7 @@ void registerUiTypes() {
       .field("overrideSprite", &Image::overrideSprite)
       .field("color", &Image::color);
   r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  r.add<ButtonShortcut>("ButtonShortcut").field("buttonName", &ButtonShortcut::buttonName);
   // Bounds before the value: applied in registration order, a file's value is clamped to the file's
   // own range rather than to the default 0-1.
   r.add<Slider>("Slider")

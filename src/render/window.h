@@ -15,6 +15,7 @@ typedef union SDL_Event SDL_Event;
 
 namespace hd {
 
+class GamepadDevice;
 class KeyboardDevice;
 
 struct WindowOptions {
@@ -44,9 +45,10 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Handles pending events: key presses and releases go to `keyboard` (when not null), F11 toggles
-  /// full screen, F12 asks for a screenshot, left clicks are collected, closing asks to quit.
-  WindowEvents pollEvents(KeyboardDevice* keyboard);
+  /// Handles pending events: key presses and releases go to `keyboard` and controller events (added,
+  /// removed, buttons) to `gamepads` (each when not null), F11 toggles full screen, F12 asks for a
+  /// screenshot, left clicks are collected, closing asks to quit.
+  WindowEvents pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads = nullptr);
   void toggleFullscreen();
   /// The size drawn at, in pixels (larger than the window's size on a high-DPI screen).
   void drawableSize(int& width, int& height) const;
