@@ -135,12 +135,6 @@ unsigned int packedColor(const Color& c) {
                                                std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
 }
 
-Color dimmedColor(const Color& c) {
-  const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-  const Color greyed = lerp(c, Color{grey, grey, grey, c.a}, 0.7f);
-  return {greyed.r * 0.7f, greyed.g * 0.7f, greyed.b * 0.7f, c.a * 0.6f};
-}
-
 void paintSprite(ImDrawList& list, const SpriteRecipe& sprite, const ImVec2& topLeft, const ImVec2& bottomRight,
                  const Color& tint) {
   const float w = bottomRight.x - topLeft.x, h = bottomRight.y - topLeft.y;

@@ -18,8 +18,4 @@ void paintSprite(ImDrawList& list, const SpriteRecipe& sprite, const ImVec2& top
 /// `c` as ImGui packs a colour (ImU32), each channel clamped to 0-1.
 unsigned int packedColor(const Color& c);
 
-/// How a button that refuses clicks draws its colours: greyed towards its own brightness, darker and
-/// more see-through.
-Color dimmedColor(const Color& c);
-
 }  // namespace hd

@@ -8,6 +8,7 @@
 
 #include "platform/log.h"
 #include "platform/ui_sprite_library.h"
+#include "render/hud_overlay_drawing.h"
 #include "render/sprite_painter.h"
 #include "render/ui_text_fit.h"
 #include "render/ui_text_lines.h"
@@ -45,7 +46,7 @@ UiRenderer::~UiRenderer() {
   ImGui::DestroyContext(context_);
 }
 
-void UiRenderer::draw(const UiFrame& frame, int width, int height) {
+void UiRenderer::draw(const UiFrame& frame, int width, int height, const PointerState& pointer) {
   if (!ok_ || width <= 0 || height <= 0) return;
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
@@ -57,11 +58,13 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
 
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);
+  drawWorldSprites(*list, frame.hud.sprites, h);  // in the world, so under every panel
+  const int hovered = hoveredButton(frame, pointer);
   for (const UiDraw& d : frame.draws) {
     // UI rectangles are y up from the bottom; ImGui's are y down from the top.
     const ImVec2 topLeft(d.rect.x, h - d.rect.y - d.rect.height);
     const ImVec2 bottomRight(d.rect.x + d.rect.width, h - d.rect.y);
-    const Color color = d.dimmed ? dimmedColor(d.color) : d.color;
+    const Color color = lookedColor(d.color, lookOf(d, hovered, pointer.down));
     switch (d.kind) {
       case UiDrawKind::Image: {
         const SpriteRecipe* sprite = d.sprite.empty() ? nullptr : sprites_.find(d.sprite);
@@ -87,7 +90,8 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
                               packedColor(color), std::max(0.0f, rounding - inset));
         break;
       }
-      case UiDrawKind::Text: drawText(d, h); break;
+      case UiDrawKind::Text: drawText(d, color, h); break;
+      case UiDrawKind::HudMarkers: drawHudMarkers(*list, *font_, frame.hud.markers, h, d.color.a); break;
     }
   }
 
@@ -95,7 +99,7 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
 
-void UiRenderer::drawText(const UiDraw& d, float screenHeight) {
+void UiRenderer::drawText(const UiDraw& d, const Color& color, float screenHeight) {
   if (d.text.empty() || d.fontSize <= 0.0f) return;
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   const char* begin = d.text.c_str();
@@ -113,7 +117,7 @@ void UiRenderer::drawText(const UiDraw& d, float screenHeight) {
   if (clip)
     list->PushClipRect(ImVec2(d.rect.x, screenHeight - d.rect.y - d.rect.height),
                        ImVec2(d.rect.x + d.rect.width, screenHeight - d.rect.y), true);
-  const ImU32 colour = packedColor(d.dimmed ? dimmedColor(d.color) : d.color);
+  const ImU32 colour = packedColor(color);
   float y = screenHeight - origin.y;
   for (const auto& [lineBegin, lineEnd] : wrappedLines(*font_, size, wrap, begin, end)) {
     const float width = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, lineBegin, lineEnd).x;

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "render/button_look.h"
 #include "render/ui_layout.h"
 
 struct ImFont;
@@ -36,11 +37,12 @@ class UiRenderer {
   /// Empty when the font loaded.
   const std::string& fontWarning() const { return fontWarning_; }
 
-  /// Draws `frame` on a `width` × `height` pixel framebuffer, over what is there.
-  void draw(const UiFrame& frame, int width, int height);
+  /// Draws `frame` on a `width` × `height` pixel framebuffer, over what is there; the button under
+  /// `pointer` looks hovered or pressed.
+  void draw(const UiFrame& frame, int width, int height, const PointerState& pointer = {});
 
  private:
-  void drawText(const UiDraw& d, float screenHeight);
+  void drawText(const UiDraw& d, const Color& color, float screenHeight);
 
   const SpriteLibrary& sprites_;
   Log& log_;

@@ -4,11 +4,12 @@
 # a sun at intensity 0.5 tilted 30 degrees, a red unit box at the origin and a small green box to its
 # right (+x). The faces seen face the camera, so both boxes read 0.35 ambient + 0.5 × cos 30° = 0.783
 # of their colour (200); the sky is (0.53, 0.72, 0.92) (135, 184, 235). Over it the UI: a 64 × 48 px
+# (192 × 144 units of the 720-high reference screen on this 240 px high shot)
 # panel of (0.2, 0.4, 0.8) (51, 102, 204) anchored to the top right with a label along its bottom, and a
 # white one of the same size at the top left under a canvas group of alpha 0.5, so half sky: (195, 220, 245)
-# (its sprite is not in the library: a plain rectangle). At the bottom centre a 96 × 32 px sprite from
-# the fixture's ui/sprites.json, a pill (corner radius 16 px) of (1, 0.5, 1) tinted (1, 1, 0): its middle
-# and the inside of its straight edges (255, 128, 0), its bounding box's corners sky.
+# (its sprite is not in the library: a plain rectangle). At the bottom centre a 96 × 32 px sprite (288 ×
+# 96 units) from the fixture's ui/sprites.json, a pill (corner radius 16 px) of (1, 0.5, 1) tinted
+# (1, 1, 0): its middle and the inside of its straight edges (255, 128, 0), its bounding box's corners sky.
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
 set -euo pipefail
 homeday=$1

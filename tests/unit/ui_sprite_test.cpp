@@ -1,6 +1,7 @@
 // How the UI is drawn, checked without OpenGL: the sprite library's file (fields, defaults, one problem
 // naming the field for each bad entry), the validator's check of the sprite names content uses, text
-// placement for each alignment and the shrink-to-fit of long texts, and refused buttons drawn dimmed.
+// placement for each alignment and the shrink-to-fit of long texts, and the buttons' looks (refused,
+// hovered, pressed).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,7 +17,7 @@
 #include "platform/ui_rect.h"
 #include "platform/ui_sprite_library.h"
 #include "platform/ui_text.h"
-#include "render/sprite_painter.h"
+#include "render/button_look.h"
 #include "render/ui_layout.h"
 #include "render/ui_text_fit.h"
 #include "scene_fixture.h"
@@ -260,17 +261,79 @@ TEST(ButtonLook, ARefusedButtonAndWhatIsOnItAreDrawnDimmed) {
     EXPECT_EQ(f.draws[0].dimmed, c.dimmed) << "the button's image";
     EXPECT_EQ(f.draws[1].dimmed, c.dimmed) << "its label";
     EXPECT_FALSE(f.draws[2].dimmed) << "a sibling of the button";
+    EXPECT_EQ(f.draws[0].button, c.buttonEnabled ? 0 : -1) << "the image belongs to its button";
+    EXPECT_EQ(f.draws[1].button, f.draws[0].button) << "and so does the label";
+    EXPECT_EQ(f.draws[2].button, -1);
   }
 }
 
-TEST(ButtonLook, DimmingGreysDarkensAndFades) {
+// The pointer over a button lights what belongs to it, holding the mouse button darkens it; a refused
+// button stays greyed and takes no hover, and one on top of another hides it from the pointer.
+TEST(ButtonLook, ThePointerLightsTheButtonUnderItAndPressingDarkensIt) {
+  hd::Engine e;
+  hd::ObjectRef back = e.createObject("Back");
+  hd::ObjectRef front = e.createObject("Front");
+  hd::ObjectRef label = e.createObject("Label", front.get());
+  hd::ObjectRef off = e.createObject("Off");
+  auto place = [](hd::SceneObject& o, glm::vec2 at, glm::vec2 size) {
+    auto r = o.addComponent<hd::Rect>();
+    r->anchorMin = r->anchorMax = r->pivot = {0, 0};
+    r->anchoredPosition = at;
+    r->sizeDelta = size;
+  };
+  place(*back, {0, 0}, {200, 100});
+  place(*front, {100, 0}, {200, 100});  // over the back one's right half
+  place(*off, {400, 0}, {100, 100});
+  for (hd::SceneObject* o : {back.get(), front.get(), off.get()}) {
+    o->addComponent<hd::Image>();
+    o->addComponent<hd::Button>();
+  }
+  label->addComponent<hd::Rect>();
+  label->addComponent<hd::Text>()->setText("Go");
+  off->getComponent<hd::Button>()->interactable = false;
+  const hd::UiFrame f = hd::layOutUi(e, 720, 720);  // one reference unit a pixel
+  ASSERT_EQ(f.buttons.size(), 3u);
+  ASSERT_EQ(f.draws.size(), 4u);  // back, front, its label, off
+
+  struct Case {
+    const char* what;
+    hd::PointerState pointer;
+    std::vector<hd::ButtonLook> looks;  // of the four draws
+  };
+  using L = hd::ButtonLook;
+  const std::vector<Case> cases = {
+      {"no pointer", {false, {50, 50}, false}, {L::Normal, L::Normal, L::Normal, L::Refused}},
+      {"over the back one alone", {true, {50, 50}, false}, {L::Hovered, L::Normal, L::Normal, L::Refused}},
+      {"where the front one covers it", {true, {150, 50}, false}, {L::Normal, L::Hovered, L::Hovered, L::Refused}},
+      {"held down there", {true, {150, 50}, true}, {L::Normal, L::Pressed, L::Pressed, L::Refused}},
+      {"over the refused one", {true, {450, 50}, false}, {L::Normal, L::Normal, L::Normal, L::Refused}},
+      {"over nothing", {true, {350, 50}, true}, {L::Normal, L::Normal, L::Normal, L::Refused}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int hovered = hd::hoveredButton(f, c.pointer);
+    for (size_t i = 0; i < f.draws.size(); ++i)
+      EXPECT_EQ(hd::lookOf(f.draws[i], hovered, c.pointer.down), c.looks[i]) << "draw " << i;
+  }
+}
+
+TEST(ButtonLook, RefusedGreysDarkensAndFadesHoveredLightensPressedDarkens) {
   const hd::Color green{0.2f, 0.8f, 0.4f, 1.0f};
-  const hd::Color d = hd::dimmedColor(green);
   const auto spread = [](const hd::Color& c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); };
-  EXPECT_LT(spread(d), spread(green) / 2) << "towards grey";
-  EXPECT_LT(d.r + d.g + d.b, green.r + green.g + green.b) << "darker";
-  EXPECT_LT(d.a, green.a) << "more see-through";
-  EXPECT_GT(d.a, 0.0f) << "still seen";
+  const auto sum = [](const hd::Color& c) { return c.r + c.g + c.b; };
+  EXPECT_EQ(hd::lookedColor(green, hd::ButtonLook::Normal), green);
+  const hd::Color refused = hd::lookedColor(green, hd::ButtonLook::Refused);
+  EXPECT_LT(spread(refused), spread(green) / 2) << "towards grey";
+  EXPECT_LT(sum(refused), sum(green)) << "darker";
+  EXPECT_LT(refused.a, green.a) << "more see-through";
+  EXPECT_GT(refused.a, 0.0f) << "still seen";
+  const hd::Color hovered = hd::lookedColor(green, hd::ButtonLook::Hovered);
+  EXPECT_GT(sum(hovered), sum(green));
+  EXPECT_LE(std::max({hovered.r, hovered.g, hovered.b}), 1.0f);
+  EXPECT_FLOAT_EQ(hovered.a, 1.0f);
+  const hd::Color pressed = hd::lookedColor(green, hd::ButtonLook::Pressed);
+  EXPECT_LT(sum(pressed), sum(green));
+  EXPECT_FLOAT_EQ(pressed.a, 1.0f);
 }
 
 TEST(ButtonLook, TheImagesOverrideSpriteIsTheOneDrawn) {
