@@ -12,6 +12,7 @@
 #include <tuple>
 
 #include "platform/content_root.h"
+#include "platform/packages/hud_marker.h"
 #include "platform/platform_types.h"
 #include "platform/scene_build.h"
 #include "platform/scene_builder.h"
@@ -278,6 +279,7 @@ class Validator {
         check(o, image->overrideSprite, "Image.overrideSprite");
       }
       for (const WorldSprite* sprite : o.components<WorldSprite>()) check(o, sprite->sprite, "WorldSprite.sprite");
+      for (const HudMarker* marker : o.components<HudMarker>()) check(o, marker->icon, "HudMarker.icon");
     }
   }
 

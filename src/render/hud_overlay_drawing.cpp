@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include "platform/ui_sprite_library.h"
+#include "render/sprite_painter.h"
+
 namespace hd {
 namespace {
 
@@ -14,13 +17,20 @@ ImU32 toImColor(const Color& c, float alpha = 1.0f) {
 
 }  // namespace
 
-void drawWorldSprites(ImDrawList& list, const std::vector<WorldSpriteDraw>& sprites, float height) {
-  for (const WorldSpriteDraw& s : sprites)
-    list.AddCircleFilled(ImVec2(s.center.x, height - s.center.y), s.size / 2, toImColor(s.color));
+void drawWorldSprites(ImDrawList& list, const std::vector<WorldSpriteDraw>& sprites, float height,
+                      const SpriteLibrary& library) {
+  for (const WorldSpriteDraw& s : sprites) {
+    const ImVec2 c(s.center.x, height - s.center.y);
+    const float r = s.size / 2;
+    if (const SpriteRecipe* recipe = s.sprite.empty() ? nullptr : library.find(s.sprite))
+      paintSprite(list, *recipe, ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), s.color);
+    else
+      list.AddCircleFilled(c, r, toImColor(s.color));
+  }
 }
 
 void drawHudMarkers(ImDrawList& list, ImFont& font, const std::vector<HudMarkerDraw>& markers, float height,
-                    float alpha) {
+                    float alpha, const SpriteLibrary& library) {
   if (alpha <= 0.0f) return;
   const Color shadow{0.0f, 0.0f, 0.0f, 0.45f};
   const Color white;
@@ -29,8 +39,14 @@ void drawHudMarkers(ImDrawList& list, ImFont& font, const std::vector<HudMarkerD
     const ImVec2 c(m.placement.center.x, height - m.placement.center.y);
     const float r = m.size / 2;
     list.AddCircleFilled(ImVec2(c.x + r * 0.08f, c.y + r * 0.08f), r, toImColor(shadow, a));
-    list.AddCircleFilled(c, r, toImColor(m.color, alpha));
-    list.AddCircle(c, r, toImColor(white, a), 0, std::max(1.0f, r * 0.12f));
+    if (const SpriteRecipe* icon = m.icon.empty() ? nullptr : library.find(m.icon)) {
+      Color tint = m.color;
+      tint.a *= alpha;
+      paintSprite(list, *icon, ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), tint);
+    } else {
+      list.AddCircleFilled(c, r, toImColor(m.color, alpha));
+      list.AddCircle(c, r, toImColor(white, a), 0, std::max(1.0f, r * 0.12f));
+    }
     if (m.placement.pinned) {
       // A triangle just outside the disc, its tip toward the object (y flipped for ImGui).
       const ImVec2 d(m.placement.arrow.x, -m.placement.arrow.y);

@@ -58,7 +58,9 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height, const Pointer
 
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);
-  drawWorldSprites(*list, frame.hud.sprites, h);  // in the world, so under every panel
+  for (const WorldSpriteDraw& s : frame.hud.sprites) warnIfUnknown(s.sprite);
+  for (const HudMarkerDraw& m : frame.hud.markers) warnIfUnknown(m.icon);
+  drawWorldSprites(*list, frame.hud.sprites, h, sprites_);  // in the world, so under every panel
   const int hovered = hoveredButton(frame, pointer);
   for (const UiDraw& d : frame.draws) {
     // UI rectangles are y up from the bottom; ImGui's are y down from the top.
@@ -72,8 +74,7 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height, const Pointer
           paintSprite(*list, *sprite, topLeft, bottomRight, color);
           break;
         }
-        if (!d.sprite.empty() && unknownSprites_.insert(d.sprite).second)
-          log_.warning("UI sprite '{}' is not in {}: drawn as a plain rectangle", d.sprite, SpriteLibrary::kContentPath);
+        warnIfUnknown(d.sprite);
         list->AddRectFilled(topLeft, bottomRight, packedColor(color));
         break;
       }
@@ -91,12 +92,17 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height, const Pointer
         break;
       }
       case UiDrawKind::Text: drawText(d, color, h); break;
-      case UiDrawKind::HudMarkers: drawHudMarkers(*list, *font_, frame.hud.markers, h, d.color.a); break;
+      case UiDrawKind::HudMarkers: drawHudMarkers(*list, *font_, frame.hud.markers, h, d.color.a, sprites_); break;
     }
   }
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::warnIfUnknown(const std::string& sprite) {
+  if (!sprite.empty() && !sprites_.find(sprite) && unknownSprites_.insert(sprite).second)
+    log_.warning("UI sprite '{}' is not in {}: drawn plain", sprite, SpriteLibrary::kContentPath);
 }
 
 void UiRenderer::drawText(const UiDraw& d, const Color& color, float screenHeight) {

@@ -43,6 +43,8 @@ class UiRenderer {
 
  private:
   void drawText(const UiDraw& d, const Color& color, float screenHeight);
+  /// One warning line per sprite name the library lacks.
+  void warnIfUnknown(const std::string& sprite);
 
   const SpriteLibrary& sprites_;
   Log& log_;

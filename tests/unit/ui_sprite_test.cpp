@@ -144,6 +144,7 @@ TEST(SpriteLibrary, TheValidatorChecksSpriteNamesAgainstTheLibrary) {
         { "name": "Go", "components": [ { "type": "Rect" }, { "type": "Image", "sprite": "ui/go" } ] },
         { "name": "Back", "components": [ { "type": "Rect" }, { "type": "Image", "sprite": "ui/go", "overrideSprite": "ui/bak" } ] },
         { "name": "Marker", "components": [ { "type": "WorldSprite", "sprite": "marker" } ] },
+        { "name": "Goal", "components": [ { "type": "HudMarker", "icon": "arrow" } ] },
         { "name": "Plain", "components": [ { "type": "Rect" }, { "type": "Image" } ] } ] } ] })");
   hd::ValidationReport without = hd::validateContent(content.root(), {});
   EXPECT_TRUE(without.problems.empty()) << without.problems.front().text();
@@ -155,6 +156,7 @@ TEST(SpriteLibrary, TheValidatorChecksSpriteNamesAgainstTheLibrary) {
   EXPECT_EQ(lines, (std::vector<std::string>{
                        "scenes/main.json: Canvas/Back: Image.overrideSprite: no sprite 'ui/bak' in ui/sprites.json",
                        "scenes/main.json: Canvas/Marker: WorldSprite.sprite: no sprite 'marker' in ui/sprites.json",
+                       "scenes/main.json: Canvas/Goal: HudMarker.icon: no sprite 'arrow' in ui/sprites.json",
                        "ui/sprites.json: sprites[1].fill: missing: the body's colour",
                    }));
 }
