@@ -7,12 +7,14 @@
 #include <thread>
 
 #include "app/game_launch.h"
+#include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/packages/virtual_input.h"
 #include "render/frame_scene.h"
 #include "render/keyboard_device.h"
 #include "render/png_file.h"
 #include "render/render_target.h"
+#include "render/sdl_audio_device.h"
 #include "render/shape_renderer.h"
 #include "render/ui_layout.h"
 #include "render/ui_renderer.h"
@@ -67,6 +69,16 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!ui.fontWarning().empty()) engine.log().warning(ui.fontWarning());
   RenderTarget target;
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
+
+  // Sound through the sound card; without one (no device, no sound server) the silent device stays.
+  if (auto* audio = engine.findSystem<AudioSystem>(); audio && !screenshot) {
+    if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error)) {
+      device->prepare(audio->library());
+      audio->setDevice(std::move(device));
+    } else {
+      engine.log().warning("No sound: " + error);
+    }
+  }
 
   KeyboardDevice* keyboard = nullptr;
   if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
