@@ -51,6 +51,16 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!startGame(engine, options, screenshot, dataDir, err)) return 1;
 
   std::string error;
+  // Sound through the sound card; without one (no device, no sound server) the silent device stays.
+  // Before the window, so the music is made on the clip worker while the window and renderer start.
+  if (auto* audio = engine.findSystem<AudioSystem>(); audio && !screenshot) {
+    if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error)) {
+      device->prepare(audio->library());
+      audio->setDevice(std::move(device));
+    } else {
+      engine.log().warning("No sound: " + error);
+    }
+  }
   std::unique_ptr<Window> window = Window::open({"Homeday", options.width, options.height, screenshot}, error);
   if (!window) {
     err << "homeday: " << error << " (run with --headless to play without one)\n";
@@ -69,16 +79,6 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!ui.fontWarning().empty()) engine.log().warning(ui.fontWarning());
   RenderTarget target;
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
-
-  // Sound through the sound card; without one (no device, no sound server) the silent device stays.
-  if (auto* audio = engine.findSystem<AudioSystem>(); audio && !screenshot) {
-    if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error)) {
-      device->prepare(audio->library());
-      audio->setDevice(std::move(device));
-    } else {
-      engine.log().warning("No sound: " + error);
-    }
-  }
 
   KeyboardDevice* keyboard = nullptr;
   if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
