@@ -19,7 +19,7 @@ SynthesisedClips::~SynthesisedClips() {
   if (worker_.joinable()) worker_.join();
 }
 
-const PcmClip* SynthesisedClips::samplesFor(const AudioClip& clip) {
+const PcmClip* SynthesisedClips::samplesFor(const AudioClip& clip, bool onWorker) {
   auto it = clips_.find(&clip);
   if (it != clips_.end()) return it->second.get();
   PcmClip* pcm = clips_.emplace(&clip, std::make_unique<PcmClip>()).first->second.get();
@@ -31,7 +31,7 @@ const PcmClip* SynthesisedClips::samplesFor(const AudioClip& clip) {
     log_.warning("Audio clip '{}' is {:.0f} s long; only its first {:.0f} s sound", clip.name, clip.lengthSeconds(), kMaxSeconds);
     frames = most;
   }
-  if (clip.lengthSeconds() <= kInlineSeconds) {
+  if (!onWorker && clip.lengthSeconds() <= kInlineSeconds) {
     pcm->samples = synthesiseClip(clip.name, frames);
     pcm->ready.store(true, std::memory_order_release);
     return pcm;
@@ -46,8 +46,10 @@ const PcmClip* SynthesisedClips::samplesFor(const AudioClip& clip) {
 }
 
 void SynthesisedClips::prepare(const AudioLibrary& library) {
-  for (std::string_view name : synthesisedClipNames())
-    if (const AudioClip* clip = library.find(name)) samplesFor(*clip);
+  for (bool shortOnes : {true, false})
+    for (std::string_view name : synthesisedClipNames())
+      if (const AudioClip* clip = library.find(name); clip && (clip->lengthSeconds() <= kInlineSeconds) == shortOnes)
+        samplesFor(*clip, true);
 }
 
 void SynthesisedClips::work() {

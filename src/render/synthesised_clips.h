@@ -1,6 +1,6 @@
 // The samples of the clips a window plays, made by the clip synthesiser the first time a clip is asked
 // for and kept for the bank's life: short clips at once, on the asking thread; clips longer than
-// kInlineSeconds (the music, 0.1-0.3 s of work each) on the bank's worker thread, so the game thread never
+// kInlineSeconds (the music, 60-90 ms of work each) on the bank's worker thread, so the game thread never
 // waits for them and the mixer plays them silent (in step) until they are ready.
 #pragma once
 
@@ -33,9 +33,9 @@ class SynthesisedClips {
 
   /// The samples of `clip`, made or queued on the first call. A clip the synthesiser has no sound for
   /// gets the generic tone and one warning line.
-  const PcmClip* samplesFor(const AudioClip& clip);
-  /// Asks now for every clip of `library` the synthesiser has a sound for, so the music is made
-  /// (on the worker) before it first plays.
+  const PcmClip* samplesFor(const AudioClip& clip) { return samplesFor(clip, false); }
+  /// Queues every clip of `library` the synthesiser has a sound for on the worker, the short ones
+  /// first (ready within a few ms), then the music, so start-up costs the game thread almost nothing.
   void prepare(const AudioLibrary& library);
 
  private:
@@ -44,6 +44,7 @@ class SynthesisedClips {
     std::string name;
     int64_t frames;
   };
+  const PcmClip* samplesFor(const AudioClip& clip, bool onWorker);
   void work();
 
   Log& log_;

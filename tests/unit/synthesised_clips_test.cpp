@@ -50,7 +50,8 @@ TEST(SynthesisedClips, LongClipsAreMadeOnTheWorkerAndPrepareQueuesTheGamesClips)
   hd::SynthesisedClips bank(f.log);
   bank.prepare(f.library);
   const hd::PcmClip* failSamples = bank.samplesFor(*fail);
-  EXPECT_TRUE(bank.samplesFor(*pickup)->ready.load()) << "short: made by prepare at once";
+  ASSERT_TRUE(becomesReady(*bank.samplesFor(*pickup))) << "prepare queues the short ones too";
+  EXPECT_EQ(bank.samplesFor(*pickup)->samples, hd::synthesiseClip("pickup", 19'200));
   ASSERT_TRUE(becomesReady(*failSamples));
   EXPECT_EQ(failSamples->frames(), 312'000);
   EXPECT_TRUE(f.lines->lines().empty()) << "prepare makes only the clips the synthesiser knows";
