@@ -16,7 +16,7 @@ constexpr int kAudioChannels = 2;
 
 /// Frames of a clip `lengthNs` long at kAudioSampleRate: round(lengthNs × 48000 / 1e9).
 int64_t clipFrames(int64_t lengthNs);
-/// The first frame at or after `positionNs` (rounded to the nearest frame).
+/// The frame nearest to `positionNs`.
 inline int64_t nsToFrames(int64_t positionNs) { return clipFrames(positionNs); }
 
 struct PcmClip {

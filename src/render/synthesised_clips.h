@@ -23,8 +23,8 @@ class SynthesisedClips {
  public:
   /// Clips at most this long are made on the asking thread (the interface sounds: about 1 ms each).
   static constexpr double kInlineSeconds = 1.0;
-  /// Clips longer than this are made only this long (ten minutes, 110 MB); the rest plays silent.
-  static constexpr double kMaxSeconds = 600.0;
+  /// Clips longer than this are made only this long (five minutes, 58 MB); the rest plays silent.
+  static constexpr double kMaxSeconds = 300.0;
 
   /// Warnings (a clip without a sound of its own, an over-long clip) go to `log`.
   explicit SynthesisedClips(Log& log);

@@ -50,7 +50,7 @@ const std::vector<int16_t>& made(const GameClip& clip) {
 TEST(ClipSynthesiser, ClipFramesRoundsNanosecondsToTheSampleRate) {
   EXPECT_EQ(hd::clipFrames(0), 0);
   EXPECT_EQ(hd::clipFrames(120'000'000), 5'760);
-  EXPECT_EQ(hd::clipFrames(10'416), 0);   // 0.49992 of a frame
+  EXPECT_EQ(hd::clipFrames(10'416), 0);   // 0.49997 of a frame
   EXPECT_EQ(hd::clipFrames(10'417), 1);   // 0.50002 of a frame
   EXPECT_EQ(hd::clipFrames(100'000'000'000'000'000), 4'800'000'000'000) << "the longest clip does not overflow";
 }
