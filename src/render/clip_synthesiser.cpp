@@ -31,6 +31,7 @@ struct Score {
   std::vector<Note> notes;
   bool loop = false;
   float peak = 0.3f;  // the clip is scaled so its loudest sample is this
+  double echoSeconds = 0;  // a soft ping-pong echo this far behind (0: none)
 };
 
 double pitchHz(int pitch) { return 440.0 * std::pow(2.0, (pitch - 69) / 12.0); }
@@ -171,22 +172,52 @@ std::vector<float> renderScore(const Score& score, int64_t frames) {
   return mix;
 }
 
+// A soft echo bouncing between the channels: each repeat 0.3 of the one before, darkened by a one-pole
+// low-pass, mixed in at 0.2. A loop's echo starts from its own last seconds, so the seam stays smooth.
+void addEcho(std::vector<float>& mix, int64_t frames, bool loop, double seconds) {
+  constexpr float kFeedback = 0.3f, kWet = 0.2f, kDarken = 0.35f;  // kDarken: the low-pass's coefficient
+  const int64_t delay = std::llround(seconds * kRate);
+  if (delay <= 0 || frames == 0) return;
+  std::vector<float> ring(static_cast<size_t>(delay) * 2, 0.0f);  // what comes out `delay` frames later
+  float toneL = 0, toneR = 0;
+  size_t head = 0;
+  auto step = [&](int64_t frame, bool write) {
+    float* x = &mix[static_cast<size_t>(frame) * 2];
+    const float echoL = ring[head * 2 + 1], echoR = ring[head * 2];  // swapped: the ping-pong
+    toneL += kDarken * (x[0] + kFeedback * echoL - toneL);
+    toneR += kDarken * (x[1] + kFeedback * echoR - toneR);
+    ring[head * 2] = toneL;
+    ring[head * 2 + 1] = toneR;
+    head = (head + 1) % static_cast<size_t>(delay);
+    if (write) {
+      x[0] += kWet * echoL;
+      x[1] += kWet * echoR;
+    }
+  };
+  // Ten repeats fade to 0.3^10 (6e-6): what came before that much of the loop's end no longer sounds.
+  if (loop)
+    for (int64_t f = std::max<int64_t>(0, frames - 10 * delay); f < frames; ++f) step(f, false);
+  for (int64_t f = 0; f < frames; ++f) step(f, true);
+}
+
 // Builds scores bar by bar at a tempo.
 class ScoreWriter {
  public:
   explicit ScoreWriter(double beatsPerMinute) : beat_(60.0 / beatsPerMinute) {}
 
+  /// Seconds of `beats`.
+  double seconds(double beats) const { return beats * beat_; }
+
   /// A note at `beat` held `beats` (its sound lasts `hold` of that, so repeated notes stay apart).
   void note(double beat, double beats, int pitch, Voice voice, float gain, float pan = 0, double hold = 0.9) {
     score.notes.push_back({beat * beat_, beats * beat_ * hold, pitch, voice, gain, pan});
   }
-  /// A melody of (pitch, beats) pairs from `beat` on; pitch 0 is a rest. Returns the beat after it.
-  double melody(double beat, std::initializer_list<std::pair<int, double>> notes, Voice voice, float gain, float pan = 0) {
+  /// A melody of (pitch, beats) pairs from `beat` on, each note after the one before.
+  void melody(double beat, std::initializer_list<std::pair<int, double>> notes, Voice voice, float gain, float pan = 0) {
     for (auto [pitch, beats] : notes) {
-      if (pitch > 0) note(beat, beats, pitch, voice, gain, pan);
+      note(beat, beats, pitch, voice, gain, pan);
       beat += beats;
     }
-    return beat;
   }
 
   Score score;
@@ -234,6 +265,7 @@ Score menuMusic() {
   }
   w.score.loop = true;
   w.score.peak = 0.3f;
+  w.score.echoSeconds = w.seconds(0.75);
   return w.score;
 }
 
@@ -275,6 +307,7 @@ Score gameplayMusic() {
   }
   w.score.loop = true;
   w.score.peak = 0.3f;
+  w.score.echoSeconds = w.seconds(0.75);
   return w.score;
 }
 
@@ -294,6 +327,7 @@ Score levelCompleteMusic() {
       w.note(starts[i], lengths[i], chords[i].tones[tone], Voice::Pad, 0.18f, -0.4f + 0.4f * static_cast<float>(tone), 1.0);
   }
   w.score.peak = 0.4f;
+  w.score.echoSeconds = w.seconds(0.75);
   return w.score;
 }
 
@@ -310,6 +344,7 @@ Score levelFailMusic() {
       w.note(starts[i], lengths[i], chords[i].tones[tone], Voice::Pad, 0.15f, -0.4f + 0.4f * static_cast<float>(tone), 1.0);
   }
   w.score.peak = 0.35f;
+  w.score.echoSeconds = w.seconds(0.75);
   return w.score;
 }
 
@@ -410,6 +445,7 @@ std::vector<int16_t> synthesiseClip(std::string_view name, int64_t frames) {
   if (!known) return toPcm(fallbackTone(frames), kFallbackPeak);
   Score score = known->score();
   std::vector<float> mix = renderScore(score, frames);
+  addEcho(mix, frames, score.loop, score.echoSeconds);
   if (!score.loop) {  // whatever still rings at the end is faded out over the last 5 ms
     const int64_t fade = std::min<int64_t>(frames, std::llround(0.005 * kRate));
     for (int64_t i = 0; i < fade; ++i) {
