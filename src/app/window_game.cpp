@@ -16,9 +16,12 @@
 #include "render/render_target.h"
 #include "render/sdl_audio_device.h"
 #include "render/shape_renderer.h"
+#include "render/slider_drag.h"
 #include "render/ui_layout.h"
+#include "render/ui_pointer.h"
 #include "render/ui_renderer.h"
 #include "render/window.h"
+#include "render/window_input.h"
 
 namespace hd {
 namespace {
@@ -26,8 +29,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kScreenshotFrameSeconds = 1.0 / 60;
-// UI texts are their fontSize tall on a window this many pixels high, and scale with the height.
-constexpr float kUiFontReferenceHeight = 720.0f;
 
 // "screenshot-20250314-093015-042.png": local time to the millisecond, so two in a second differ.
 std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir) {
@@ -79,22 +80,28 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!ui.fontWarning().empty()) engine.log().warning(ui.fontWarning());
   RenderTarget target;
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
+  // The mouse for dragging sliders; a screenshot run reads none (and keeps no ImGui settings).
+  std::unique_ptr<UiPointer> pointer;
+  if (!screenshot) pointer = std::make_unique<UiPointer>(*window, dataDir / "imgui.ini");
+  SliderDrag sliderDrag;
 
-  KeyboardDevice* keyboard = nullptr;
-  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
-    auto device = std::make_unique<KeyboardDevice>();
-    keyboard = device.get();
-    input->setDevice(std::move(device));
-  }
+  // The keyboard and the gamepads; a screenshot reads neither.
+  WindowInput devices;
+  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot)
+    devices = installWindowInput(*input, engine.log());
 
   auto frameStart = Clock::now();
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
   for (int frame = 1;; ++frame) {
-    const WindowEvents events = window->pollEvents(keyboard);
+    const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
     if (events.closeRequested) return 0;
     // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
     for (const glm::vec2& at : events.clicks)
       if (Ref<Button> button = buttonAt(shownUi, at.x, at.y)) button->click();
+    if (pointer) {
+      pointer->newFrame();
+      sliderDrag.update(shownUi, pointer->position(), pointer->down());
+    }
 
     const int64_t switches = engine.scenes().switchCount();
     engine.runFrame(frameSeconds);
@@ -108,8 +115,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       target.resize(width, height);
       target.bindForDrawing();
       renderer.draw(collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height)), width, height);
-      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
-                         static_cast<float>(height) / kUiFontReferenceHeight);
+      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height));
       ui.draw(shownUi, width, height);
       target.resolve();
     }

@@ -3,6 +3,7 @@
 #include "platform/event.h"
 #include "platform/type_registry.h"
 #include "platform/ui_button.h"
+#include "platform/ui_button_shortcut.h"
 #include "platform/ui_canvas_group.h"
 #include "platform/ui_image.h"
 #include "platform/ui_rect.h"
@@ -30,6 +31,7 @@ void registerUiTypes() {
       .field("overrideSprite", &Image::overrideSprite)
       .field("color", &Image::color);
   r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  r.add<ButtonShortcut>("ButtonShortcut").field("buttonName", &ButtonShortcut::buttonName);
   // Bounds before the value: applied in registration order, a file's value is clamped to the file's
   // own range rather than to the default 0-1.
   r.add<Slider>("Slider")
@@ -38,7 +40,8 @@ void registerUiTypes() {
       .property<float>("maxValue", [](const Slider& s) { return s.maxValue(); },
                        [](Slider& s, const float& v) { s.setMaxValue(v); })
       .property<float>("value", [](const Slider& s) { return s.value(); },
-                       [](Slider& s, const float& v) { s.setValue(v); });
+                       [](Slider& s, const float& v) { s.setValue(v); })
+      .field("interactable", &Slider::interactable);
   r.add<CanvasGroup>("CanvasGroup")
       .property<float>("alpha", [](const CanvasGroup& g) { return g.alpha(); },
                        [](CanvasGroup& g, const float& v) { g.setAlpha(v); })

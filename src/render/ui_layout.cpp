@@ -1,25 +1,35 @@
 #include "render/ui_layout.h"
 
+#include <algorithm>
+
 #include "platform/engine.h"
+#include "platform/packages/hud_navigation.h"
 #include "platform/scene_object.h"
 #include "platform/ui_canvas_group.h"
 #include "platform/ui_image.h"
-#include "platform/ui_slider.h"
 #include "platform/ui_text.h"
 
 namespace hd {
 namespace {
 
 struct Walk {
-  PixelRect screen;
-  float fontScale;
+  UiScreen screen;
+  /// The object the HUD's markers are drawn in; null when they go under the whole UI.
+  const SceneObject* markerCanvas;
   UiFrame frame;
+  int targets = 0;
+
+  // Rects are laid out on the reference screen and drawn at window pixels.
+  PixelRect toWindow(const PixelRect& r) const {
+    return {r.x * screen.scale, r.y * screen.scale, r.width * screen.scale, r.height * screen.scale};
+  }
 
   void visit(const SceneObject& o, float alpha) {
     if (!o.activeInHierarchy()) return;
     if (Ref<CanvasGroup> group = o.getComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
+    if (&o == markerCanvas) frame.draws.push_back({UiDrawKind::HudMarkers, {}, {1, 1, 1, alpha}, {}, 0.0f, 0.0f});
     if (Ref<Rect> rect = o.getComponent<Rect>()) {
-      const PixelRect r = screenRect(*rect, screen);
+      const PixelRect r = toWindow(screenRect(*rect, screen.reference));
       auto faded = [alpha](Color c) {
         c.a *= alpha;
         return c;
@@ -30,12 +40,13 @@ struct Walk {
         const float span = slider->maxValue() - slider->minValue();
         const float fill = span > 0.0f ? (slider->value() - slider->minValue()) / span : 0.0f;
         frame.draws.push_back({UiDrawKind::Slider, r, faded(Color{}), {}, 0.0f, fill});
+        frame.sliders.push_back({r, slider, targets++});
       }
       if (Ref<Text> text = o.getComponent<Text>(); text && text->enabled())
-        frame.draws.push_back(
-            {UiDrawKind::Text, r, faded(text->color), text->text(), static_cast<float>(text->fontSize) * fontScale, 0.0f});
+        frame.draws.push_back({UiDrawKind::Text, r, faded(text->color), text->text(),
+                               static_cast<float>(text->fontSize) * screen.scale, 0.0f});
       if (Ref<Button> button = o.getComponent<Button>(); button && button->enabled())
-        frame.buttons.push_back({r, button});
+        frame.buttons.push_back({r, button, targets++});
     }
     for (const SceneObject* child : o.children()) visit(*child, alpha);
   }
@@ -45,21 +56,54 @@ bool holds(const PixelRect& r, float x, float y) {
   return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
 }
 
+// The topmost target of `targets` (in drawing order) holding the point; null when none does.
+template <class Target>
+const Target* topmostAt(const std::vector<Target>& targets, float x, float y) {
+  for (auto it = targets.rbegin(); it != targets.rend(); ++it)
+    if (holds(it->rect, x, y)) return &*it;
+  return nullptr;
+}
+
 }  // namespace
 
-UiFrame layOutUi(const Engine& engine, float width, float height, float fontScale) {
-  Walk walk{{0.0f, 0.0f, width, height}, fontScale, {}};
+UiScreen uiScreenFor(float width, float height) {
+  if (width <= 0.0f || height <= 0.0f) return {{0.0f, 0.0f, 0.0f, 0.0f}, 0.0f};  // nothing shows, nothing is hit
+  const float scale = height / kUiReferenceHeight;
+  return {{0.0f, 0.0f, width / scale, kUiReferenceHeight}, scale};
+}
+
+UiFrame layOutUi(const Engine& engine, float width, float height) {
+  const UiScreen screen = uiScreenFor(width, height);
+  HudOverlay hud = layOutHud(engine, width, height, screen.scale);
+  Ref<HudNavigation> nav = findHudNavigation(engine);
+  const SceneObject* markerCanvas = nav && !hud.markers.empty() ? nav->markerCanvas.get() : nullptr;
+  Walk walk{screen, markerCanvas, {}};
+  if (!hud.markers.empty() && !markerCanvas) walk.frame.draws.push_back({UiDrawKind::HudMarkers, {}, {}, {}, 0.0f, 0.0f});
   for (const SceneObject* root : engine.roots()) walk.visit(*root, 1.0f);
+  walk.frame.hud = std::move(hud);
   return std::move(walk.frame);
 }
 
 Ref<Button> buttonAt(const UiFrame& frame, float x, float y) {
-  for (auto it = frame.buttons.rbegin(); it != frame.buttons.rend(); ++it) {
-    if (!holds(it->rect, x, y)) continue;
-    if (!clickRefusal(it->button).empty()) return {};
-    return it->button;
-  }
-  return {};
+  const UiButtonTarget* top = topmostAt(frame.buttons, x, y);
+  if (!top || !clickRefusal(top->button).empty()) return {};
+  return top->button;
+}
+
+Ref<Slider> sliderAt(const UiFrame& frame, float x, float y) {
+  const UiSliderTarget* top = topmostAt(frame.sliders, x, y);
+  if (!top) return {};
+  if (const UiButtonTarget* button = topmostAt(frame.buttons, x, y); button && button->order > top->order) return {};
+  const Slider* slider = top->slider.get();
+  if (!slider || !slideRefusal(*slider).empty()) return {};
+  return top->slider;
+}
+
+float sliderValueAt(const Slider& slider, const PixelRect& rect, float x) {
+  const float along = rect.width > 0.0f ? std::clamp((x - rect.x) / rect.width, 0.0f, 1.0f) : 0.0f;
+  const float value = slider.minValue() + (slider.maxValue() - slider.minValue()) * along;
+  // The slider's own rule for its range: max then min, so crossed bounds give the lower one.
+  return std::max(slider.minValue(), std::min(value, slider.maxValue()));
 }
 
 }  // namespace hd

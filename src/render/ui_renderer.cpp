@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "render/hud_overlay_drawing.h"
+
 namespace hd {
 namespace {
 
@@ -56,6 +58,7 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
 
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);
+  drawWorldSprites(*list, frame.hud.sprites, h);  // in the world, so under every panel
   for (const UiDraw& d : frame.draws) {
     // UI rectangles are y up from the bottom; ImGui's are y down from the top.
     const ImVec2 topLeft(d.rect.x, h - d.rect.y - d.rect.height);
@@ -79,6 +82,7 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
         list->AddText(font_, d.fontSize, at, toImColor(d.color), d.text.c_str(), nullptr, wrap);
         break;
       }
+      case UiDrawKind::HudMarkers: drawHudMarkers(*list, *font_, frame.hud.markers, h, d.color.a); break;
     }
   }
 

@@ -4,6 +4,7 @@
 # a sun at intensity 0.5 tilted 30 degrees, a red unit box at the origin and a small green box to its
 # right (+x). The faces seen face the camera, so both boxes read 0.35 ambient + 0.5 × cos 30° = 0.783
 # of their colour (200); the sky is (0.53, 0.72, 0.92) (135, 184, 235). Over it the UI: a 64 × 48 px
+# (192 × 144 units of the 720-high reference screen on this 240 px high shot)
 # panel of (0.2, 0.4, 0.8) (51, 102, 204) anchored to the top right with a label along its bottom, and a
 # white one of the same size at the top left under a canvas group of alpha 0.5, so half sky: (195, 220, 245).
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
