@@ -37,6 +37,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Log& log, std::string& erro
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
+  // After SDL_Quit (the window's end comes before the engine's) SDL has closed the device itself and
+  // this finds no device under the id: nothing is closed twice.
   if (device_ != 0) SDL_CloseAudioDevice(device_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
