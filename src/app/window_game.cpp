@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/game_launch.h"
+#include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/ui_sprite_library.h"
@@ -14,6 +15,7 @@
 #include "render/keyboard_device.h"
 #include "render/png_file.h"
 #include "render/render_target.h"
+#include "render/sdl_audio_device.h"
 #include "render/shape_renderer.h"
 #include "render/slider_drag.h"
 #include "render/ui_layout.h"
@@ -51,6 +53,16 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!startGame(engine, options, screenshot, dataDir, err)) return 1;
 
   std::string error;
+  // Sound through the sound card; without one (no device, no sound server) the silent device stays.
+  // Before the window, so the music is made on the clip worker while the window and renderer start.
+  if (auto* audio = engine.findSystem<AudioSystem>(); audio && !screenshot) {
+    if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error)) {
+      device->prepare(audio->library());
+      audio->setDevice(std::move(device));
+    } else {
+      engine.log().warning("No sound: " + error);
+    }
+  }
   std::unique_ptr<Window> window = Window::open({"Homeday", options.width, options.height, screenshot}, error);
   if (!window) {
     err << "homeday: " << error << " (run with --headless to play without one)\n";
