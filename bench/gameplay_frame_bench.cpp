@@ -22,8 +22,10 @@
 #include "core/game_statics.h"
 #include "core/game_types.h"
 #include "platform/engine.h"
+#include "platform/log.h"
 #include "platform/scene_object.h"
 #include "platform/temp_folder.h"
+#include "platform/ui_sprite_library.h"
 #include "render/frame_scene.h"
 #include "render/gl.h"
 #include "render/render_target.h"
@@ -50,12 +52,15 @@ struct Screen {
   std::unique_ptr<hd::Window> window;
   std::string error;
   std::unique_ptr<hd::ShapeRenderer> renderer;
+  hd::Log log;
+  hd::SpriteLibrary sprites;
   std::unique_ptr<hd::UiRenderer> ui;
   hd::RenderTarget target;
   Screen() : window(hd::Window::open({"Homeday bench", kWidth, kHeight, true}, error)) {
     if (!window) return;
     renderer = std::make_unique<hd::ShapeRenderer>();
-    ui = std::make_unique<hd::UiRenderer>();
+    sprites.loadFile((std::filesystem::path(HOMEDAY_SOURCE_DIR) / "content" / hd::SpriteLibrary::kContentPath).string());
+    ui = std::make_unique<hd::UiRenderer>(sprites, log);
     if (!renderer->ok()) error = "the renderer does not start: " + renderer->error();
     if (!ui->ok()) error = "the UI renderer does not start";
   }
@@ -125,7 +130,7 @@ void gameplayFrame(benchmark::State& state) {
     glFinish();
     sceneParts.push_back(since(part));
     part = Clock::now();
-    screen.ui->draw(hd::layOutUi(engine, kWidth, kHeight, 1.0f), kWidth, kHeight);
+    screen.ui->draw(hd::layOutUi(engine, kWidth, kHeight), kWidth, kHeight);
     glFinish();
     uiParts.push_back(since(part));
     part = Clock::now();

@@ -7,16 +7,22 @@
 #include <thread>
 
 #include "app/game_launch.h"
+#include "platform/audio_system.h"
 #include "platform/engine.h"
 #include "platform/packages/virtual_input.h"
+#include "platform/ui_sprite_library.h"
 #include "render/frame_scene.h"
 #include "render/keyboard_device.h"
 #include "render/png_file.h"
 #include "render/render_target.h"
+#include "render/sdl_audio_device.h"
 #include "render/shape_renderer.h"
+#include "render/slider_drag.h"
 #include "render/ui_layout.h"
+#include "render/ui_pointer.h"
 #include "render/ui_renderer.h"
 #include "render/window.h"
+#include "render/window_input.h"
 
 namespace hd {
 namespace {
@@ -24,8 +30,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kScreenshotFrameSeconds = 1.0 / 60;
-// UI texts are their fontSize tall on a window this many pixels high, and scale with the height.
-constexpr float kUiFontReferenceHeight = 720.0f;
 
 // "screenshot-20250314-093015-042.png": local time to the millisecond, so two in a second differ.
 std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir) {
@@ -49,6 +53,16 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!startGame(engine, options, screenshot, dataDir, err)) return 1;
 
   std::string error;
+  // Sound through the sound card; without one (no device, no sound server) the silent device stays.
+  // Before the window, so the music is made on the clip worker while the window and renderer start.
+  if (auto* audio = engine.findSystem<AudioSystem>(); audio && !screenshot) {
+    if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error)) {
+      device->prepare(audio->library());
+      audio->setDevice(std::move(device));
+    } else {
+      engine.log().warning("No sound: " + error);
+    }
+  }
   std::unique_ptr<Window> window = Window::open({"Homeday", options.width, options.height, screenshot}, error);
   if (!window) {
     err << "homeday: " << error << " (run with --headless to play without one)\n";
@@ -59,7 +73,11 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     err << "homeday: the renderer could not start: " << renderer.error() << "\n";
     return 1;
   }
-  UiRenderer ui;
+  SpriteLibrary sprites;
+  const std::string spriteFile = (options.contentDir / SpriteLibrary::kContentPath).string();
+  for (const SpriteFileProblem& problem : sprites.loadFile(spriteFile))
+    engine.log().error(spriteProblemText(spriteFile, problem));
+  UiRenderer ui(sprites, engine.log());
   if (!ui.ok()) {
     err << "homeday: the UI renderer could not start\n";
     return 1;
@@ -68,22 +86,28 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   RenderTarget target;
   FrameLooks looks;  // figures' step phases and talk timing, from frame to frame
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
+  // The mouse for dragging sliders; a screenshot run reads none (and keeps no ImGui settings).
+  std::unique_ptr<UiPointer> pointer;
+  if (!screenshot) pointer = std::make_unique<UiPointer>(*window, dataDir / "imgui.ini");
+  SliderDrag sliderDrag;
 
-  KeyboardDevice* keyboard = nullptr;
-  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot) {
-    auto device = std::make_unique<KeyboardDevice>();
-    keyboard = device.get();
-    input->setDevice(std::move(device));
-  }
+  // The keyboard and the gamepads; a screenshot reads neither.
+  WindowInput devices;
+  if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot)
+    devices = installWindowInput(*input, engine.log());
 
   auto frameStart = Clock::now();
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
   for (int frame = 1;; ++frame) {
-    const WindowEvents events = window->pollEvents(keyboard);
+    const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
     if (events.closeRequested) return 0;
     // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
     for (const glm::vec2& at : events.clicks)
       if (Ref<Button> button = buttonAt(shownUi, at.x, at.y)) button->click();
+    if (pointer) {
+      pointer->newFrame();
+      sliderDrag.update(shownUi, pointer->position(), pointer->down());
+    }
 
     const int64_t switches = engine.scenes().switchCount();
     engine.runFrame(frameSeconds);
@@ -97,9 +121,9 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       target.resize(width, height);
       target.bindForDrawing();
       renderer.draw(collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks), width, height);
-      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
-                         static_cast<float>(height) / kUiFontReferenceHeight);
-      ui.draw(shownUi, width, height);
+      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height));
+      ui.draw(shownUi, width, height,
+              pointer ? PointerState{pointer->known(), pointer->position(), pointer->down()} : PointerState{});
       target.resolve();
     }
 

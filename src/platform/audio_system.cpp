@@ -11,6 +11,10 @@ namespace hd {
 AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device)
     : device_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()) {}
 
+void AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {
+  device_ = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
+}
+
 void AudioSystem::track(AudioSource& source) {
   source.listed_ = true;
   sources_.push_back(source.ref<AudioSource>());

@@ -21,6 +21,9 @@ class AudioSystem : public EngineSystem {
 
   AudioLibrary& library() { return library_; }
   AudioDevice& device() { return *device_; }
+  /// Plays through `device` from the next step 8 on (null: a silent one). The window installs its
+  /// sound card's device this way once the engine is set up; the old device is destroyed.
+  void setDevice(std::unique_ptr<AudioDevice> device);
 
   /// The global audio pause: every source holds where it is and keeps its playing flag.
   bool paused() const { return paused_; }

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <exception>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <system_error>
 #include <tuple>
 
 #include "platform/content_root.h"
+#include "platform/packages/hud_marker.h"
 #include "platform/platform_types.h"
 #include "platform/scene_build.h"
 #include "platform/scene_builder.h"
@@ -18,6 +20,9 @@
 #include "platform/scene_loader.h"
 #include "platform/scene_plan.h"
 #include "platform/type_registry.h"
+#include "platform/ui_image.h"
+#include "platform/ui_sprite_library.h"
+#include "platform/ui_world_sprite.h"
 
 namespace hd {
 
@@ -163,6 +168,7 @@ class Validator {
       scenes = listed("scenes");
     }
     if (fs::is_directory(content_.path() / "prefabs", ec)) prefabs = listed("prefabs");
+    loadSprites();
 
     size_t check = 0;
     for (const std::string& file : scenes) checkSceneFile(file, check++);
@@ -240,6 +246,7 @@ class Validator {
     if (found.empty()) {
       CheckedScene scene(file, plan, isPrefab, found);
       rules_.run(scene);
+      if (sprites_) checkSpriteNames(scene);
     }
     for (size_t i = 0; i < found.size(); ++i) {
       ReadProblem& p = found[i];
@@ -248,6 +255,32 @@ class Validator {
     }
     checks_.push_back({check, file, isPrefab});
     for (std::string& key : files.keys()) used_.insert(std::move(key));
+  }
+
+  // The UI's sprite library, when the content folder has one: its own problems are reported, and every
+  // sprite a scene or prefab names must be in it.
+  void loadSprites() {
+    std::error_code ec;
+    const fs::path path = content_.path() / SpriteLibrary::kContentPath;
+    if (!fs::exists(path, ec)) return;
+    sprites_.emplace();
+    for (SpriteFileProblem& p : sprites_->loadFile(path.string()))
+      add({SpriteLibrary::kContentPath, "", std::move(p.field), std::move(p.message)}, 0, 0, kFileStage);
+  }
+
+  void checkSpriteNames(CheckedScene& scene) {
+    auto check = [&](const CheckedObject& o, const std::string& name, const char* field) {
+      if (!name.empty() && !sprites_->find(name))
+        scene.report(o, field, fmt::format("no sprite '{}' in {}", name, SpriteLibrary::kContentPath));
+    };
+    for (const CheckedObject& o : scene.objects()) {
+      for (const Image* image : o.components<Image>()) {
+        check(o, image->sprite, "Image.sprite");
+        check(o, image->overrideSprite, "Image.overrideSprite");
+      }
+      for (const WorldSprite* sprite : o.components<WorldSprite>()) check(o, sprite->sprite, "WorldSprite.sprite");
+      for (const HudMarker* marker : o.components<HudMarker>()) check(o, marker->icon, "HudMarker.icon");
+    }
   }
 
   void reportSharedNames() {
@@ -333,6 +366,7 @@ class Validator {
   std::map<std::string, std::vector<Named>> names_;  // scene name -> the files that have it
   std::vector<LevelFile> levelFiles_;
   std::set<std::string> used_;  // keys of every file a check read
+  std::optional<SpriteLibrary> sprites_;
 };
 
 std::string counted(size_t n, const char* noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }

@@ -24,10 +24,8 @@ std::string clickRefusal(const Button& button) {
   if (o.beingDestroyed()) return fmt::format("'{}' is being destroyed", o.path());
   if (!button.enabled()) return fmt::format("the Button on '{}' is disabled", o.path());
   if (!button.interactable) return fmt::format("the Button on '{}' is not interactable", o.path());
-  for (const SceneObject* p = &o; p; p = p->parent())
-    for (auto& group : p->getComponents<CanvasGroup>())
-      if (group->enabled() && !group->interactable)
-        return fmt::format("'{}' is under the non-interactable canvas group on '{}'", o.path(), p->path());
+  if (const SceneObject* p = blockingCanvasGroupOwner(o))
+    return fmt::format("'{}' is under the non-interactable canvas group on '{}'", o.path(), p->path());
   return {};
 }
 

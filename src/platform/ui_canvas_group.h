@@ -1,5 +1,5 @@
-// A canvas group: an alpha and an interactable flag for a whole UI subtree. A click on a button under
-// a non-interactable group (on the button's object or any ancestor) does nothing.
+// A canvas group: an alpha and an interactable flag for a whole UI subtree. A click on a button, or a
+// drag on a slider, under a non-interactable group (on its object or any ancestor) does nothing.
 #pragma once
 
 #include "platform/component.h"
@@ -19,5 +19,9 @@ class CanvasGroup : public Component {
  private:
   float alpha_ = 1.0f;
 };
+
+/// The nearest object from `object` up (itself included) with an enabled, non-interactable canvas
+/// group; null when nothing blocks the pointer there.
+const SceneObject* blockingCanvasGroupOwner(const SceneObject& object);
 
 }  // namespace hd

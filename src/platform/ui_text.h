@@ -10,11 +10,26 @@
 
 namespace hd {
 
+/// Where a text sits in its rectangle: a row (upper, middle, lower) and a column (left, centre, right).
+enum class TextAlignment {
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
+};
+
 class Text : public Component {
  public:
   Color color;
   /// Glyph height in pixels.
   int fontSize = 14;
+  /// Wrapped lines are aligned to the same side as the block.
+  TextAlignment alignment = TextAlignment::MiddleCenter;
 
   /// The text as UTF-8; a surrogate without its partner reads as U+FFFD (how it is drawn, too).
   std::string text() const;

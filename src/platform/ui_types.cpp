@@ -3,6 +3,7 @@
 #include "platform/event.h"
 #include "platform/type_registry.h"
 #include "platform/ui_button.h"
+#include "platform/ui_button_shortcut.h"
 #include "platform/ui_canvas_group.h"
 #include "platform/ui_image.h"
 #include "platform/ui_rect.h"
@@ -20,16 +21,27 @@ void registerUiTypes() {
       .field("pivot", &Rect::pivot)
       .field("anchoredPosition", &Rect::anchoredPosition)
       .field("sizeDelta", &Rect::sizeDelta);
+  r.addEnum<TextAlignment>("TextAlignment", {{"UpperLeft", TextAlignment::UpperLeft},
+                                             {"UpperCenter", TextAlignment::UpperCenter},
+                                             {"UpperRight", TextAlignment::UpperRight},
+                                             {"MiddleLeft", TextAlignment::MiddleLeft},
+                                             {"MiddleCenter", TextAlignment::MiddleCenter},
+                                             {"MiddleRight", TextAlignment::MiddleRight},
+                                             {"LowerLeft", TextAlignment::LowerLeft},
+                                             {"LowerCenter", TextAlignment::LowerCenter},
+                                             {"LowerRight", TextAlignment::LowerRight}});
   r.add<Text>("Text")
       .property<std::string>("text", [](const Text& t) { return t.text(); },
                              [](Text& t, const std::string& v) { t.setText(v); })
       .field("fontSize", &Text::fontSize)
-      .field("color", &Text::color);
+      .field("color", &Text::color)
+      .field("alignment", &Text::alignment);
   r.add<Image>("Image")
       .field("sprite", &Image::sprite)
       .field("overrideSprite", &Image::overrideSprite)
       .field("color", &Image::color);
   r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  r.add<ButtonShortcut>("ButtonShortcut").field("buttonName", &ButtonShortcut::buttonName);
   // Bounds before the value: applied in registration order, a file's value is clamped to the file's
   // own range rather than to the default 0-1.
   r.add<Slider>("Slider")
@@ -38,7 +50,8 @@ void registerUiTypes() {
       .property<float>("maxValue", [](const Slider& s) { return s.maxValue(); },
                        [](Slider& s, const float& v) { s.setMaxValue(v); })
       .property<float>("value", [](const Slider& s) { return s.value(); },
-                       [](Slider& s, const float& v) { s.setValue(v); });
+                       [](Slider& s, const float& v) { s.setValue(v); })
+      .field("interactable", &Slider::interactable);
   r.add<CanvasGroup>("CanvasGroup")
       .property<float>("alpha", [](const CanvasGroup& g) { return g.alpha(); },
                        [](CanvasGroup& g, const float& v) { g.setAlpha(v); })

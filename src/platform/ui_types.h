@@ -1,5 +1,5 @@
-// Registers the UI component types (Rect, Text, Image, Button, Slider, CanvasGroup, WorldSprite) and
-// their scene fields with the type registry.
+// Registers the UI component types (Rect, Text, Image, Button, ButtonShortcut, Slider, CanvasGroup,
+// WorldSprite) and their scene fields with the type registry.
 #pragma once
 
 namespace hd {

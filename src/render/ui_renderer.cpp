@@ -6,20 +6,22 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/log.h"
+#include "platform/ui_sprite_library.h"
+#include "render/hud_overlay_drawing.h"
+#include "render/sprite_painter.h"
+#include "render/ui_text_fit.h"
+#include "render/ui_text_lines.h"
+
 namespace hd {
 namespace {
 
 // Glyphs are rasterised once at this height and scaled to each text's size.
 constexpr float kFontBakeSize = 48.0f;
 
-ImU32 toImColor(const Color& c) {
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
-                                               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
-}
-
 }  // namespace
 
-UiRenderer::UiRenderer() {
+UiRenderer::UiRenderer(const SpriteLibrary& sprites, Log& log) : sprites_(sprites), log_(log) {
   IMGUI_CHECKVERSION();
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -44,7 +46,7 @@ UiRenderer::~UiRenderer() {
   ImGui::DestroyContext(context_);
 }
 
-void UiRenderer::draw(const UiFrame& frame, int width, int height) {
+void UiRenderer::draw(const UiFrame& frame, int width, int height, const PointerState& pointer) {
   if (!ok_ || width <= 0 || height <= 0) return;
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
@@ -56,34 +58,80 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height) {
 
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);
+  for (const WorldSpriteDraw& s : frame.hud.sprites) warnIfUnknown(s.sprite);
+  for (const HudMarkerDraw& m : frame.hud.markers) warnIfUnknown(m.icon);
+  drawWorldSprites(*list, frame.hud.sprites, h, sprites_);  // in the world, so under every panel
+  const int hovered = hoveredButton(frame, pointer);
   for (const UiDraw& d : frame.draws) {
     // UI rectangles are y up from the bottom; ImGui's are y down from the top.
     const ImVec2 topLeft(d.rect.x, h - d.rect.y - d.rect.height);
     const ImVec2 bottomRight(d.rect.x + d.rect.width, h - d.rect.y);
+    const Color color = lookedColor(d.color, lookOf(d, hovered, pointer.down));
     switch (d.kind) {
-      case UiDrawKind::Image: list->AddRectFilled(topLeft, bottomRight, toImColor(d.color)); break;
+      case UiDrawKind::Image: {
+        const SpriteRecipe* sprite = d.sprite.empty() ? nullptr : sprites_.find(d.sprite);
+        if (sprite) {
+          paintSprite(*list, *sprite, topLeft, bottomRight, color);
+          break;
+        }
+        warnIfUnknown(d.sprite);
+        list->AddRectFilled(topLeft, bottomRight, packedColor(color));
+        break;
+      }
       case UiDrawKind::Slider: {
-        Color track{0.15f, 0.15f, 0.15f, 0.8f * d.color.a};
-        list->AddRectFilled(topLeft, bottomRight, toImColor(track));
+        // A rounded dark track with a light fill up to the value.
+        const float rounding = std::min(d.rect.width, d.rect.height) / 2;
+        Color track{0.28f, 0.31f, 0.38f, 0.9f * color.a};
+        list->AddRectFilled(topLeft, bottomRight, packedColor(track), rounding);
         const float fill = std::clamp(d.fill, 0.0f, 1.0f);
-        list->AddRectFilled(topLeft, ImVec2(topLeft.x + (bottomRight.x - topLeft.x) * fill, bottomRight.y),
-                            toImColor(d.color));
+        const float inset = std::min(3.0f, d.rect.height / 6);
+        const float right = topLeft.x + (bottomRight.x - topLeft.x) * fill;
+        if (right - topLeft.x > 2 * inset)
+          list->AddRectFilled(ImVec2(topLeft.x + inset, topLeft.y + inset), ImVec2(right - inset, bottomRight.y - inset),
+                              packedColor(color), std::max(0.0f, rounding - inset));
         break;
       }
-      case UiDrawKind::Text: {
-        if (d.text.empty() || d.fontSize <= 0.0f) break;
-        const float wrap = std::max(d.rect.width, 1.0f);
-        const ImVec2 size = font_->CalcTextSizeA(d.fontSize, FLT_MAX, wrap, d.text.c_str());
-        const ImVec2 at(topLeft.x + std::max(0.0f, (d.rect.width - size.x) / 2),
-                        topLeft.y + (d.rect.height - size.y) / 2);
-        list->AddText(font_, d.fontSize, at, toImColor(d.color), d.text.c_str(), nullptr, wrap);
-        break;
-      }
+      case UiDrawKind::Text: drawText(d, color, h); break;
+      case UiDrawKind::HudMarkers: drawHudMarkers(*list, *font_, frame.hud.markers, h, d.color.a, sprites_); break;
     }
   }
 
   ImGui::Render();
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::warnIfUnknown(const std::string& sprite) {
+  if (!sprite.empty() && !sprites_.find(sprite) && unknownSprites_.insert(sprite).second)
+    log_.warning("UI sprite '{}' is not in {}: drawn plain", sprite, SpriteLibrary::kContentPath);
+}
+
+void UiRenderer::drawText(const UiDraw& d, const Color& color, float screenHeight) {
+  if (d.text.empty() || d.fontSize <= 0.0f) return;
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+  const char* begin = d.text.c_str();
+  const char* end = begin + d.text.size();
+  const float wrap = std::max(d.rect.width, 1.0f);
+  auto measure = [&](float size, float wrapWidth) {
+    const ImVec2 s = font_->CalcTextSizeA(size, FLT_MAX, wrapWidth, begin, end);
+    return glm::vec2(s.x, s.y);
+  };
+  const float size = fittedFontSize({d.rect.width, d.rect.height}, d.fontSize, measure);
+  const glm::vec2 block = measure(size, wrap);
+  const glm::vec2 origin = alignedBlockOrigin(d.rect, block, d.alignment);
+  // Still too big at the smallest size: what spills over the rect is cut off.
+  const bool clip = block.x > d.rect.width + 0.5f || block.y > d.rect.height + 0.5f;
+  if (clip)
+    list->PushClipRect(ImVec2(d.rect.x, screenHeight - d.rect.y - d.rect.height),
+                       ImVec2(d.rect.x + d.rect.width, screenHeight - d.rect.y), true);
+  const ImU32 colour = packedColor(color);
+  float y = screenHeight - origin.y;
+  for (const auto& [lineBegin, lineEnd] : wrappedLines(*font_, size, wrap, begin, end)) {
+    const float width = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, lineBegin, lineEnd).x;
+    const float x = origin.x + alignedLineOffset(block.x, width, d.alignment);
+    if (lineBegin != lineEnd) list->AddText(font_, size, ImVec2(x, y), colour, lineBegin, lineEnd);
+    y += size;
+  }
+  if (clip) list->PopClipRect();
 }
 
 }  // namespace hd

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "render/gamepad_device.h"
 #include "render/keyboard_device.h"
 
 namespace hd {
@@ -63,10 +64,11 @@ glm::vec2 Window::toDrawablePixels(int x, int y) const {
   return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(height) - (static_cast<float>(y) + 0.5f) * sy};
 }
 
-WindowEvents Window::pollEvents(KeyboardDevice* keyboard) {
+WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads) {
   WindowEvents events;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
+    if (listener_) listener_(e);
     switch (e.type) {
       case SDL_QUIT: events.closeRequested = true; break;
       case SDL_KEYDOWN:
@@ -82,6 +84,11 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard) {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && keyboard) keyboard->releaseAll();
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+      case SDL_CONTROLLERDEVICEREMOVED:
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (gamepads) gamepads->handleEvent(e);
         break;
       default: break;
     }

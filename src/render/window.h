@@ -4,15 +4,18 @@
 // touch SDL.
 #pragma once
 
+#include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct SDL_Window;
+typedef union SDL_Event SDL_Event;
 
 namespace hd {
 
+class GamepadDevice;
 class KeyboardDevice;
 
 struct WindowOptions {
@@ -42,20 +45,27 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Handles pending events: key presses and releases go to `keyboard` (when not null), F11 toggles
-  /// full screen, F12 asks for a screenshot, left clicks are collected, closing asks to quit.
-  WindowEvents pollEvents(KeyboardDevice* keyboard);
+  /// Handles pending events: key presses and releases go to `keyboard` and controller events (added,
+  /// removed, buttons) to `gamepads` (each when not null), F11 toggles full screen, F12 asks for a
+  /// screenshot, left clicks are collected, closing asks to quit.
+  WindowEvents pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads = nullptr);
   void toggleFullscreen();
   /// The size drawn at, in pixels (larger than the window's size on a high-DPI screen).
   void drawableSize(int& width, int& height) const;
   /// Shows what was drawn (waits for vsync when it is on).
   void swap();
+  /// Every event pollEvents takes is shown to `listener` first (the UI's pointer, ui_pointer.h); an
+  /// empty one stops that.
+  void setEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
+  SDL_Window* sdlWindow() const { return window_; }
+  void* glContext() const { return context_; }
 
  private:
   Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
   glm::vec2 toDrawablePixels(int x, int y) const;
   SDL_Window* window_;
   void* context_;
+  std::function<void(const SDL_Event&)> listener_;
 };
 
 }  // namespace hd

@@ -20,6 +20,7 @@
 #include "core/game_types.h"
 #include "platform/engine.h"
 #include "platform/temp_folder.h"
+#include "platform/ui_sprite_library.h"
 #include "render/frame_scene.h"
 #include "render/png_file.h"
 #include "render/render_target.h"
@@ -51,17 +52,18 @@ int main(int argc, char** argv) {
     std::cerr << error << "\n";
     return 1;
   }
-  hd::ShapeRenderer renderer;
-  hd::UiRenderer ui;
-  hd::RenderTarget target;
-  hd::FrameLooks looks;
-
   game::registerGameTypes();
   game::resetGameStatics();
   hd::TempFolder data("hd-shots");
   hd::CommandOptions options;
   options.contentDir = argv[1];
   hd::Engine engine;
+  hd::ShapeRenderer renderer;
+  hd::SpriteLibrary sprites;
+  sprites.loadFile((options.contentDir / hd::SpriteLibrary::kContentPath).string());
+  hd::UiRenderer ui(sprites, engine.log());
+  hd::RenderTarget target;
+  hd::FrameLooks looks;
   std::ostringstream log;
   hd::ScenarioRunner runner(engine, log);
   hd::addInputCommands(runner);
@@ -82,9 +84,7 @@ int main(int argc, char** argv) {
     target.bindForDrawing();
     renderer.draw(hd::collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks), width,
                   height);
-    ui.draw(hd::layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
-                         static_cast<float>(height) / 720.0f),
-            width, height);
+    ui.draw(hd::layOutUi(engine, static_cast<float>(width), static_cast<float>(height)), width, height);
     target.resolve();
     const auto file = out / fmt::format("{:03}-{:03}-{}.png", ++shot, command.line, command.name);
     if (!hd::writePng(file, width, height, target.readPixels(), error)) {

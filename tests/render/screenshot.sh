@@ -4,8 +4,12 @@
 # a sun at intensity 0.5 tilted 30 degrees, a red unit box at the origin and a small green box to its
 # right (+x). The faces seen face the camera, so both boxes read 0.35 ambient + 0.5 × cos 30° = 0.783
 # of their colour (200); the sky is (0.53, 0.72, 0.92) (135, 184, 235). Over it the UI: a 64 × 48 px
+# (192 × 144 units of the 720-high reference screen on this 240 px high shot)
 # panel of (0.2, 0.4, 0.8) (51, 102, 204) anchored to the top right with a label along its bottom, and a
-# white one of the same size at the top left under a canvas group of alpha 0.5, so half sky: (195, 220, 245).
+# white one of the same size at the top left under a canvas group of alpha 0.5, so half sky: (195, 220, 245)
+# (its sprite is not in the library: a plain rectangle). At the bottom centre a 96 × 32 px sprite (288 ×
+# 96 units) from the fixture's ui/sprites.json, a pill (corner radius 16 px) of (1, 0.5, 1) tinted
+# (1, 1, 0): its middle and the inside of its straight edges (255, 128, 0), its bounding box's corners sky.
 # Then the shadow fixture (tests/render/yard): a grey (0.6) ground plane lit by a sun of intensity 1 at
 # 50 degrees, so 0.6 × (0.35 × 1.3 + sin 50°) = 187 where the sun reaches it and
 # 0.6 × (0.35 × 1.3 + 0.25 × sin 50°) = 99 (the ambient light and a quarter of the sun) in the shadow
@@ -29,7 +33,7 @@ export LIBGL_ALWAYS_SOFTWARE=1
 if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0; fi
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   "$homeday" --content "$src/tests/render/content" --data-dir "$out/data" \
-  --screenshot "$out/shot.png" --frames 3 --size 320x240 </dev/null
+  --screenshot "$out/shot.png" --frames 3 --size 320x240 </dev/null 2>"$out/stderr" || { cat "$out/stderr"; exit 1; }
 
 # The bottom corners: sky; the top ones: the two panels, sky just outside them. Centre and just inside the red box's top edge at field of view 40 (at the default 60
 # the box is smaller and this is sky). The green box on the right, sky where a mirrored view puts it.
@@ -38,8 +42,17 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   0.99,0.01=51,102,204 0.81,0.01=51,102,204 0.99,0.19=51,102,204 0.79,0.01=135,184,235 0.99,0.21=135,184,235 \
   0.01,0.01=195,220,245 0.19,0.19=195,220,245 \
   0.5,0.5=200,0,0 0.5,0.37=200,0,0 0.5,0.63=200,0,0 0.5,0.72=135,184,235 \
-  0.83,0.5=0,200,0 0.17,0.5=135,184,235
+  0.83,0.5=0,200,0 0.17,0.5=135,184,235 \
+  0.5,0.917=255,128,0 0.5,0.862=255,128,0 0.5,0.975=255,128,0 0.36,0.917=255,128,0 0.64,0.917=255,128,0 \
+  0.353,0.856=135,184,235 0.647,0.856=135,184,235 0.353,0.979=135,184,235 0.647,0.979=135,184,235
 echo "screenshot: the fixture scene draws as expected"
+# A sprite missing from the library: one warning line, however many frames draw it.
+warnings=$(grep -c "UI sprite 'test/not_in_the_library' is not in ui/sprites.json" "$out/stderr" || true)
+if [ "$warnings" != 1 ]; then
+  cat "$out/stderr"
+  echo "FAIL: $warnings warnings about the missing sprite, expected 1"
+  exit 1
+fi
 
 # The box's shadow on the ground, between the box and the camera, and the ground around it in full
 # sun: no shadow acne on lit ground, no light under the box's shadow.

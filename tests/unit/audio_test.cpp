@@ -249,6 +249,35 @@ TEST(AudioSource, ADestroyedSourceLeavesTheDevice) {
 
 // --- Clip library ----------------------------------------------------------------------------------
 
+TEST(AudioSystem, ADeviceSetLaterHearsTheVoicesFromTheNextStep8AndNullMeansSilent) {
+  struct Counting : hd::AudioDevice {
+    int* updates;
+    size_t* voices;
+    void update(const std::vector<hd::AudioVoice>& v, bool) override {
+      ++*updates;
+      *voices = v.size();
+    }
+  };
+  AudioFixture f;
+  f.source->setClip(f.music);
+  f.source->play();
+  f.frames(1);
+  int updates = 0;
+  size_t voices = 0;
+  auto device = std::make_unique<Counting>();
+  device->updates = &updates;
+  device->voices = &voices;
+  f.audio.setDevice(std::move(device));
+  EXPECT_EQ(updates, 0);
+  f.frames(2);
+  EXPECT_EQ(updates, 2);
+  EXPECT_EQ(voices, 1u) << "a voice that began before the device came is told to it";
+  f.audio.setDevice(nullptr);
+  f.frames(1);
+  EXPECT_EQ(f.device().voices().size(), 1u);
+  EXPECT_EQ(updates, 2);
+}
+
 TEST(AudioLibrary, LoadsTheGamesClipList) {
   hd::Log log;
   auto lines = std::make_shared<hd::MemoryLogSink>();

@@ -19,6 +19,10 @@ class HudNavigation : public Component {
   Ref<Camera> playerCamera;
   /// The object whose transform is the player's place: the character on foot, the car when driving.
   ObjectRef playerController;
+  /// The UI object the markers are drawn in: in its place in the UI's drawing order, faded with its
+  /// canvas groups, and not at all while it is inactive (so hiding the HUD hides them). Empty: under
+  /// the whole UI.
+  ObjectRef markerCanvas;
 
   void changePlayerCamera(Ref<Camera> camera) { playerCamera = camera; }
   void changePlayerController(ObjectRef controller) { playerController = controller; }

@@ -11,7 +11,8 @@ void registerHudNavigationTypes() {
   TypeRegistry& r = TypeRegistry::instance();
   r.add<HudNavigation>("HudNavigation")
       .field("playerCamera", &HudNavigation::playerCamera)
-      .field("playerController", &HudNavigation::playerController);
+      .field("playerController", &HudNavigation::playerController)
+      .field("markerCanvas", &HudNavigation::markerCanvas);
   r.add<HudPlayerController>("HudPlayerController");
   r.add<HudMarker>("HudMarker")
       .field("icon", &HudMarker::icon)

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "platform/audio_library.h"
+#include "platform/log.h"
+#include "render/clip_synthesiser.h"
+#include "render/synthesised_clips.h"
+
+namespace {
+
+struct BankFixture {
+  hd::Log log;
+  std::shared_ptr<hd::MemoryLogSink> lines = std::make_shared<hd::MemoryLogSink>();
+  hd::AudioLibrary library;
+  BankFixture() { log.addSink(lines); }
+};
+
+// Waits for the worker thread (not for a speed): the music is made in well under the limit.
+bool becomesReady(const hd::PcmClip& clip) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!clip.ready.load() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return clip.ready.load();
+}
+
+TEST(SynthesisedClips, ShortClipsAreMadeAtOnceAndAnUnknownOneWarnsOnce) {
+  BankFixture f;
+  hd::SynthesisedClips bank(f.log);
+  const hd::AudioClip* click = f.library.add("button_click", 0.12);
+  const hd::AudioClip* odd = f.library.add("door_creak", 0.5);
+  const hd::PcmClip* clickSamples = bank.samplesFor(*click);
+  ASSERT_TRUE(clickSamples->ready.load());
+  EXPECT_EQ(clickSamples->samples, hd::synthesiseClip("button_click", 5'760));
+  EXPECT_TRUE(f.lines->lines().empty());
+  const hd::PcmClip* oddSamples = bank.samplesFor(*odd);
+  ASSERT_TRUE(oddSamples->ready.load());
+  EXPECT_EQ(oddSamples->frames(), 24'000);
+  EXPECT_EQ(bank.samplesFor(*odd), oddSamples) << "made once";
+  ASSERT_EQ(f.lines->lines().size(), 1u);
+  EXPECT_EQ(f.lines->lines()[0].text, "Audio clip 'door_creak' has no sound of its own; it plays a quiet tone");
+}
+
+TEST(SynthesisedClips, LongClipsAreMadeOnTheWorkerAndPrepareQueuesTheGamesClips) {
+  BankFixture f;
+  const hd::AudioClip* fail = f.library.add("level_fail_music", 6.5);
+  const hd::AudioClip* pickup = f.library.add("pickup", 0.4);
+  const hd::AudioClip* odd = f.library.add("door_creak", 3.0);
+  hd::SynthesisedClips bank(f.log);
+  bank.prepare(f.library);
+  const hd::PcmClip* failSamples = bank.samplesFor(*fail);
+  ASSERT_TRUE(becomesReady(*bank.samplesFor(*pickup))) << "prepare queues the short ones too";
+  EXPECT_EQ(bank.samplesFor(*pickup)->samples, hd::synthesiseClip("pickup", 19'200));
+  ASSERT_TRUE(becomesReady(*failSamples));
+  EXPECT_EQ(failSamples->frames(), 312'000);
+  EXPECT_TRUE(f.lines->lines().empty()) << "prepare makes only the clips the synthesiser knows";
+  ASSERT_TRUE(becomesReady(*bank.samplesFor(*odd)));
+  EXPECT_EQ(f.lines->lines().size(), 1u);
+}
+
+TEST(SynthesisedClips, DestroyingTheBankWhileTheWorkerIsBusyDropsTheQueue) {
+  BankFixture f;
+  f.library.add("menu_music", 62.5);
+  f.library.add("gameplay_music", 95.0);
+  f.library.add("level_complete_music", 8.0);
+  auto bank = std::make_unique<hd::SynthesisedClips>(f.log);
+  bank->prepare(f.library);
+  bank.reset();  // returns once the clip in hand is made; the others are never started
+  SUCCEED();
+}
+
+}  // namespace
