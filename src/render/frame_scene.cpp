@@ -108,7 +108,7 @@ void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>
   const SceneObject* carObject = nullptr;
   if (const CarController* car = nearest<CarController>(&object, carObject)) {
     const SceneObject* wheel = &object;
-    while (wheel->parent() != carObject) wheel = wheel->parent();
+    while (wheel != carObject && wheel->parent() != carObject) wheel = wheel->parent();
     if (wheel != carObject && isWheel(*wheel)) {
       const glm::mat4 carWorld = carObject->transform().localToWorld();
       const glm::mat4 toCar = glm::inverse(carWorld);

@@ -266,7 +266,8 @@ TEST(WheelLooks, SpinFollowsTheDistanceRolledAndSteeringTurnsToTheRight) {
   EXPECT_LT(glm::length(apply(hd::wheelTurn(axle, -20, 1.2f), axle) - axle), 1e-5f) << "it turns in place";
 }
 
-// A car on a floor, its wheels cylinders on children as the gameplay scene builds them, a hub on one.
+// A car on a floor, its wheels cylinders on children as the gameplay scene builds them, a hub on one; a
+// cylinder on the car's own object is no wheel.
 constexpr const char* kDriveway = R"({
   "scene": "Driveway",
   "objects": [
@@ -274,7 +275,8 @@ constexpr const char* kDriveway = R"({
       "components": [ { "type": "BoxCollider", "size": [600, 1, 600] } ] },
     { "id": "car", "name": "Car", "transform": { "position": [0, 0.1, 0] },
       "components": [ { "type": "BoxCollider", "size": [1.8, 0.9, 4.2], "center": [0, 0.85, 0] },
-                      { "type": "RigidBody", "mass": 1200 }, { "type": "CarController", "startupDelay": 0 } ],
+                      { "type": "RigidBody", "mass": 1200 }, { "type": "CarController", "startupDelay": 0 },
+                      { "type": "Shape", "kind": "Cylinder", "size": [0.2, 0.2, 0.2] } ],
       "children": [
         { "name": "Front", "transform": { "position": [-0.775, 0.33, 1.3], "rotation": [0, 0, 90] },
           "components": [ { "type": "Shape", "kind": "Cylinder", "size": [0.66, 0.24, 0.66] } ],
@@ -297,8 +299,8 @@ TEST(WheelLooks, ADrivenCarsWheelsSpinWithTheDistanceAndTheFrontPairSteers) {
   hd::ObjectRef hub = e.find("Car/Front/Hub");
 
   hd::FrameScene s = hd::collectFrameScene(e, 1);
-  ASSERT_EQ(s.shapes.size(), 3u);
-  for (size_t i : {0u, 2u})
+  ASSERT_EQ(s.shapes.size(), 4u);
+  for (size_t i : {1u, 3u})
     EXPECT_LT(glm::length(glm::vec3(s.shapes[i].model[1]) - glm::vec3(-0.24f, 0, 0)), 1e-3f)
         << "standing and straight, wheel " << i << " is as its transform puts it (axle along x)";
 
@@ -314,17 +316,26 @@ TEST(WheelLooks, ADrivenCarsWheelsSpinWithTheDistanceAndTheFrontPairSteers) {
   // In the car's space: the rear wheel's axle still along x, its top turned by distance / radius.
   const float spin = controller->distanceRolled() / controller->wheelRadius;
   const glm::vec3 rearAxle(-0.775f, 0.33f, -1.3f);
-  const glm::vec3 rearTop = apply(toCar * s.shapes[2].model, {0.5f, 0, 0});  // the cylinder's rim, up before its roll
+  const glm::vec3 rearTop = apply(toCar * s.shapes[3].model, {0.5f, 0, 0});  // the cylinder's rim, up before its roll
   expectNear(rearTop, rearAxle + 0.33f * glm::vec3(0, std::cos(spin), std::sin(spin)));
   // The front wheel's axle points 15 degrees to the right of straight across: its front edge has turned to +x.
-  const glm::vec3 axle = glm::normalize(glm::vec3(toCar * s.shapes[0].model * glm::vec4(0, 1, 0, 0)));
+  const glm::vec3 axle = glm::normalize(glm::vec3(toCar * s.shapes[1].model * glm::vec4(0, 1, 0, 0)));
   EXPECT_NEAR(std::abs(axle.x), std::cos(glm::radians(15.0f)), 1e-3f);
   EXPECT_LT(axle.z * axle.x, 0.0f) << "the axle turns clockwise seen from above: the wheel's front to +x";
   // The hub (on the front wheel, so it steers and spins with it) keeps its own place on the wheel.
-  const glm::mat4 wheelToHub = glm::inverse(s.shapes[0].model) * s.shapes[1].model;
+  const glm::mat4 wheelToHub = glm::inverse(s.shapes[1].model) * s.shapes[2].model;
   const glm::mat4 want = glm::inverse(e.find("Car/Front")->transform().localToWorld() * glm::scale(glm::mat4(1), {0.66f, 0.24f, 0.66f})) *
                          hub->transform().localToWorld() * glm::scale(glm::mat4(1), {0.2f, 0.3f, 0.2f});
   for (int c = 0; c < 4; ++c) expectNear(glm::vec3(wheelToHub[c]), glm::vec3(want[c]));
+  // The car's own cylinder moves with the car and does not turn as a wheel: in the car's space it is
+  // still its size along the car's own axes, at the car's origin.
+  const glm::mat4 ownNow = toCar * s.shapes[0].model;
+  for (int c = 0; c < 3; ++c) {
+    glm::vec3 axis(0.0f);
+    axis[c] = 0.2f;
+    expectNear(glm::vec3(ownNow[c]), axis);
+  }
+  expectNear(glm::vec3(ownNow[3]), glm::vec3(0.0f));
 }
 
 }  // namespace
