@@ -5,19 +5,12 @@
 #include <string>
 
 #include "render/gl.h"
+#include "render/gl_driver.h"
 
 namespace hd {
 namespace {
 
 constexpr int kWantedSamples = 4;
-
-// Mesa's software renderers shade every sample of a multisampled image on the CPU: there 4 samples
-// cost more than the rest of the frame together, so their frames are drawn with one.
-bool softwareRenderer() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
-  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
-}
 
 unsigned makeRenderbuffer(GLenum format, int samples, int width, int height) {
   GLuint rb = 0;
@@ -52,6 +45,8 @@ void RenderTarget::resize(int width, int height) {
   height_ = height;
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  // Mesa's software renderers shade every sample of a multisampled image on the CPU: there 4 samples
+  // cost more than the rest of the frame together, so their frames are drawn with one.
   samples_ = softwareRenderer() ? 0 : std::min(kWantedSamples, static_cast<int>(maxSamples));
   if (samples_ < 2) samples_ = 0;
 

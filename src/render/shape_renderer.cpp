@@ -6,6 +6,7 @@
 #include <glm/mat3x3.hpp>
 
 #include "render/gl.h"
+#include "render/gl_driver.h"
 #include "render/shadow_view.h"
 #include "render/view_culling.h"
 #include "render/unit_meshes.h"
@@ -73,9 +74,10 @@ uniform float shadowSplit;
 uniform float shadowLight;
 uniform vec2 shadowFade;
 out vec4 fragment;
-// How much of the sun reaches this point: one filtered look at the shadow map of its distance (it
-// compares 2 x 2 texels, so edges blur over a texel), kShadowLight of it in full shadow, fading to full
-// sun towards the end of the shadow distance; outside the maps is sun.
+// How much of the sun reaches this point: one look at the shadow map of its distance (filtered, it
+// compares 2 x 2 texels, so edges blur over a texel; a software renderer compares one), kShadowLight
+// of it in full shadow, fading to full sun towards the end of the shadow distance; outside the maps is
+// sun.
 float sunlight() {
   if (!shadowOn) return 1.0;
   float fade = clamp((viewDepth - shadowFade.x) / (shadowFade.y - shadowFade.x), 0.0, 1.0);
@@ -210,8 +212,11 @@ void ShapeRenderer::makeShadowMap() {
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 2 * kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
                GL_FLOAT, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // A filtered lookup compares 2 x 2 texels and blends them, softening edges over a texel; on a software
+  // renderer that costs 1.5 to 3 ms of a 1280 x 720 frame, so there the edges stay hard (one texel).
+  const GLint filter = softwareRenderer() ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   // Outside the map everything is in the sun: its border is as far from the sun as depth goes.
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);

@@ -1,6 +1,6 @@
 // Draws a FrameScene into the bound framebuffer with OpenGL 3.3: the sky colour, then every shape lit
 // by one directional light (lambert plus ambient), shadowed by the shapes between it and the sun (a
-// shadow map, softened by filtering), and faded into the sky with distance. Shapes are drawn instanced,
+// shadow map, softened by filtering except on a software renderer), and faded into the sky with distance. Shapes are drawn instanced,
 // one draw call per unit mesh and pass (two for a mesh some shapes mirror), closed meshes without the
 // faces turned away. Needs a current OpenGL context for its whole life.
 #pragma once
