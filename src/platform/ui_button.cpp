@@ -1,6 +1,5 @@
 #include "platform/ui_button.h"
 
-#include <fmt/format.h>
 
 #include "platform/engine.h"
 #include "platform/ui_canvas_group.h"
@@ -18,16 +17,7 @@ void Button::click() {
   });
 }
 
-std::string clickRefusal(const Button& button) {
-  const SceneObject& o = button.object();
-  if (!o.activeInHierarchy()) return fmt::format("'{}' is inactive", o.path());
-  if (o.beingDestroyed()) return fmt::format("'{}' is being destroyed", o.path());
-  if (!button.enabled()) return fmt::format("the Button on '{}' is disabled", o.path());
-  if (!button.interactable) return fmt::format("the Button on '{}' is not interactable", o.path());
-  if (const SceneObject* p = blockingCanvasGroupOwner(o))
-    return fmt::format("'{}' is under the non-interactable canvas group on '{}'", o.path(), p->path());
-  return {};
-}
+std::string clickRefusal(const Button& button) { return pointerRefusal(button, "Button", button.interactable); }
 
 std::string clickRefusal(const Ref<Button>& button) {
   if (const Button* b = button.get()) return clickRefusal(*b);

@@ -1,7 +1,6 @@
 #include "platform/ui_slider.h"
 
 #include <algorithm>
-#include <fmt/format.h>
 
 #include "platform/engine.h"
 #include "platform/ui_canvas_group.h"
@@ -29,15 +28,6 @@ void Slider::slideTo(float value) {
   });
 }
 
-std::string slideRefusal(const Slider& slider) {
-  const SceneObject& o = slider.object();
-  if (!o.activeInHierarchy()) return fmt::format("'{}' is inactive", o.path());
-  if (o.beingDestroyed()) return fmt::format("'{}' is being destroyed", o.path());
-  if (!slider.enabled()) return fmt::format("the Slider on '{}' is disabled", o.path());
-  if (!slider.interactable) return fmt::format("the Slider on '{}' is not interactable", o.path());
-  if (const SceneObject* p = blockingCanvasGroupOwner(o))
-    return fmt::format("'{}' is under the non-interactable canvas group on '{}'", o.path(), p->path());
-  return {};
-}
+std::string slideRefusal(const Slider& slider) { return pointerRefusal(slider, "Slider", slider.interactable); }
 
 }  // namespace hd

@@ -232,6 +232,17 @@ struct Chord {
   int tones[3];
 };
 
+// A jingle's accompaniment: each of four chords held from its start (in beats) for its length, the bass
+// in the middle and the three tones of the harmony spread from left to right.
+void holdChords(ScoreWriter& w, const Chord (&chords)[4], const double (&starts)[4], const double (&lengths)[4],
+                float bassGain, float padGain) {
+  for (int i = 0; i < 4; ++i) {
+    w.note(starts[i], lengths[i], chords[i].bass, Voice::Bass, bassGain, 0, 0.95);
+    for (int tone = 0; tone < 3; ++tone)
+      w.note(starts[i], lengths[i], chords[i].tones[tone], Voice::Pad, padGain, -0.4f + 0.4f * static_cast<float>(tone), 1.0);
+  }
+}
+
 // A gentle tune for the menus: F major, 76.8 beats a minute (a four-bar phrase is 12.5 s, five of them
 // the clip's 62.5 s), a bell melody over a soft arpeggio and a held bass. The last phrase has no melody,
 // a breath before the loop starts again.
@@ -321,11 +332,7 @@ Score levelCompleteMusic() {
   w.note(6.5, 1.5, 96, Voice::Chime, 0.2f, 0.2f);
   const Chord chords[4] = {{48, {60, 64, 67}}, {41, {65, 69, 72}}, {43, {62, 67, 71}}, {48, {64, 67, 72}}};
   const double starts[4] = {0, 3, 4, 6}, lengths[4] = {3, 1, 2, 4};
-  for (int i = 0; i < 4; ++i) {
-    w.note(starts[i], lengths[i], chords[i].bass, Voice::Bass, 0.6f, 0, 0.95);
-    for (int tone = 0; tone < 3; ++tone)
-      w.note(starts[i], lengths[i], chords[i].tones[tone], Voice::Pad, 0.18f, -0.4f + 0.4f * static_cast<float>(tone), 1.0);
-  }
+  holdChords(w, chords, starts, lengths, 0.6f, 0.18f);
   w.score.peak = 0.4f;
   w.score.echoSeconds = w.seconds(0.75);
   return w.score;
@@ -338,11 +345,7 @@ Score levelFailMusic() {
   w.note(4, 3.5, 60, Voice::Bell, 0.6f, 0, 1.0);
   const Chord chords[4] = {{48, {60, 63, 67}}, {44, {60, 63, 68}}, {43, {59, 62, 67}}, {36, {55, 60, 63}}};
   const double starts[4] = {0, 2, 3, 4}, lengths[4] = {2, 1, 1, 3.5};
-  for (int i = 0; i < 4; ++i) {
-    w.note(starts[i], lengths[i], chords[i].bass, Voice::Bass, 0.5f, 0, 0.95);
-    for (int tone = 0; tone < 3; ++tone)
-      w.note(starts[i], lengths[i], chords[i].tones[tone], Voice::Pad, 0.15f, -0.4f + 0.4f * static_cast<float>(tone), 1.0);
-  }
+  holdChords(w, chords, starts, lengths, 0.5f, 0.15f);
   w.score.peak = 0.35f;
   w.score.echoSeconds = w.seconds(0.75);
   return w.score;

@@ -6,15 +6,10 @@
 set -euo pipefail
 homeday=$1
 src=$2
-if ! command -v xvfb-run >/dev/null; then
-  echo "FAIL: xvfb-run is missing; scripts/bootstrap installs it (package xvfb)"
-  exit 1
-fi
+source "$(dirname "$0")/virtual_display.sh"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-export LIBGL_ALWAYS_SOFTWARE=1
-if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0; fi
 # A background job of a script ignores SIGINT, so the stop is SIGTERM, which SDL turns into a quit.
 status=0
 timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '

@@ -19,18 +19,10 @@ set -euo pipefail
 homeday=$1
 check=$2
 src=$3
-if ! command -v xvfb-run >/dev/null; then
-  echo "FAIL: xvfb-run is missing; scripts/bootstrap installs it (package xvfb)"
-  exit 1
-fi
+source "$(dirname "$0")/virtual_display.sh"
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-export LIBGL_ALWAYS_SOFTWARE=1
-# In the sanitized pass: SDL's D-Bus link and Mesa's driver (unloaded at exit, so no suppression can
-# name it) leave allocations behind that are not ours. Memory errors and undefined behaviour still stop
-# the run; our own code's leaks are the unit tests' business.
-if [ -n "${ASAN_OPTIONS:-}" ]; then export ASAN_OPTIONS=$ASAN_OPTIONS:detect_leaks=0; fi
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   "$homeday" --content "$src/tests/render/content" --data-dir "$out/data" \
   --screenshot "$out/shot.png" --frames 3 --size 320x240 </dev/null 2>"$out/stderr" || { cat "$out/stderr"; exit 1; }
