@@ -1,6 +1,5 @@
 #include "platform/ui_button.h"
 
-
 #include "platform/engine.h"
 #include "platform/ui_canvas_group.h"
 
