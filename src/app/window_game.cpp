@@ -103,7 +103,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     if (events.closeRequested) return 0;
     // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
     for (const glm::vec2& at : events.clicks)
-      if (Ref<Button> button = buttonAt(shownUi, at.x, at.y)) button->click();
+      if (Ref<Button> button = clickedButton(engine, shownUi, at.x, at.y)) button->click();
     if (pointer) {
       pointer->newFrame();
       sliderDrag.update(shownUi, pointer->position(), pointer->down());

@@ -1,7 +1,7 @@
 #include "platform/ui_button.h"
 
 #include "platform/engine.h"
-#include "platform/ui_canvas_group.h"
+#include "platform/ui_pointer_refusal.h"
 
 namespace hd {
 

@@ -3,6 +3,8 @@
 #include "platform/engine.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/ui_button.h"
+#include "platform/ui_pointer_refusal.h"
+#include "platform/ui_rect.h"
 
 namespace hd {
 
@@ -17,11 +19,20 @@ void ButtonShortcut::onStart() {
 
 void ButtonShortcut::onFrame() {
   if (!input_ || buttonName.empty() || !input_->buttonDown(buttonName)) return;
-  if (Ref<Button> button = object().getComponent<Button>())
-    button->click();
-  else
+  if (Ref<Button> button = object().getComponent<Button>()) {
+    if (!covered()) button->click();
+  } else
     engine().log().warning("ButtonShortcut on '{}' has no Button on its object: '{}' clicks nothing", object().path(),
                            buttonName);
+}
+
+// As a finger or a mouse would find it: a panel shown over the button's middle (a pause or end screen
+// over the HUD) takes the press, so the shortcut of a control the player cannot see does nothing.
+bool ButtonShortcut::covered() const {
+  Ref<Rect> rect = object().getComponent<Rect>();
+  if (!rect) return false;
+  const PixelRect r = screenRect(*rect, kUiReferenceScreen);
+  return uiCoverAt(engine(), object(), {r.x + r.width / 2, r.y + r.height / 2}, kUiReferenceScreen) != nullptr;
 }
 
 }  // namespace hd

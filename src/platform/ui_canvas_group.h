@@ -2,9 +2,6 @@
 // drag on a slider, under a non-interactable group (on its object or any ancestor) does nothing.
 #pragma once
 
-#include <string>
-#include <string_view>
-
 #include "platform/component.h"
 
 namespace hd {
@@ -26,10 +23,5 @@ class CanvasGroup : public Component {
 /// The nearest object from `object` up (itself included) with an enabled, non-interactable canvas
 /// group; null when nothing blocks the pointer there.
 const SceneObject* blockingCanvasGroupOwner(const SceneObject& object);
-
-/// Why the pointer cannot use `control` (a Button or a Slider, named `typeName` in the message), in
-/// the order checked: its object inactive, being destroyed, the component disabled, not
-/// `interactable`, under a blocking canvas group; empty when it can.
-std::string pointerRefusal(const Component& control, std::string_view typeName, bool interactable);
 
 }  // namespace hd

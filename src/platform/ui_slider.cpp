@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine.h"
-#include "platform/ui_canvas_group.h"
+#include "platform/ui_pointer_refusal.h"
 
 namespace hd {
 

@@ -96,6 +96,7 @@ UiFrame layOutUi(const Engine& engine, float width, float height) {
         {UiDrawKind::HudMarkers, {}, {}, {}, 0.0f, 0.0f, {}, TextAlignment::MiddleCenter, false, -1});
   for (const SceneObject* root : engine.roots()) walk.visit(*root, 1.0f, false, -1);
   walk.frame.hud = std::move(hud);
+  walk.frame.screen = screen;
   return std::move(walk.frame);
 }
 
@@ -103,6 +104,13 @@ Ref<Button> buttonAt(const UiFrame& frame, float x, float y) {
   const UiButtonTarget* top = topmostAt(frame.buttons, x, y);
   if (!top || !clickRefusal(top->button).empty()) return {};
   return top->button;
+}
+
+Ref<Button> clickedButton(const Engine& engine, const UiFrame& frame, float x, float y) {
+  Ref<Button> button = buttonAt(frame, x, y);
+  if (!button || frame.screen.scale <= 0.0f) return button;
+  const glm::vec2 onReference{x / frame.screen.scale, y / frame.screen.scale};
+  return uiCoverAt(engine, button->object(), onReference, frame.screen.reference) ? Ref<Button>{} : button;
 }
 
 Ref<Slider> sliderAt(const UiFrame& frame, float x, float y) {

@@ -12,6 +12,7 @@
 #include "platform/color.h"
 #include "platform/ref.h"
 #include "platform/ui_button.h"
+#include "platform/ui_pointer_refusal.h"
 #include "platform/ui_rect.h"
 #include "platform/ui_slider.h"
 #include "platform/ui_text.h"
@@ -23,7 +24,7 @@ class Engine;
 
 /// The height of the screen the UI is laid out on; its width follows the window's shape (1280 on a
 /// 16:9 window, 960 on a 4:3 one). Rects and font sizes in content are in these units.
-constexpr float kUiReferenceHeight = 720.0f;
+constexpr float kUiReferenceHeight = kUiReferenceScreen.height;
 
 /// How a window of `width` × `height` pixels shows the reference screen: `reference` is the screen
 /// the Rects are laid out on, and each of its units is `scale` pixels (height / 720).
@@ -81,6 +82,8 @@ struct UiFrame {
   std::vector<UiSliderTarget> sliders;
   /// Its world sprites are drawn under every UI element; its markers where the HudMarkers draw is.
   HudOverlay hud;
+  /// The screen it was laid out on.
+  UiScreen screen;
 };
 
 /// The UI of `engine`'s active objects on a window of `width` × `height` pixels. Components that are
@@ -92,6 +95,10 @@ UiFrame layOutUi(const Engine& engine, float width, float height);
 /// topmost button takes the click and nothing happens. Null when none does.
 Ref<Button> buttonAt(const UiFrame& frame, float x, float y);
 
+/// The button a player's click at (x, y) (pixels, bottom-left origin) reaches: buttonAt's, unless a
+/// visible image of `engine`'s UI is drawn over that button there (uiCoverAt: a panel shown over it),
+/// which takes the click. Null when no button gets it.
+Ref<Button> clickedButton(const Engine& engine, const UiFrame& frame, float x, float y);
 /// The slider a press at (x, y) takes hold of: the topmost slider whose rectangle holds the point,
 /// unless a button drawn over it there takes the press, and provided slideRefusal is empty (a refused
 /// one takes the press and nothing happens). Null when none does.

@@ -51,7 +51,7 @@ struct WindowFixture : testing::Test {
   void frame() {
     const hd::WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
     for (const glm::vec2& at : events.clicks)
-      if (hd::Ref<hd::Button> button = hd::buttonAt(shownUi, at.x, at.y)) button->click();
+      if (hd::Ref<hd::Button> button = hd::clickedButton(engine, shownUi, at.x, at.y)) button->click();
     engine.runFrame(kFrame);
     int width = 0, height = 0;
     window->drawableSize(width, height);
