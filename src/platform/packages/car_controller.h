@@ -74,8 +74,9 @@ class CarController : public Component, public PhysicsMover {
   /// The car's speed over the ground at the last physics step, km/h, never negative; 0 at rest
   /// (below 0.05 km/h), while kinematic and outside the physics world.
   float speedKmh() const { return speedKmh_; }
-  /// Metres the car has rolled along its own forward axis while driven, summed over physics steps
-  /// (backing up counts down); what a renderer turns the wheels by. Kept while the car is not driven.
+  /// Metres the car has rolled along its own forward axis while its body is dynamic in the physics
+  /// world (driven or coasting), summed over physics steps (backing up counts down); what a renderer
+  /// turns the wheels by. Kept while the car is parked.
   float distanceRolled() const { return distanceRolled_; }
   /// The front wheels' steering angle at the last physics step, degrees, positive to the right; 0 while
   /// the car is not driven.
