@@ -144,8 +144,9 @@ std::vector<float> renderVoice(Voice voice, int pitch, int64_t heldFrames) {
   return out;
 }
 
-// Renders a score into `frames` stereo frames. Notes of the same voice, pitch and length sound the same,
-// so each is made once and added wherever it plays: the music's thousands of notes cost a few dozen.
+// Renders a score into `frames` stereo frames; notes starting at or past the end are left out, so a clip
+// shorter than its score plays the score's opening. Notes of the same voice, pitch and length sound the
+// same, so each is made once and added wherever it plays: the music's thousands of notes cost a few dozen.
 std::vector<float> renderScore(const Score& score, int64_t frames) {
   std::vector<float> mix(static_cast<size_t>(frames) * kAudioChannels, 0.0f);
   if (frames == 0) return mix;
@@ -160,10 +161,11 @@ std::vector<float> renderScore(const Score& score, int64_t frames) {
     const float left = note.gain * static_cast<float>(std::cos(angle));
     const float right = note.gain * static_cast<float>(std::sin(angle));
     int64_t at = std::llround(note.start * kRate);
+    if (at >= frames) continue;  // a clip shorter than its score plays the score's opening only
     for (size_t i = 0; i < wave.size(); ++i, ++at) {
       if (at >= frames) {
         if (!score.loop) break;
-        at -= frames;  // a looping clip's tail sounds over its start, as it will when it wraps
+        at %= frames;  // a looping clip's tail sounds over its start, as it will when it wraps
       }
       mix[static_cast<size_t>(at) * 2] += wave[i] * left;
       mix[static_cast<size_t>(at) * 2 + 1] += wave[i] * right;

@@ -124,6 +124,23 @@ TEST(ClipSynthesiser, NonLoopingClipsStartAndEndOnSilenceAndLoopsJoinWithoutACor
   EXPECT_FALSE(hd::synthesisedAsLoop("pickup"));
 }
 
+// clips.json may give a clip less time than its score: the notes past the end are left out and a loop's
+// tails (a note can outlast the whole clip) wrap over its start, all inside the clip.
+TEST(ClipSynthesiser, AClipShorterThanItsScoreIsExactlyItsLength) {
+  for (const GameClip& clip : kGameClips) {
+    for (int64_t frames : {int64_t{240'000}, int64_t{24'000}, int64_t{1}}) {  // 5 s, 0.5 s, one frame
+      if (frames >= clip.frames) continue;
+      SCOPED_TRACE(clip.name + " in " + std::to_string(frames) + " frames");
+      const std::vector<int16_t> samples = hd::synthesiseClip(clip.name, frames);
+      ASSERT_EQ(samples.size(), static_cast<size_t>(frames) * hd::kAudioChannels);
+      EXPECT_LE(peakOf(samples), static_cast<int>(hd::kSynthPeak * 32767));
+      if (frames > 1 && hd::synthesisedAsLoop(clip.name)) {
+        EXPECT_GT(rmsOf(samples), 0.01) << "not silent";
+      }
+    }
+  }
+}
+
 TEST(ClipSynthesiser, AnUnknownNameGetsAQuietToneOfItsLength) {
   EXPECT_FALSE(hd::synthesiserKnows("door_creak"));
   for (int64_t frames : {int64_t{0}, int64_t{1}, int64_t{700}, int64_t{96'000}}) {
