@@ -42,11 +42,13 @@ void addShape(const Shape& shape, const glm::mat4& world, std::vector<ShapeDraw>
   }
 }
 
-// Whether a unit mesh drawn with `model` lies level and flat: its world box's half extents along each
-// axis are the sums of the model's columns' reach along it.
-bool lyingFlat(const glm::mat4& model) {
+// Whether `mesh` drawn with `model` lies level and flat: its world box's half extents along each axis
+// are the sums of the model's columns' reach along it. The plane has no height, so its column 1 (the
+// scale of nothing) is left out.
+bool lyingFlat(UnitMesh mesh, const glm::mat4& model) {
   glm::vec3 extent(0.0f);
-  for (int c = 0; c < 3; ++c) extent += glm::abs(glm::vec3(model[c]));
+  for (int c = 0; c < 3; ++c)
+    if (c != 1 || mesh != UnitMesh::Plane) extent += glm::abs(glm::vec3(model[c]));
   return extent.y <= kFlatShare * std::min(extent.x, extent.z);
 }
 
@@ -176,7 +178,7 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
   looks.beginFrame(engine.time());
   for (const Ref<Shape>& shape : engine.findComponents<Shape>())
     if (shape->enabled()) addPosedShape(*shape, looks, scene.shapes);
-  for (ShapeDraw& d : scene.shapes) d.castsShadow = !lyingFlat(d.model);
+  for (ShapeDraw& d : scene.shapes) d.castsShadow = !lyingFlat(d.mesh, d.model);
   return scene;
 }
 

@@ -130,6 +130,38 @@ TEST(FrameScene, ShapesBecomeUnitMeshesScaledToTheirSizeInTheirObjectsSpace) {
   EXPECT_GT(std::abs(glm::determinant(glm::mat3(s.shapes[6].model))), 0.0f) << "a zero extent stays drawable";
 }
 
+TEST(FrameScene, WhatLiesLevelAndFlatCastsNoShadow) {
+  struct Case {
+    const char* name;
+    hd::ShapeKind kind;
+    glm::vec3 size;
+    float tiltDegrees;  // about x
+    bool casts;
+  };
+  const Case cases[] = {
+      {"level plane 8 x 8", hd::ShapeKind::Plane, {8, 1, 8}, 0, false},
+      {"level plane 1 x 1", hd::ShapeKind::Plane, {1, 1, 1}, 0, false},
+      {"level plane 40 x 40", hd::ShapeKind::Plane, {40, 1, 40}, 0, false},
+      {"plane tilted 30 degrees", hd::ShapeKind::Plane, {8, 1, 8}, 30, true},
+      {"plane standing up", hd::ShapeKind::Plane, {2, 1, 2}, 90, true},
+      {"rug 3 x 0.02 x 2", hd::ShapeKind::Box, {3, 0.02f, 2}, 0, false},
+      {"upright box", hd::ShapeKind::Box, {1, 2, 1}, 0, true},
+      {"low box 1 x 0.2 x 1", hd::ShapeKind::Box, {1, 0.2f, 1}, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    hd::Engine e;
+    hd::ObjectRef o = e.createObject(c.name);
+    o->transform().setLocalEulerAngles({c.tiltDegrees, 0, 0});
+    auto shape = o->addComponent<hd::Shape>();
+    shape->kind = c.kind;
+    shape->size = c.size;
+    const hd::FrameScene s = hd::collectFrameScene(e, 1);
+    ASSERT_EQ(s.shapes.size(), 1u);
+    EXPECT_EQ(s.shapes[0].castsShadow, c.casts);
+  }
+}
+
 TEST(UnitMeshes, EachFillsTheUnitCubeWithOutwardNormalsAndValidTriangles) {
   for (UnitMesh kind : {UnitMesh::Box, UnitMesh::Sphere, UnitMesh::Cylinder, UnitMesh::Plane}) {
     SCOPED_TRACE(static_cast<int>(kind));
