@@ -90,7 +90,9 @@ FigurePose FrameLooks::pose(const Animator& animator) {
   const int64_t talk = talkingSince(animator);
   if (talk >= 0 && talk != f.talkFrame) {
     f.talkFrame = talk;
-    f.talkSince = seconds_;
+    // A figure posed for the first time cannot tell how long ago an earlier frame's Talk was: its line
+    // is taken as over, or every figure coming back into view would start talking again.
+    f.talkSince = first && talk < frame_ ? seconds_ - kTalkSeconds : seconds_;
   }
   p.talking = talk >= 0 && seconds_ - f.talkSince < kTalkSeconds;
   if (p.talking) {

@@ -229,6 +229,35 @@ TEST(FigureLooks, AFigureTalksAfterTalkUntilIdleOrForAWhile) {
   EXPECT_FALSE(f.looks.pose(*f.animator).talking) << "a line is over after kTalkSeconds";
 }
 
+// FrameLooks forgets a figure that was not drawn for a frame; when it sees the figure again, or a fresh
+// FrameLooks sees it, a Talk of an earlier frame is an old line, not a new one.
+TEST(FigureLooks, AFigureFirstPosedAfterItsTalkFrameIsNotTalking) {
+  Figure f;
+  f.engine.runFrame(kFrame);
+  f.animator->setTrigger("Talk");  // fired in this frame
+  f.looks.beginFrame(f.engine.time());
+  EXPECT_TRUE(f.looks.pose(*f.animator).talking) << "first posed in the Talk's own frame: it talks";
+  f.frame();
+  EXPECT_TRUE(f.looks.pose(*f.animator).talking);
+
+  hd::FrameLooks fresh;
+  fresh.beginFrame(f.engine.time());
+  EXPECT_FALSE(fresh.pose(*f.animator).talking) << "a fresh FrameLooks";
+
+  f.root->setActive(false);
+  f.frame();
+  f.frame();
+  ASSERT_EQ(f.looks.size(), 0u);
+  f.root->setActive(true);
+  EXPECT_FALSE(f.looks.pose(*f.animator).talking) << "back in view after a frame unposed";
+  f.frame();
+  EXPECT_FALSE(f.looks.pose(*f.animator).talking);
+
+  f.animator->setTrigger("Talk");
+  f.frame();
+  EXPECT_TRUE(f.looks.pose(*f.animator).talking) << "a new Talk after that is a new line";
+}
+
 TEST(FigureLooks, AFigureThatDoesNotTalkHasNoMouthAndADarkNose) {
   Figure dog(false);
   const hd::FrameScene s = dog.frame();
