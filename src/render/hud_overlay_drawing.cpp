@@ -8,14 +8,6 @@
 #include "render/sprite_painter.h"
 
 namespace hd {
-namespace {
-
-ImU32 toImColor(const Color& c, float alpha = 1.0f) {
-  return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
-                                               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a * alpha, 0.0f, 1.0f)));
-}
-
-}  // namespace
 
 void drawWorldSprites(ImDrawList& list, const std::vector<WorldSpriteDraw>& sprites, float height,
                       const SpriteLibrary& library) {
@@ -25,7 +17,7 @@ void drawWorldSprites(ImDrawList& list, const std::vector<WorldSpriteDraw>& spri
     if (const SpriteRecipe* recipe = s.sprite.empty() ? nullptr : library.find(s.sprite))
       paintSprite(list, *recipe, ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), s.color);
     else
-      list.AddCircleFilled(c, r, toImColor(s.color));
+      list.AddCircleFilled(c, r, packedColor(s.color));
   }
 }
 
@@ -38,14 +30,14 @@ void drawHudMarkers(ImDrawList& list, ImFont& font, const std::vector<HudMarkerD
     const float a = alpha * m.color.a;
     const ImVec2 c(m.placement.center.x, height - m.placement.center.y);
     const float r = m.size / 2;
-    list.AddCircleFilled(ImVec2(c.x + r * 0.08f, c.y + r * 0.08f), r, toImColor(shadow, a));
+    list.AddCircleFilled(ImVec2(c.x + r * 0.08f, c.y + r * 0.08f), r, packedColor(shadow, a));
     if (const SpriteRecipe* icon = m.icon.empty() ? nullptr : library.find(m.icon)) {
       Color tint = m.color;
       tint.a *= alpha;
       paintSprite(list, *icon, ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), tint);
     } else {
-      list.AddCircleFilled(c, r, toImColor(m.color, alpha));
-      list.AddCircle(c, r, toImColor(white, a), 0, std::max(1.0f, r * 0.12f));
+      list.AddCircleFilled(c, r, packedColor(m.color, alpha));
+      list.AddCircle(c, r, packedColor(white, a), 0, std::max(1.0f, r * 0.12f));
     }
     if (m.placement.pinned) {
       // A triangle just outside the disc, its tip toward the object (y flipped for ImGui).
@@ -55,13 +47,13 @@ void drawHudMarkers(ImDrawList& list, ImFont& font, const std::vector<HudMarkerD
       const ImVec2 base(c.x + d.x * r * 1.1f, c.y + d.y * r * 1.1f);
       const float w = r * 0.45f;
       list.AddTriangleFilled(tip, ImVec2(base.x + side.x * w, base.y + side.y * w),
-                             ImVec2(base.x - side.x * w, base.y - side.y * w), toImColor(m.color, alpha));
+                             ImVec2(base.x - side.x * w, base.y - side.y * w), packedColor(m.color, alpha));
     }
     if (!m.distance.empty() && m.fontSize > 0.0f) {
       const ImVec2 size = font.CalcTextSizeA(m.fontSize, FLT_MAX, 0.0f, m.distance.c_str());
       const ImVec2 text(c.x - size.x / 2, c.y + r * 1.1f);
-      list.AddText(&font, m.fontSize, ImVec2(text.x + 1, text.y + 1), toImColor(shadow, a), m.distance.c_str());
-      list.AddText(&font, m.fontSize, text, toImColor(white, a), m.distance.c_str());
+      list.AddText(&font, m.fontSize, ImVec2(text.x + 1, text.y + 1), packedColor(shadow, a), m.distance.c_str());
+      list.AddText(&font, m.fontSize, text, packedColor(white, a), m.distance.c_str());
     }
   }
 }

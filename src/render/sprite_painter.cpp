@@ -130,9 +130,9 @@ void paintIcon(const IconBox& b, SpriteIcon icon) {
 
 }  // namespace
 
-unsigned int packedColor(const Color& c) {
+unsigned int packedColor(const Color& c, float alpha) {
   return ImGui::ColorConvertFloat4ToU32(ImVec4(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f),
-                                               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a, 0.0f, 1.0f)));
+                                               std::clamp(c.b, 0.0f, 1.0f), std::clamp(c.a * alpha, 0.0f, 1.0f)));
 }
 
 void paintSprite(ImDrawList& list, const SpriteRecipe& sprite, const ImVec2& topLeft, const ImVec2& bottomRight,

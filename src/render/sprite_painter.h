@@ -15,7 +15,7 @@ namespace hd {
 void paintSprite(ImDrawList& list, const SpriteRecipe& sprite, const ImVec2& topLeft, const ImVec2& bottomRight,
                  const Color& tint);
 
-/// `c` as ImGui packs a colour (ImU32), each channel clamped to 0-1.
-unsigned int packedColor(const Color& c);
+/// `c` as ImGui packs a colour (ImU32), its alpha times `alpha`, each channel clamped to 0-1.
+unsigned int packedColor(const Color& c, float alpha = 1.0f);
 
 }  // namespace hd
