@@ -1,18 +1,11 @@
 #include "render/button_look.h"
 
-#include "platform/ui_button.h"
-
 namespace hd {
 
 int hoveredButton(const UiFrame& frame, const PointerState& pointer) {
   if (!pointer.known) return -1;
-  for (int i = static_cast<int>(frame.buttons.size()) - 1; i >= 0; --i) {
-    const PixelRect& r = frame.buttons[static_cast<size_t>(i)].rect;
-    if (pointer.at.x < r.x || pointer.at.x >= r.x + r.width || pointer.at.y < r.y || pointer.at.y >= r.y + r.height)
-      continue;
-    return clickRefusal(frame.buttons[static_cast<size_t>(i)].button).empty() ? i : -1;
-  }
-  return -1;
+  const UiButtonTarget* target = buttonTargetAt(frame, pointer.at.x, pointer.at.y);
+  return target ? static_cast<int>(target - frame.buttons.data()) : -1;
 }
 
 ButtonLook lookOf(const UiDraw& d, int hovered, bool down) {

@@ -100,10 +100,14 @@ UiFrame layOutUi(const Engine& engine, float width, float height) {
   return std::move(walk.frame);
 }
 
-Ref<Button> buttonAt(const UiFrame& frame, float x, float y) {
+const UiButtonTarget* buttonTargetAt(const UiFrame& frame, float x, float y) {
   const UiButtonTarget* top = topmostAt(frame.buttons, x, y);
-  if (!top || !clickRefusal(top->button).empty()) return {};
-  return top->button;
+  return top && clickRefusal(top->button).empty() ? top : nullptr;
+}
+
+Ref<Button> buttonAt(const UiFrame& frame, float x, float y) {
+  const UiButtonTarget* target = buttonTargetAt(frame, x, y);
+  return target ? target->button : Ref<Button>{};
 }
 
 Ref<Button> clickedButton(const Engine& engine, const UiFrame& frame, float x, float y) {

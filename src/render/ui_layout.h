@@ -90,9 +90,12 @@ struct UiFrame {
 /// disabled, or on objects without a Rect, are left out.
 UiFrame layOutUi(const Engine& engine, float width, float height);
 
-/// The button a click at (x, y) (pixels, bottom-left origin) goes to: the topmost button whose
-/// rectangle holds the point, provided the click would go through (clickRefusal is empty); a refused
-/// topmost button takes the click and nothing happens. Null when none does.
+/// The target in frame.buttons a click at (x, y) (pixels, bottom-left origin) goes to: the topmost
+/// button whose rectangle holds the point, provided the click would go through (clickRefusal is
+/// empty); a refused topmost button takes the click and nothing happens. Null when none does.
+const UiButtonTarget* buttonTargetAt(const UiFrame& frame, float x, float y);
+
+/// The button of buttonTargetAt; null when there is none.
 Ref<Button> buttonAt(const UiFrame& frame, float x, float y);
 
 /// The button a player's click at (x, y) (pixels, bottom-left origin) reaches: buttonAt's, unless a
