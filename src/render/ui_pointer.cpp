@@ -34,9 +34,8 @@ void UiPointer::newFrame() {
   known_ = known;
   down_ = io.MouseDown[0] && known;
   if (!known) return;
-  // ImGui's mouse is in window units from the top left; the UI is in drawable pixels from the bottom.
-  const ImVec2 scale = io.DisplayFramebufferScale;
-  position_ = {io.MousePos.x * scale.x, (io.DisplaySize.y - io.MousePos.y) * scale.y};
+  // ImGui's mouse is in window units from the top left, as a click's is: the same pixel as a click.
+  position_ = window_.toDrawablePixels({io.MousePos.x, io.MousePos.y});
 }
 
 }  // namespace hd

@@ -54,14 +54,14 @@ Window::~Window() {
   SDL_Quit();
 }
 
-glm::vec2 Window::toDrawablePixels(int x, int y) const {
-  // Mouse positions are in window units, which a high-DPI screen makes smaller than pixels.
+glm::vec2 Window::toDrawablePixels(glm::vec2 windowUnits) const {
+  // Window units are larger than pixels on a high-DPI screen.
   int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   drawableSize(width, height);
   const float sx = windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth) : 1.0f;
   const float sy = windowHeight > 0 ? static_cast<float>(height) / static_cast<float>(windowHeight) : 1.0f;
-  return {(static_cast<float>(x) + 0.5f) * sx, static_cast<float>(height) - (static_cast<float>(y) + 0.5f) * sy};
+  return {(windowUnits.x + 0.5f) * sx, static_cast<float>(height) - (windowUnits.y + 0.5f) * sy};
 }
 
 WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads) {
@@ -80,7 +80,8 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepad
         if (keyboard) keyboard->keyUp(e.key.keysym.scancode);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT) events.clicks.push_back(toDrawablePixels(e.button.x, e.button.y));
+        if (e.button.button == SDL_BUTTON_LEFT)
+          events.clicks.push_back(toDrawablePixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && keyboard) keyboard->releaseAll();

@@ -57,12 +57,14 @@ class Window {
   /// Every event pollEvents takes is shown to `listener` first (the UI's pointer, ui_pointer.h); an
   /// empty one stops that.
   void setEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
+  /// A point in window units from the top left (where SDL and ImGui put the mouse) in drawable pixels
+  /// from the bottom left (y up), at the centre of the window unit it is in.
+  glm::vec2 toDrawablePixels(glm::vec2 windowUnits) const;
   SDL_Window* sdlWindow() const { return window_; }
   void* glContext() const { return context_; }
 
  private:
   Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
-  glm::vec2 toDrawablePixels(int x, int y) const;
   SDL_Window* window_;
   void* context_;
   std::function<void(const SDL_Event&)> listener_;
