@@ -1,6 +1,6 @@
-// The window's sound: what each clip costs the synthesiser to make (the music is made on a worker
-// thread, the interface sounds when first played), and what the mixer costs the audio thread per 10 ms
-// block (480 frames at 48 kHz) with N voices, a new voice list handed over before each block.
+// The window's sound: what each clip costs the synthesiser to make (all are made on the clip bank's
+// worker thread at start-up, the interface sounds first), and what the mixer costs the audio thread per
+// 10 ms block (480 frames at 48 kHz) with N voices, a new voice list handed over before each block.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -21,7 +21,8 @@ constexpr float kFallbackPeak = 0.1f;
 /// level_fail_music, button_click, special_button, pickup).
 bool synthesiserKnows(std::string_view name);
 
-/// The names synthesiserKnows, in the order they are best made (the music first).
+/// The names synthesiserKnows: the music, the jingles, then the interface sounds (prepare in
+/// synthesised_clips.h makes the short ones first).
 std::span<const std::string_view> synthesisedClipNames();
 
 /// True for the clips made to loop: their end joins their start without a step.

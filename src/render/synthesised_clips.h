@@ -1,7 +1,8 @@
-// The samples of the clips a window plays, made by the clip synthesiser the first time a clip is asked
-// for and kept for the bank's life: short clips at once, on the asking thread; clips longer than
-// kInlineSeconds (the music, 60-90 ms of work each) on the bank's worker thread, so the game thread never
-// waits for them and the mixer plays them silent (in step) until they are ready.
+// The samples of the clips a window plays, made by the clip synthesiser and kept for the bank's life.
+// prepare queues all the game's clips on the bank's worker thread at start-up, the interface sounds
+// first (about 1 ms each), then the music and jingles (55-113 ms of work each), so the game thread never
+// waits for them and the mixer plays them silent (in step) until they are ready. A clip first asked for
+// later is made at once on the asking thread when at most kInlineSeconds long, on the worker otherwise.
 #pragma once
 
 #include <condition_variable>
@@ -35,7 +36,7 @@ class SynthesisedClips {
   /// gets the generic tone and one warning line.
   const PcmClip* samplesFor(const AudioClip& clip) { return samplesFor(clip, false); }
   /// Queues every clip of `library` the synthesiser has a sound for on the worker, the short ones
-  /// first (ready within a few ms), then the music, so start-up costs the game thread almost nothing.
+  /// first (ready within about 3 ms), then the music and jingles, so start-up costs the game thread almost nothing.
   void prepare(const AudioLibrary& library);
 
  private:

@@ -1,8 +1,9 @@
 // Draws a laid-out UI frame (ui_layout.h) over the image in the bound framebuffer through Dear ImGui's
 // draw lists and its OpenGL 3 back end: images as their sprite's recipe (sprite_painter.h) tinted with
 // their colour, or flat rectangles of it; sliders as a track and a fill; texts aligned, wrapped and
-// fitted in their rectangles (ui_text_fit.h) in DejaVu Sans; refused buttons dimmed. ImGui keeps no ini
-// or log file.
+// fitted in their rectangles (ui_text_fit.h) in DejaVu Sans; refused buttons dimmed. ImGui writes no log
+// file, and no settings file unless the window's pointer (ui_pointer.h) gives it imgui.ini in the data
+// folder.
 #pragma once
 
 #include <string>
