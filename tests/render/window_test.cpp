@@ -1,6 +1,7 @@
 // The window with SDL itself, in a virtual X server (window_test.sh): a left click pushed as an SDL
 // mouse event reaches the button drawn under it as the game's loop delivers it, a non-interactable
-// canvas group swallows it, and virtual gamepads plugged in and pulled out drive the virtual input.
+// canvas group or a panel drawn over the button swallows it, F12 asks for a screenshot, and virtual
+// gamepads plugged in and pulled out drive the virtual input.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -105,6 +106,36 @@ TEST_F(WindowFixture, AButtonUnderANonInteractableCanvasGroupSwallowsTheClick) {
   frame();
   EXPECT_FALSE(active("CoverMark")) << "the group thawed: the topmost button takes it";
   EXPECT_TRUE(active("UnderMark"));
+}
+
+TEST_F(WindowFixture, APanelShownOverAButtonTakesTheClick) {
+  engine.find("Canvas/Panel")->setActive(true);
+  frame();
+  clickAt("Canvas/Open");
+  frame();
+  frame();
+  EXPECT_TRUE(active("OpenMark")) << "the half-dark panel drawn over the button took the click";
+
+  engine.find("Canvas/Panel")->setActive(false);
+  frame();
+  clickAt("Canvas/Open");
+  frame();
+  EXPECT_FALSE(active("OpenMark")) << "with the panel gone the click reaches the button";
+}
+
+TEST_F(WindowFixture, F12AsksForAScreenshotAndReachesNoDevice) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.state = SDL_PRESSED;
+  e.key.keysym.scancode = SDL_SCANCODE_F12;
+  e.key.keysym.sym = SDLK_F12;
+  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  const hd::WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
+  EXPECT_TRUE(events.screenshotRequested);
+  EXPECT_FALSE(events.closeRequested);
+  engine.runFrame(kFrame);
+  EXPECT_FALSE(input->buttonDown("Back"));
+  EXPECT_FALSE(input->buttonDown("A"));
 }
 
 TEST_F(WindowFixture, EscapeClicksTheButtonWithTheBackShortcutAFrameLater) {
