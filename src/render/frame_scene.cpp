@@ -147,6 +147,18 @@ void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>
 
 }  // namespace
 
+CameraView cameraView(const Camera& camera, float aspect) {
+  const Transform& t = camera.object().transform();
+  CameraView v;
+  v.position = t.position();
+  v.view = glm::inverse(glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation()));
+  v.nearClip = std::max(camera.nearClip, 0.001f);
+  v.farClip = std::max(camera.farClip, v.nearClip * 1.001f);
+  const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+  v.projection = glm::perspectiveLH_NO(glm::radians(fov), std::max(aspect, 1e-3f), v.nearClip, v.farClip);
+  return v;
+}
+
 glm::vec3 defaultLightDirection() { return glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f)); }
 
 FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks) {
@@ -162,17 +174,13 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
 
   const std::vector<Ref<Camera>> cameras = camerasInDrawOrder(engine);
   if (!cameras.empty()) {
-    const Camera& camera = *cameras.back();
-    const Transform& t = camera.object().transform();
+    const CameraView seen = cameraView(*cameras.back(), aspect);
     scene.hasCamera = true;
-    scene.cameraPosition = t.position();
-    // The camera looks along its +z with +x to the right: a left-handed view space, as the world is.
-    scene.view = glm::inverse(glm::translate(glm::mat4(1.0f), scene.cameraPosition) * glm::mat4_cast(t.rotation()));
-    const float nearClip = std::max(camera.nearClip, 0.001f);
-    scene.nearClip = nearClip;
-    scene.farClip = std::max(camera.farClip, nearClip * 1.001f);
-    const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
-    scene.projection = glm::perspectiveLH_NO(glm::radians(fov), std::max(aspect, 1e-3f), nearClip, scene.farClip);
+    scene.view = seen.view;
+    scene.projection = seen.projection;
+    scene.cameraPosition = seen.position;
+    scene.nearClip = seen.nearClip;
+    scene.farClip = seen.farClip;
   }
 
   looks.beginFrame(engine.time());

@@ -12,6 +12,7 @@
 
 namespace hd {
 
+class Camera;
 class Engine;
 
 /// The meshes shapes are drawn with, each of unit size centred on the origin (the plane in x-z,
@@ -45,6 +46,19 @@ struct FrameScene {
   float lightIntensity = 1.0f;
   std::vector<ShapeDraw> shapes;
 };
+
+/// How a camera sees on a screen of `aspect` (width / height): it looks along its +z with +x to the
+/// right, a left-handed view space as the world is; its vertical field of view (held to 1-179 degrees)
+/// and clip distances (near at least 0.001, far beyond near). The 3D image and the HUD's markers both
+/// see through it.
+struct CameraView {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+};
+CameraView cameraView(const Camera& camera, float aspect);
 
 /// The direction of the sun when a scene has no directional light: from above, behind and to the left.
 glm::vec3 defaultLightDirection();

@@ -6,8 +6,6 @@
 #include <limits>
 #include <glm/geometric.hpp>
 #include <glm/gtc/matrix_access.hpp>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/camera.h"
 #include "platform/engine.h"
@@ -15,6 +13,7 @@
 #include "platform/packages/hud_navigation.h"
 #include "platform/scene_object.h"
 #include "platform/ui_world_sprite.h"
+#include "render/frame_scene.h"
 
 namespace hd {
 namespace {
@@ -32,13 +31,8 @@ const Camera* markerCamera(const Engine& engine) {
 }  // namespace
 
 glm::mat4 cameraViewProjection(const Camera& camera, float aspect) {
-  // As collectFrameScene (frame_scene.cpp) builds the 3D image's camera: a left-handed view space.
-  const Transform& t = camera.object().transform();
-  const glm::mat4 view = glm::inverse(glm::translate(glm::mat4(1.0f), t.position()) * glm::mat4_cast(t.rotation()));
-  const float nearClip = std::max(camera.nearClip, 0.001f);
-  const float farClip = std::max(camera.farClip, nearClip * 1.001f);
-  const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
-  return glm::perspectiveLH_NO(glm::radians(fov), std::max(aspect, 1e-3f), nearClip, farClip) * view;
+  const CameraView v = cameraView(camera, aspect);
+  return v.projection * v.view;
 }
 
 MarkerPlacement placeMarker(const glm::mat4& viewProjection, const glm::vec3& world, float width, float height,
