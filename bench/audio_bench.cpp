@@ -3,19 +3,37 @@
 // 10 ms block (480 frames at 48 kHz) with N voices, a new voice list handed over before each block.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "bench_summary.h"
+#include "platform/audio_library.h"
+#include "platform/log.h"
 #include "render/audio_mixer.h"
 #include "render/clip_synthesiser.h"
 
 namespace {
 
+// The game's clips, with the lengths its content gives them.
+const hd::AudioLibrary& gameClips() {
+  static const hd::AudioLibrary* library = [] {
+    auto* clips = new hd::AudioLibrary;
+    hd::Log log;
+    clips->loadFile((std::filesystem::path(HOMEDAY_SOURCE_DIR) / "content" / "audio" / "clips.json").string(), log);
+    return clips;
+  }();
+  return *library;
+}
+
 void synthesiseClip(benchmark::State& state) {
   const std::string_view name = hd::synthesisedClipNames()[static_cast<size_t>(state.range(0))];
-  const double seconds[] = {62.5, 95.0, 8.0, 6.5, 0.12, 0.35, 0.4};  // content/audio/clips.json
-  const int64_t frames = static_cast<int64_t>(seconds[state.range(0)] * hd::kAudioSampleRate);
+  const hd::AudioClip* clip = gameClips().find(name);
+  if (!clip) {
+    state.SkipWithError("the clip is not in content/audio/clips.json");
+    return;
+  }
+  const int64_t frames = static_cast<int64_t>(clip->lengthSeconds() * hd::kAudioSampleRate);
   state.SetLabel(std::string(name));
   for (auto _ : state) benchmark::DoNotOptimize(hd::synthesiseClip(name, frames));
   hd::bench::setItemsPerIteration(state, 1);
