@@ -81,6 +81,16 @@ struct WindowFixture : testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
 
+  // Pushes a key going down, as the desktop sends it.
+  void pushKeyDown(SDL_Scancode key, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = sym;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
   bool active(const char* path) { return engine.find(path)->activeInHierarchy(); }
 };
 
@@ -124,12 +134,7 @@ TEST_F(WindowFixture, APanelShownOverAButtonTakesTheClick) {
 }
 
 TEST_F(WindowFixture, F12AsksForAScreenshotAndReachesNoDevice) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.scancode = SDL_SCANCODE_F12;
-  e.key.keysym.sym = SDLK_F12;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  pushKeyDown(SDL_SCANCODE_F12, SDLK_F12);
   const hd::WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
   EXPECT_TRUE(events.screenshotRequested);
   EXPECT_FALSE(events.closeRequested);
@@ -139,12 +144,7 @@ TEST_F(WindowFixture, F12AsksForAScreenshotAndReachesNoDevice) {
 }
 
 TEST_F(WindowFixture, EscapeClicksTheButtonWithTheBackShortcutAFrameLater) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.state = SDL_PRESSED;
-  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
-  e.key.keysym.sym = SDLK_ESCAPE;
-  ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  pushKeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
   frame();
   EXPECT_TRUE(input->buttonDown("Back"));
   EXPECT_TRUE(active("PauseMark")) << "the shortcut read Back at step 6; its click waits for the next frame";

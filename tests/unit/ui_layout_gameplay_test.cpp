@@ -6,13 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/game_statics.h"
-#include "core/game_types.h"
+#include "game_content_engine.h"
 #include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/platform_types.h"
 #include "platform/scene_object.h"
-#include "platform/standard_systems.h"
 #include "render/ui_layout.h"
 
 namespace {
@@ -22,13 +18,9 @@ bool overlap(const hd::PixelRect& a, const hd::PixelRect& b) {
 }
 
 TEST(GameplayUiLayout, EveryPanelStaysOnTheScreenWithItsButtonsApartAtEveryWindowShape) {
-  game::registerGameTypes();
-  game::resetGameStatics();
-  hd::Engine engine;
-  auto log = std::make_shared<hd::MemoryLogSink>();
-  engine.log().addSink(log);
-  std::string error;
-  ASSERT_TRUE(hd::setUpEngine(engine, {HOMEDAY_SOURCE_DIR "/content", {}, true, nullptr}, error)) << error;
+  gametest::GameContentEngine game;
+  ASSERT_TRUE(game.setUp()) << game.error;
+  hd::Engine& engine = game.engine;
   ASSERT_TRUE(engine.scenes().loadNow("Gameplay"));
   hd::ObjectRef canvas = engine.find("Canvas");
   ASSERT_TRUE(canvas);

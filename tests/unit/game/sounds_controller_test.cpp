@@ -19,6 +19,7 @@
 #include "platform/scene_loader.h"
 #include "platform/scene_validator.h"
 #include "platform/standard_systems.h"
+#include "../game_content_engine.h"
 #include "../scene_fixture.h"
 
 namespace {
@@ -344,15 +345,11 @@ TEST(SoundsController, AClipNameNotInTheLibraryIsOneWarningNamingTheObjectAndFie
 }
 
 TEST(SoundsController, TheGamesPrefabNamesClipsOfTheGamesLibraryAndKeepsItsSourcesWithIt) {
-  game::registerGameTypes();
-  game::resetGameStatics();
-  hd::Engine engine;
-  auto log = std::make_shared<hd::MemoryLogSink>();
-  engine.log().addSink(log);
-  std::string error;
-  std::shared_ptr<hd::JsonSceneProvider> scenes;
-  ASSERT_TRUE(hd::setUpEngine(engine, {HOMEDAY_SOURCE_DIR "/content", {}, true, nullptr}, error, &scenes)) << error;
-  ASSERT_TRUE(scenes->instantiatePrefab(engine, "prefabs/sounds_controller.json"));
+  gametest::GameContentEngine game;
+  ASSERT_TRUE(game.setUp()) << game.error;
+  hd::Engine& engine = game.engine;
+  const auto& log = game.log;
+  ASSERT_TRUE(game.scenes->instantiatePrefab(engine, "prefabs/sounds_controller.json"));
   ASSERT_TRUE(SoundsController::Instance);
   SoundsController& sounds = *SoundsController::Instance;
   const hd::AudioLibrary& library = engine.findSystem<hd::AudioSystem>()->library();
