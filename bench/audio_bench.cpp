@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bench_summary.h"
-#include "platform/audio_library.h"
-#include "platform/log.h"
-#include "render/audio_mixer.h"
-#include "render/clip_synthesiser.h"
+#include "platform/audio/audio_library.h"
+#include "platform/text/log.h"
+#include "render/sound/audio_mixer.h"
+#include "render/sound/clip_synthesiser.h"
 
 namespace {
 

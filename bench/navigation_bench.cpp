@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "bench_summary.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/nav_agent.h"
-#include "platform/nav_geometry.h"
-#include "platform/nav_mesh.h"
-#include "platform/navigation_system.h"
-#include "platform/scene_build.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/scene/scene_build.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <fstream>
 
 #include "bench_summary.h"
-#include "platform/engine.h"
-#include "platform/platform_types.h"
-#include "platform/scene_loader.h"
-#include "platform/temp_folder.h"
-#include "platform/type_registry.h"
+#include "platform/core/engine.h"
+#include "platform/core/platform_types.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/temp_folder.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <memory>
 
 #include "bench_summary.h"
-#include "platform/engine.h"
-#include "platform/scene_build.h"
-#include "platform/scene_object.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene_build.h"
+#include "platform/core/scene_object.h"
 
 namespace {
 

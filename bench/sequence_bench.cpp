@@ -6,7 +6,7 @@
 
 #include "bench_objects.h"
 #include "bench_summary.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace {
 

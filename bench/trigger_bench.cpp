@@ -12,11 +12,11 @@
 #include <vector>
 
 #include "bench_summary.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/physics_mover.h"
-#include "platform/physics_system.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_mover.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/standard_systems.h"
+#include "platform/core/engine.h"
+#include "platform/text/log.h"
+#include "platform/core/standard_systems.h"
 
 namespace hd {
 

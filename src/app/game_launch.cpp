@@ -5,9 +5,9 @@
 
 #include "app/terminal_sink.h"
 #include "core/game_statics.h"
-#include "platform/application.h"
-#include "platform/data_dir.h"
-#include "platform/engine.h"
+#include "platform/services/application.h"
+#include "platform/services/data_dir.h"
+#include "platform/core/engine.h"
 
 namespace hd {
 

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/game_launch.h"
-#include "platform/application.h"
-#include "platform/engine.h"
+#include "platform/services/application.h"
+#include "platform/core/engine.h"
 
 namespace hd {
 namespace {

@@ -1,7 +1,7 @@
 #include "app/input_commands.h"
 
 #include "app/scenario_runner.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/packages/hud_player_controller.h"
 #include "platform/packages/virtual_input.h"
 

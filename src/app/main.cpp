@@ -10,7 +10,7 @@
 #include "app/scenario_command.h"
 #include "app/window_game.h"
 #include "core/game_types.h"
-#include "platform/scene_validator.h"
+#include "platform/scene/scene_validator.h"
 
 namespace {
 // Exit status for a command line that cannot be parsed, as most Unix tools use.

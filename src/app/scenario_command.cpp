@@ -9,9 +9,9 @@
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
 #include "core/game_statics.h"
-#include "platform/application.h"
-#include "platform/engine.h"
-#include "platform/temp_folder.h"
+#include "platform/services/application.h"
+#include "platform/core/engine.h"
+#include "platform/services/temp_folder.h"
 
 namespace hd {
 namespace {

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <mutex>
 
-#include "platform/engine.h"
-#include "platform/preferences.h"
-#include "platform/scene_object.h"
-#include "platform/state_dump.h"
-#include "platform/type_registry.h"
-#include "platform/ui_button.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/services/preferences.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/state_dump.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_text.h"
 
 namespace hd {
 

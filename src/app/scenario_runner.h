@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/scenario_script.h"
-#include "platform/log.h"
-#include "platform/ref.h"
-#include "platform/scene_object.h"
+#include "platform/text/log.h"
+#include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 
 namespace hd {
 

@@ -1,6 +1,6 @@
 #include "core/auto_activate_with_delay.h"
 
-#include "platform/scene_object.h"
+#include "platform/core/scene_object.h"
 
 namespace game {
 

@@ -2,9 +2,9 @@
 // active; a task that ends sooner (its content deactivated) cancels the action.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/sequence.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // placed in a task's content, a task that ends sooner (its content deactivated) cancels it.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/sequence.h"
+#include "platform/core/component.h"
+#include "platform/core/sequence.h"
 
 namespace game {
 

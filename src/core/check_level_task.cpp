@@ -6,9 +6,9 @@
 #include "core/pending_calls.h"
 #include "frontend/sounds_controller.h"
 #include "interactions/gt_pickup.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "interactions/player_pick_manager.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hd {
 class Collider;

@@ -8,7 +8,7 @@
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "core/timer.h"
-#include "platform/scene_validator.h"
+#include "platform/scene/scene_validator.h"
 
 namespace game {
 namespace {

@@ -11,8 +11,8 @@
 #include "core/level_task.h"
 #include "core/timer.h"
 #include "interactions/text_typer.h"
-#include "platform/scene_validator.h"
-#include "platform/type_registry.h"
+#include "platform/scene/scene_validator.h"
+#include "platform/core/type_registry.h"
 
 namespace game {
 

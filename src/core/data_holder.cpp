@@ -1,6 +1,6 @@
 #include "core/data_holder.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

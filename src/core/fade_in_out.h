@@ -3,10 +3,10 @@
 // when it starts and on every task change, so `FadeOut` is the colour the scene is seen through.
 #pragma once
 
-#include "platform/color.h"
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/ui_image.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui_image.h"
 
 namespace game {
 

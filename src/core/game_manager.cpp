@@ -12,9 +12,9 @@
 #include "core/progress_rules.h"
 #include "frontend/sounds_controller.h"
 #include "interactions/text_typer.h"
-#include "platform/audio_system.h"
-#include "platform/engine.h"
-#include "platform/number_format.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/text/number_format.h"
 
 namespace game {
 namespace {

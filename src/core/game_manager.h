@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/component.h"
-#include "platform/ui_canvas_group.h"
-#include "platform/ui_slider.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_canvas_group.h"
+#include "platform/ui/ui_slider.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "core/game_manager.h"
 #include "core/pending_calls.h"
 #include "core/timer.h"
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace game {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/level_task.h"
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace game {
 

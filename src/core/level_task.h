@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace game {
 namespace pending {

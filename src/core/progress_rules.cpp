@@ -1,8 +1,8 @@
 #include "core/progress_rules.h"
 
 #include "core/data_holder.h"
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/text/log.h"
+#include "platform/services/preferences.h"
 
 namespace game {
 namespace {

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "core/game_manager.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/text/log.h"
 
 namespace game {
 

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ref.h"
-#include "platform/ui_text.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

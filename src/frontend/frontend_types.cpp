@@ -2,8 +2,8 @@
 
 #include "frontend/sound_manager.h"
 #include "frontend/sounds_controller.h"
-#include "platform/scene_validator.h"
-#include "platform/type_registry.h"
+#include "platform/scene/scene_validator.h"
+#include "platform/core/type_registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "frontend/sound_manager.h"
 
-#include "platform/audio_source.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 // preference "SoundValue" (1: off; anything else, or absent: on and playing).
 #pragma once
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "frontend/sounds_controller.h"
 
 #include "core/data_holder.h"
-#include "platform/audio_system.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <string>
 
-#include "platform/audio_source.h"
-#include "platform/component.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
 
 namespace hd {
 struct AudioClip;

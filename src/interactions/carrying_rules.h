@@ -3,7 +3,7 @@
 // rig layers and its in-hand copies.
 #pragma once
 
-#include "platform/scene_validator.h"
+#include "platform/scene/scene_validator.h"
 
 namespace game {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "interactions/text_typer.h"
-#include "platform/animation_animator.h"
-#include "platform/component.h"
+#include "platform/animation/animation_animator.h"
+#include "platform/core/component.h"
 
 namespace game {
 

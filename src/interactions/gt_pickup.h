@@ -3,8 +3,8 @@
 // the character enters a zone tagged "Collectable" or "Drop".
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace game {
 

@@ -8,8 +8,8 @@
 #include "interactions/pick_up.h"
 #include "interactions/player_pick_manager.h"
 #include "interactions/text_typer.h"
-#include "platform/scene_validator.h"
-#include "platform/type_registry.h"
+#include "platform/scene/scene_validator.h"
+#include "platform/core/type_registry.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 // One item a character can carry: the in-hand copy and the two points its hands grip it by.
 #pragma once
 
-#include "platform/ref.h"
+#include "platform/core/ref.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "interactions/player_pick_manager.h"
 
 #include "core/game_manager.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
 
 namespace game {
 

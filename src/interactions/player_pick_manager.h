@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "interactions/pick_up.h"
-#include "platform/animation_rig_layer.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/animation/animation_rig_layer.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #include "interactions/text_typer.h"
 
 #include "interactions/conversation_controller.h"
-#include "platform/unicode.h"
+#include "platform/text/unicode.h"
 
 namespace game {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/component.h"
-#include "platform/ui_text.h"
+#include "platform/core/component.h"
+#include "platform/ui/ui_text.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include <cstdlib>
 
-#include "render/gamepad_device.h"
-#include "render/keyboard_device.h"
+#include "render/input/gamepad_device.h"
+#include "render/input/keyboard_device.h"
 
 namespace hd {
 

@@ -8,15 +8,15 @@
 #include <memory>
 #include <string>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
-#include "platform/scene_object.h"
-#include "platform/standard_systems.h"
-#include "platform/ui_canvas_group.h"
-#include "render/gamepad_device.h"
-#include "render/ui_layout.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/standard_systems.h"
+#include "platform/ui/ui_canvas_group.h"
+#include "render/input/gamepad_device.h"
+#include "render/ui/ui_layout.h"
 #include "render/window.h"
-#include "render/window_input.h"
+#include "render/input/window_input.h"
 
 namespace {
 

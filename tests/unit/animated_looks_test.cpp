@@ -10,15 +10,15 @@
 #include <numbers>
 #include <vector>
 
-#include "platform/animation_animator.h"
-#include "platform/animation_system.h"
-#include "platform/engine.h"
-#include "platform/physics_system.h"
-#include "platform/platform_types.h"
+#include "platform/animation/animation_animator.h"
+#include "platform/animation/animation_system.h"
+#include "platform/core/engine.h"
+#include "platform/physics/physics_system.h"
+#include "platform/core/platform_types.h"
 #include "platform/packages/car_controller.h"
-#include "platform/shape.h"
-#include "render/animated_looks.h"
-#include "render/frame_scene.h"
+#include "platform/view/shape.h"
+#include "render/gl/animated_looks.h"
+#include "render/gl/frame_scene.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation_animator.h"
-#include "platform/animation_system.h"
-#include "platform/engine.h"
+#include "platform/animation/animation_animator.h"
+#include "platform/animation/animation_system.h"
+#include "platform/core/engine.h"
 
 namespace {
 

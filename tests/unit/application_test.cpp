@@ -4,10 +4,10 @@
 #include <fstream>
 #include <thread>
 
-#include "platform/app_config.h"
-#include "platform/application.h"
-#include "platform/log.h"
-#include "platform/url_policy.h"
+#include "platform/services/app_config.h"
+#include "platform/services/application.h"
+#include "platform/text/log.h"
+#include "platform/services/url_policy.h"
 #include "temp_dir.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "render/audio_mixer.h"
+#include "render/sound/audio_mixer.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/audio_silent_device.h"
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/engine.h"
+#include "platform/audio/audio_silent_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
 
 namespace {
 

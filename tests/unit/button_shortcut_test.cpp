@@ -8,8 +8,8 @@
 #include <string>
 
 #include "platform/packages/virtual_input.h"
-#include "platform/platform_types.h"
-#include "platform/ui_pointer_refusal.h"
+#include "platform/core/platform_types.h"
+#include "platform/ui/ui_pointer_refusal.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/view/camera.h"
+#include "platform/core/engine.h"
 
 namespace {
 

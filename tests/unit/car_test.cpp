@@ -5,16 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "platform/view/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
 #include "platform/packages/car_camera.h"
 #include "platform/packages/car_controller.h"
 #include "platform/packages/character_car_types.h"
 #include "platform/packages/character_controller.h"
-#include "platform/physics_system.h"
-#include "platform/rigid_body.h"
-#include "platform/type_registry.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/core/type_registry.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "platform/packages/car_controller.h"
 #include "platform/packages/character_controller.h"
 #include "platform/packages/third_person_camera.h"
-#include "platform/physics_system.h"
-#include "platform/platform_types.h"
+#include "platform/physics/physics_system.h"
+#include "platform/core/platform_types.h"
 #include "scene_fixture.h"
 
 namespace {

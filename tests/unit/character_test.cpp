@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation_animator.h"
-#include "platform/animation_system.h"
-#include "platform/camera.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "platform/animation/animation_animator.h"
+#include "platform/animation/animation_system.h"
+#include "platform/view/camera.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
 #include "platform/packages/character_controller.h"
 #include "platform/packages/third_person_camera.h"
-#include "platform/physics_system.h"
+#include "platform/physics/physics_system.h"
 
 namespace {
 

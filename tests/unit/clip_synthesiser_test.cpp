@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/frame_time.h"
-#include "render/clip_synthesiser.h"
-#include "render/pcm_clip.h"
+#include "platform/core/frame_time.h"
+#include "render/sound/clip_synthesiser.h"
+#include "render/sound/pcm_clip.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <map>
 
-#include "platform/data_dir.h"
+#include "platform/services/data_dir.h"
 #include "temp_dir.h"
 
 namespace {

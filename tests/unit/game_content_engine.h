@@ -8,10 +8,10 @@
 
 #include "core/game_statics.h"
 #include "core/game_types.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/scene_loader.h"
-#include "platform/standard_systems.h"
+#include "platform/core/engine.h"
+#include "platform/text/log.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/core/standard_systems.h"
 
 namespace gametest {
 

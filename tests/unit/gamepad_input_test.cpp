@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/packages/combined_input_device.h"
-#include "render/gamepad_device.h"
-#include "render/gamepad_mapping.h"
+#include "render/input/gamepad_device.h"
+#include "render/input/gamepad_mapping.h"
 
 namespace {
 

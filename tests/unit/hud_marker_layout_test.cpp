@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/view/camera.h"
+#include "platform/core/engine.h"
 #include "platform/packages/hud_marker.h"
 #include "platform/packages/hud_navigation.h"
-#include "platform/ui_world_sprite.h"
-#include "render/hud_marker_layout.h"
+#include "platform/view/world_sprite.h"
+#include "render/ui/hud_marker_layout.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
+#include "platform/view/camera.h"
 #include "platform/packages/hud_marker.h"
 #include "platform/packages/hud_navigation.h"
 #include "platform/packages/hud_player_controller.h"
-#include "platform/platform_types.h"
-#include "platform/state_dump.h"
+#include "platform/core/platform_types.h"
+#include "platform/core/state_dump.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/json_document.h"
-#include "platform/json_text.h"
+#include "platform/scene/json_document.h"
+#include "platform/scene/json_text.h"
 
 namespace {
 

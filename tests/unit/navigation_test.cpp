@@ -8,14 +8,14 @@
 #include <thread>
 
 #include "engine_fixture.h"
-#include "platform/collider.h"
-#include "platform/nav_agent.h"
-#include "platform/nav_geometry.h"
-#include "platform/nav_mesh.h"
-#include "platform/navigation_system.h"
-#include "platform/rigid_body.h"
-#include "platform/scene_build.h"
-#include "platform/standard_systems.h"
+#include "platform/physics/collider.h"
+#include "platform/navigation/nav_agent.h"
+#include "platform/navigation/nav_geometry.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/scene/scene_build.h"
+#include "platform/core/standard_systems.h"
 #include "scene_fixture.h"
 
 using hdtest::TestEngine;

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/number_format.h"
+#include "platform/text/number_format.h"
 
 namespace {
 

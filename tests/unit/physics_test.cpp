@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine_fixture.h"
-#include "platform/collider.h"
-#include "platform/physics_shapes.h"
-#include "platform/physics_system.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_shapes.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 
 using namespace hd;
 using hdtest::TestEngine;

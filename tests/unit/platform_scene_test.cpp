@@ -2,18 +2,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/animation_animator.h"
-#include "platform/audio_source.h"
-#include "platform/camera.h"
-#include "platform/light.h"
-#include "platform/scene_loader.h"
-#include "platform/shape.h"
-#include "platform/standard_systems.h"
-#include "platform/state_dump.h"
-#include "platform/ui_button.h"
-#include "platform/ui_image.h"
-#include "platform/ui_slider.h"
-#include "platform/ui_text.h"
+#include "platform/animation/animation_animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/view/camera.h"
+#include "platform/view/light.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/view/shape.h"
+#include "platform/core/standard_systems.h"
+#include "platform/core/state_dump.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_text.h"
 #include "scene_fixture.h"
 
 namespace {

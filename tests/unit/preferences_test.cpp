@@ -10,8 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/log.h"
-#include "platform/preferences.h"
+#include "platform/text/log.h"
+#include "platform/services/preferences.h"
 #include "temp_dir.h"
 
 namespace {

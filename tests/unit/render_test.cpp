@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "app/command_options.h"
-#include "platform/camera.h"
-#include "platform/engine.h"
-#include "platform/light.h"
-#include "platform/shape.h"
-#include "render/frame_scene.h"
-#include "render/keyboard_device.h"
-#include "render/unit_meshes.h"
+#include "platform/view/camera.h"
+#include "platform/core/engine.h"
+#include "platform/view/light.h"
+#include "platform/view/shape.h"
+#include "render/gl/frame_scene.h"
+#include "render/input/keyboard_device.h"
+#include "render/gl/unit_meshes.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
-#include "platform/component.h"
-#include "platform/engine.h"
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
-#include "platform/standard_systems.h"
-#include "platform/type_registry.h"
+#include "platform/core/standard_systems.h"
+#include "platform/core/type_registry.h"
 #include "temp_dir.h"
 
 namespace {

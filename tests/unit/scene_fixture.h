@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "engine_fixture.h"
-#include "platform/color.h"
-#include "platform/engine.h"
-#include "platform/event.h"
-#include "platform/scene_loader.h"
-#include "platform/temp_folder.h"
-#include "platform/type_registry.h"
+#include "platform/core/color.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/temp_folder.h"
+#include "platform/core/type_registry.h"
 
 namespace scenetest {
 

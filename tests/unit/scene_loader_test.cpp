@@ -5,7 +5,7 @@
 #include <glm/gtc/epsilon.hpp>
 #include <thread>
 
-#include "platform/state_dump.h"
+#include "platform/core/state_dump.h"
 #include "scene_fixture.h"
 
 using namespace scenetest;

@@ -1,6 +1,6 @@
 // The content validator: every problem of every scene and prefab listed with file, object path and
 // field, in file order; authoring rules over built scenes; the validate command's output and status.
-#include "platform/scene_validator.h"
+#include "platform/scene/scene_validator.h"
 
 #include <gtest/gtest.h>
 

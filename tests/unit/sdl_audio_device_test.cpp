@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "platform/audio_library.h"
-#include "platform/log.h"
-#include "render/sdl_audio_device.h"
+#include "platform/audio/audio_library.h"
+#include "platform/text/log.h"
+#include "render/sound/sdl_audio_device.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/geometric.hpp>
 
-#include "render/shadow_view.h"
+#include "render/gl/shadow_view.h"
 
 namespace {
 

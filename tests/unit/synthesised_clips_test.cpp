@@ -4,10 +4,10 @@
 #include <memory>
 #include <thread>
 
-#include "platform/audio_library.h"
-#include "platform/log.h"
-#include "render/clip_synthesiser.h"
-#include "render/synthesised_clips.h"
+#include "platform/audio/audio_library.h"
+#include "platform/text/log.h"
+#include "render/sound/clip_synthesiser.h"
+#include "render/sound/synthesised_clips.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/temp_folder.h"
+#include "platform/services/temp_folder.h"
 
 namespace hd::test {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "game_content_engine.h"
-#include "platform/engine.h"
-#include "platform/scene_object.h"
-#include "render/ui_layout.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "render/ui/ui_layout.h"
 
 namespace {
 

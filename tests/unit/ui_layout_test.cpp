@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/camera.h"
-#include "platform/engine.h"
+#include "platform/view/camera.h"
+#include "platform/core/engine.h"
 #include "platform/packages/hud_marker.h"
 #include "platform/packages/hud_navigation.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas_group.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_slider.h"
-#include "platform/ui_text.h"
-#include "render/slider_drag.h"
-#include "render/ui_layout.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas_group.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_text.h"
+#include "render/ui/slider_drag.h"
+#include "render/ui/ui_layout.h"
 
 namespace {
 

@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/platform_types.h"
-#include "platform/scene_validator.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas_group.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_sprite_library.h"
-#include "platform/ui_text.h"
-#include "render/button_look.h"
-#include "render/ui_layout.h"
-#include "render/ui_text_fit.h"
+#include "platform/core/engine.h"
+#include "platform/core/platform_types.h"
+#include "platform/scene/scene_validator.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas_group.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_sprite_library.h"
+#include "platform/ui/ui_text.h"
+#include "render/ui/button_look.h"
+#include "render/ui/ui_layout.h"
+#include "render/ui/ui_text_fit.h"
 #include "scene_fixture.h"
 
 namespace {

@@ -6,15 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine.h"
-#include "platform/event.h"
-#include "platform/ui_button.h"
-#include "platform/ui_canvas_group.h"
-#include "platform/ui_image.h"
-#include "platform/ui_rect.h"
-#include "platform/ui_slider.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
+#include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas_group.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace hd {
 // Failure messages show values rather than bytes. Static: other test files may print these too.

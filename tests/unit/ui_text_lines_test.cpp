@@ -1,7 +1,7 @@
 // The lines a UI text is drawn in, with ImGui's built-in font (every glyph 7 px wide at its 13 px),
 // built on the CPU only: breaks at newlines and between words, inside a word only when it is wider
 // than a line, at least one whole character a line, blanks at breaks dropped.
-#include "render/ui_text_lines.h"
+#include "render/ui/ui_text_lines.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>

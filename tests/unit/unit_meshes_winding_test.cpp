@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "render/unit_meshes.h"
+#include "render/gl/unit_meshes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 
-#include "render/view_culling.h"
+#include "render/gl/view_culling.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include "engine_fixture.h"
 #include "platform/packages/virtual_button.h"
 #include "platform/packages/virtual_input.h"
-#include "platform/platform_types.h"
-#include "platform/type_registry.h"
-#include "platform/ui_button.h"
+#include "platform/core/platform_types.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui_button.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/packages/car_camera.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/packages/car_controller.h"
 #include "platform/packages/follow_camera.h"
-#include "platform/physics_system.h"
+#include "platform/physics/physics_system.h"
 
 namespace hd {
 

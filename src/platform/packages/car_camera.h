@@ -2,8 +2,8 @@
 // behind and above, easing on game time.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hd {
 

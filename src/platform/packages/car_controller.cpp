@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
-#include "platform/physics_system.h"
-#include "platform/rigid_body.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 
 namespace hd {
 

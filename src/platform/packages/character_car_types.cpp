@@ -4,7 +4,7 @@
 #include "platform/packages/car_controller.h"
 #include "platform/packages/character_controller.h"
 #include "platform/packages/third_person_camera.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace hd {
 

@@ -8,12 +8,12 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
-#include "platform/animation_animator.h"
-#include "platform/collider.h"
-#include "platform/engine.h"
+#include "platform/animation/animation_animator.h"
+#include "platform/physics/collider.h"
+#include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/packages/third_person_camera.h"
-#include "platform/physics_system.h"
+#include "platform/physics/physics_system.h"
 
 namespace hd {
 

@@ -10,10 +10,10 @@
 #include <glm/glm.hpp>
 #include <memory>
 
-#include "platform/component.h"
+#include "platform/core/component.h"
 #include "platform/packages/input_device.h"
-#include "platform/physics_mover.h"
-#include "platform/ref.h"
+#include "platform/physics/physics_mover.h"
+#include "platform/core/ref.h"
 
 namespace hd {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics_system.h"
+#include "platform/physics/physics_system.h"
 
 namespace hd {
 

@@ -3,7 +3,7 @@
 // that point and its place. Shared by the character and car cameras.
 #pragma once
 
-#include "platform/transform.h"
+#include "platform/core/transform.h"
 
 namespace hd {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/color.h"
-#include "platform/component.h"
+#include "platform/core/color.h"
+#include "platform/core/component.h"
 
 namespace hd {
 

@@ -2,7 +2,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hd {
 

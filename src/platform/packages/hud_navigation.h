@@ -5,9 +5,9 @@
 
 #include <optional>
 
-#include "platform/camera.h"
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/view/camera.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hd {
 

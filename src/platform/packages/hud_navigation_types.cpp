@@ -3,7 +3,7 @@
 #include "platform/packages/hud_marker.h"
 #include "platform/packages/hud_navigation.h"
 #include "platform/packages/hud_player_controller.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace hd {
 

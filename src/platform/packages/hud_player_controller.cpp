@@ -1,6 +1,6 @@
 #include "platform/packages/hud_player_controller.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 
 namespace hd {
 

@@ -2,8 +2,8 @@
 // on-foot character and keeps exactly one of them enabled, the one the player controls now.
 #pragma once
 
-#include "platform/component.h"
-#include "platform/ref.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hd {
 

@@ -1,8 +1,8 @@
 #include "platform/packages/third_person_camera.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/packages/follow_camera.h"
-#include "platform/physics_system.h"
+#include "platform/physics/physics_system.h"
 
 namespace hd {
 

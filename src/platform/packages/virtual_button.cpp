@@ -1,6 +1,6 @@
 #include "platform/packages/virtual_button.h"
 
-#include "platform/engine.h"
+#include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
 
 namespace hd {

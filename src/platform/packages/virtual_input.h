@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine_system.h"
+#include "platform/core/engine_system.h"
 #include "platform/packages/input_device.h"
 
 namespace hd {

@@ -1,7 +1,7 @@
 #include "platform/packages/virtual_input_types.h"
 
 #include "platform/packages/virtual_button.h"
-#include "platform/type_registry.h"
+#include "platform/core/type_registry.h"
 
 namespace hd {
 

@@ -7,9 +7,9 @@
 #include "interactions/carrying_rules.h"
 #include "interactions/interactions_types.h"
 #include "interactions/player_pick_manager.h"
-#include "platform/animation_rig_layer.h"
-#include "platform/platform_types.h"
-#include "platform/scene_validator.h"
+#include "platform/animation/animation_rig_layer.h"
+#include "platform/core/platform_types.h"
+#include "platform/scene/scene_validator.h"
 #include "../scene_fixture.h"
 
 using namespace hd;

@@ -13,11 +13,11 @@
 #include "core/game_statics.h"
 #include "core/game_types.h"
 #include "core/timer.h"
-#include "platform/platform_types.h"
-#include "platform/scene_validator.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
-#include "platform/ui_text.h"
+#include "platform/core/platform_types.h"
+#include "platform/scene/scene_validator.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
+#include "platform/ui/ui_text.h"
 
 namespace {
 

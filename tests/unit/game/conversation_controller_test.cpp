@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "conversation_fixture.h"
-#include "platform/scene_validator.h"
+#include "platform/scene/scene_validator.h"
 
 using talktest::TalkScene;
 using testing::ElementsAre;

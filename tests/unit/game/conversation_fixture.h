@@ -19,12 +19,12 @@
 #include "interactions/conversation_controller.h"
 #include "interactions/text_typer.h"
 #include "../engine_fixture.h"
-#include "platform/animation_system.h"
-#include "platform/engine.h"
-#include "platform/platform_types.h"
-#include "platform/scene_loader.h"
-#include "platform/temp_folder.h"
-#include "platform/ui_text.h"
+#include "platform/animation/animation_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/platform_types.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/services/temp_folder.h"
+#include "platform/ui/ui_text.h"
 
 namespace talktest {
 

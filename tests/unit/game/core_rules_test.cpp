@@ -9,7 +9,7 @@
 #include "../scene_fixture.h"
 #include "core/core_rules.h"
 #include "core/game_types.h"
-#include "platform/scene_validator.h"
+#include "platform/scene/scene_validator.h"
 
 namespace {
 

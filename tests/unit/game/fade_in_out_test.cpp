@@ -7,9 +7,9 @@
 
 #include "../engine_fixture.h"
 #include "core/fade_in_out.h"
-#include "platform/frame_time.h"
-#include "platform/ui_image.h"
-#include "platform/ui_system.h"
+#include "platform/core/frame_time.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_system.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "core/game_types.h"
 #include "core/level_handler.h"
 #include "frontend/sounds_controller.h"
-#include "platform/audio_silent_device.h"
-#include "platform/audio_system.h"
-#include "platform/engine.h"
-#include "platform/scene_build.h"
-#include "platform/scene_loader.h"
-#include "platform/standard_systems.h"
-#include "platform/transform.h"
+#include "platform/audio/audio_silent_device.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/engine.h"
+#include "platform/scene/scene_build.h"
+#include "platform/scene/scene_loader.h"
+#include "platform/core/standard_systems.h"
+#include "platform/core/transform.h"
 
 namespace {
 

@@ -18,14 +18,14 @@
 #include "frontend/sounds_controller.h"
 #include "../engine_fixture.h"
 #include "interactions/gt_pickup.h"
-#include "platform/audio_clip.h"
-#include "platform/audio_silent_device.h"
-#include "platform/audio_source.h"
-#include "platform/audio_system.h"
-#include "platform/collider.h"
-#include "platform/physics_shapes.h"
-#include "platform/physics_system.h"
-#include "platform/rigid_body.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_silent_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/audio/audio_system.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_shapes.h"
+#include "platform/physics/physics_system.h"
+#include "platform/physics/rigid_body.h"
 
 namespace leveltest {
 

@@ -11,8 +11,8 @@
 #include "core/data_holder.h"
 #include "core/game_statics.h"
 #include "core/progress_rules.h"
-#include "platform/engine.h"
-#include "platform/log.h"
+#include "platform/core/engine.h"
+#include "platform/text/log.h"
 
 namespace {
 

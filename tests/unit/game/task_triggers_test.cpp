@@ -11,7 +11,7 @@
 #include "core/auto_complete_level.h"
 #include "interactions/player_pick_manager.h"
 #include "level_world.h"
-#include "platform/animation_rig_layer.h"
+#include "platform/animation/animation_rig_layer.h"
 
 using namespace hd;
 using game::AutoActivateWithDelay;

@@ -8,7 +8,7 @@
 #include "conversation_fixture.h"
 #include "../engine_fixture.h"
 #include "interactions/text_typer.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_text.h"
 
 using hdtest::TestEngine;
 using talktest::TalkScene;

@@ -4,7 +4,7 @@
 
 #include "../engine_fixture.h"
 #include "core/timer.h"
-#include "platform/ui_text.h"
+#include "platform/ui/ui_text.h"
 
 namespace {
 

@@ -1,0 +1,92 @@
+#include "platform/animation/animation_library.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "platform/text/log.h"
+#include "platform/scene/settings_json.h"
+
+namespace hd {
+
+const AnimatorController* AnimatorLibrary::add(AnimatorController controller) {
+  if (controller.name.empty() || byName_.contains(controller.name)) return nullptr;
+  AnimatorController& stored = controllers_.emplace_back(std::move(controller));
+  byName_.emplace(stored.name, &stored);
+  return &stored;
+}
+
+const AnimatorController* AnimatorLibrary::find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : it->second;
+}
+
+bool AnimatorLibrary::loadDirectory(const std::string& directory, Log& log) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) {
+    log.error("{}: cannot be read: {}", directory, ec.message());
+    return false;
+  }
+  std::sort(files.begin(), files.end());
+  bool ok = true;
+  for (const auto& f : files) ok = loadFile(f.string(), log) && ok;
+  return ok;
+}
+
+bool AnimatorLibrary::loadFile(const std::string& path, Log& log) {
+  std::string error;
+  std::optional<std::string> text = readSettingsFile(path, error);
+  if (!text) {
+    log.error("{}", error);
+    return false;
+  }
+  return loadText(std::filesystem::path(path).stem().string(), *text, path, log);
+}
+
+bool AnimatorLibrary::loadText(std::string name, std::string_view text, std::string_view where, Log& log) {
+  // Ordered, so that parameters keep the order the file declares them in.
+  std::string error;
+  std::optional<nlohmann::ordered_json> parsed = parseSettingsJson<nlohmann::ordered_json>(text, where, error);
+  if (!parsed) {
+    log.error("{}", error);
+    return false;
+  }
+  nlohmann::ordered_json& doc = *parsed;
+  if (!doc.is_object() || !doc.contains("parameters") || !doc["parameters"].is_object()) {
+    log.error("{}: expected an object with a \"parameters\" object", where);
+    return false;
+  }
+  bool ok = true;
+  for (auto& [key, value] : doc.items())
+    if (key != "parameters") {
+      log.error("{}: unknown field '{}'", where, key);
+      ok = false;
+    }
+  AnimatorController controller;
+  controller.name = std::move(name);
+  for (auto& [parameter, kind] : doc["parameters"].items()) {
+    if (parameter.empty()) {
+      log.error("{}: parameters: a parameter has an empty name", where);
+      ok = false;
+      continue;
+    }
+    std::optional<ParameterKind> k = kind.is_string() ? parameterKindFromName(kind.get<std::string>()) : std::nullopt;
+    if (!k) {
+      log.error("{}: parameters.{}: expected \"bool\", \"float\", \"int\" or \"trigger\", got {}", where, parameter,
+                kind.dump());
+      ok = false;
+      continue;
+    }
+    controller.parameters.push_back({parameter, *k});
+  }
+  if (!add(std::move(controller))) {
+    log.error("{}: a controller with this name is already loaded", where);
+    return false;
+  }
+  return ok;
+}
+
+}  // namespace hd

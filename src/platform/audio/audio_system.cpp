@@ -1,0 +1,48 @@
+#include "platform/audio/audio_system.h"
+
+#include <algorithm>
+
+#include "platform/audio/audio_silent_device.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/engine.h"
+
+namespace hd {
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioDevice> device)
+    : device_(device ? std::move(device) : std::make_unique<SilentAudioDevice>()) {}
+
+void AudioSystem::setDevice(std::unique_ptr<AudioDevice> device) {
+  device_ = device ? std::move(device) : std::make_unique<SilentAudioDevice>();
+}
+
+void AudioSystem::track(AudioSource& source) {
+  source.listed_ = true;
+  sources_.push_back(source.ref<AudioSource>());
+}
+
+void AudioSystem::advance() {
+  voices_.clear();
+  std::erase_if(sources_, [this](const Ref<AudioSource>& ref) {
+    AudioSource* source = ref.get();
+    if (!source) return true;
+    if (!paused_) {
+      const FrameTime& time = source->engine().time();
+      source->advanceVoices(time.frame, time.unscaledDeltaNs);
+    }
+    if (!source->isPlaying()) {
+      source->listed_ = false;
+      return true;
+    }
+    source->collectVoices(voices_, nextVoiceId_);
+    return false;
+  });
+  device_->update(voices_, paused_);
+}
+
+void AudioSystem::componentDestroyed(Component& component) {
+  if (sources_.empty()) return;
+  SlotId id = component.ref().id();
+  std::erase_if(sources_, [id](const Ref<AudioSource>& s) { return s.id() == id; });
+}
+
+}  // namespace hd

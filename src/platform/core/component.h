@@ -1,0 +1,111 @@
+// The base of every component and behaviour: the hooks the engine calls, the enabled flag, and the
+// timed sequences and repeating calls a behaviour owns.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
+
+namespace hd {
+
+class Collider;
+class SceneObject;
+class Engine;
+struct TypeInfo;
+
+/// Which hooks a component type overrides; the engine keeps per-hook lists so that types without an
+/// every-frame or physics-step hook cost nothing in those passes.
+enum HookBits : uint32_t {
+  kHookFrame = 1u << 0,
+  kHookPhysicsStep = 1u << 1,
+};
+
+/// Identifies a repeating call of a behaviour, for cancelling it.
+using RepeatId = uint64_t;
+
+class Component {
+ public:
+  Component() = default;
+  virtual ~Component();
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  // Hooks, in the order and under the rules of docs/engine.md.
+  virtual void onCreate() {}
+  virtual void onActivate() {}
+  virtual void onStart() {}
+  virtual void onFrame() {}
+  virtual void onPhysicsStep() {}
+  virtual void onTriggerEnter(const Ref<Collider>& /*other*/) {}
+  virtual void onTriggerLeave(const Ref<Collider>& /*other*/) {}
+  virtual void onContactBegin(const Ref<Collider>& /*other*/) {}
+  virtual void onContactEnd(const Ref<Collider>& /*other*/) {}
+  virtual void onDeactivate() {}
+  virtual void onDestroy() {}
+
+  /// The object this component is on. Valid for the component's whole life, hooks included.
+  SceneObject& object() const { return *object_; }
+  ObjectRef objectRef() const;
+  Engine& engine() const;
+  /// The registered type name ("GameManager"), used in error lines and state dumps.
+  const std::string& typeName() const;
+  const TypeInfo* typeInfo() const { return type_; }
+
+  /// Disabled components get no every-frame, physics-step, trigger or contact hooks (and no
+  /// before-the-first-frame hook until enabled again); their sequences go on.
+  bool enabled() const { return hookState_.enabled; }
+  void setEnabled(bool enabled);
+  /// Active in the hierarchy and enabled.
+  bool isActiveAndEnabled() const;
+
+  /// A handle to this component.
+  template <class T = Component>
+  Ref<T> ref() const { return Ref<T>::fromSlot(slot_); }
+
+  /// Starts a timed sequence owned by this behaviour; its first step runs inside this call. Refused
+  /// (an error line, nothing started) while the object is inactive. `name` appears in error lines.
+  void startSequence(Sequence sequence, const char* name = "sequence");
+  /// Ends every sequence this behaviour owns.
+  void stopAllSequences();
+  /// Calls `fn` after `first` seconds of game time, then every `period` seconds.
+  RepeatId repeat(std::function<void()> fn, double first, double period, const char* name = "repeat");
+  void cancelRepeat(RepeatId id);
+  void cancelAllRepeats();
+
+ private:
+  friend class Engine;
+  friend class SceneObject;
+  friend class Scheduler;
+
+  // The flags the hook passes test, side by side so that the test is one four-byte compare.
+  struct HookState {
+    bool enabled = true;
+    bool activated = false;  // got onActivate and no onDeactivate since
+    bool started = false;    // got onStart
+    bool dying = false;      // its object is marked for deferred destruction
+  };
+  static_assert(sizeof(HookState) == sizeof(uint32_t));
+
+  /// May get every-frame, physics-step, trigger and contact hooks now. Reads only this component's
+  /// own flags (activated implies the object is active in the hierarchy) so the per-frame passes
+  /// touch nothing but the component.
+  bool readyForHooks() const {
+    constexpr uint32_t kReady = std::bit_cast<uint32_t>(HookState{true, true, true, false});
+    return std::bit_cast<uint32_t>(hookState_) == kReady;
+  }
+
+  SceneObject* object_ = nullptr;
+  const TypeInfo* type_ = nullptr;
+  SlotId slot_{};
+  uint32_t hooks_ = 0;
+  HookState hookState_;
+  bool created_ = false;    // got onCreate
+  bool startQueued_ = false;
+  uint32_t sequenceCount_ = 0;  // live sequences this component owns
+};
+
+}  // namespace hd

@@ -1,0 +1,565 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+
+#include "platform/core/type_registry.h"
+#include "platform/services/url_opener.h"
+
+namespace hd {
+
+namespace {
+constexpr size_t kEngineTable = 64;
+std::array<std::atomic<Engine*>, kEngineTable> gEngines{};
+std::atomic<uint32_t> gNextEngineId{1};
+
+// Appends `o` and its descendants, depth-first.
+void collectTree(SceneObject* o, std::vector<SceneObject*>& out) {
+  out.push_back(o);
+  for (SceneObject* c : o->children()) collectTree(c, out);
+}
+}  // namespace
+
+namespace detail {
+SceneObject* resolveObject(SlotId id) {
+  Engine* e = Engine::byId(id.engine);
+  return e ? e->resolveObject(id) : nullptr;
+}
+Component* resolveComponent(SlotId id) {
+  Engine* e = Engine::byId(id.engine);
+  return e ? e->resolveComponent(id) : nullptr;
+}
+void throwMissing(const char* what) {
+  throw MissingReference(std::string("the ") + what + " this reference points to has been destroyed");
+}
+}  // namespace detail
+
+Engine::Engine()
+    : id_(gNextEngineId.fetch_add(1)),
+      prefs_(Preferences::inMemory(log_)),
+      app_(std::make_unique<Application>(AppConfig{}, std::make_unique<RecordingUrlOpener>(), log_)),
+      scheduler_(*this),
+      scenes_(*this) {
+  gEngines[id_ % kEngineTable].store(this);
+}
+
+Engine::~Engine() {
+  scheduler_.clear();
+  std::vector<SceneObject*> all = roots();
+  destroyTrees(all);
+  scheduler_.clear();
+  graveyard_.clear();
+  Engine* self = this;
+  gEngines[id_ % kEngineTable].compare_exchange_strong(self, nullptr);
+}
+
+Engine* Engine::byId(uint32_t id) {
+  if (id == 0) return nullptr;
+  Engine* e = gEngines[id % kEngineTable].load(std::memory_order_relaxed);
+  return e && e->id_ == id ? e : nullptr;
+}
+
+SceneObject* Engine::resolveObject(SlotId id) const {
+  if (id.index >= objectSlots_.size()) return nullptr;
+  const ObjectSlot& s = objectSlots_[id.index];
+  return s.generation == id.generation ? s.object.get() : nullptr;
+}
+
+Component* Engine::resolveComponent(SlotId id) const {
+  if (id.index >= componentSlots_.size()) return nullptr;
+  const ComponentSlot& s = componentSlots_[id.index];
+  return s.generation == id.generation ? s.component : nullptr;
+}
+
+void Engine::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale); }
+
+// ---------------------------------------------------------------------------------------------------
+// The frame. Each step is described in docs/engine.md, "The frame".
+
+void Engine::runFrame(double frameSeconds) {
+  // 1. Time.
+  ++time_.frame;
+  log_.setFrame(time_.frame);
+  time_.unscaledDeltaNs = secondsToNs(frameSeconds);
+  time_.deltaNs = static_cast<int64_t>(std::llround(static_cast<double>(time_.unscaledDeltaNs) * time_.timeScale));
+  time_.unscaledTimeNs += time_.unscaledDeltaNs;
+  time_.gameTimeNs += time_.deltaNs;
+  physicsAccumulatorNs_ += time_.deltaNs;
+
+  runPendingStarts();                                        // 2.
+  runPhysicsSteps();                                         // 3.
+  runInput();                                                // 4.
+  runPendingStarts();                                        // 5.
+  runFrameHooks();                                           // 6.
+  scheduler_.resumeDue();                                    // 7.
+  forEachSystem([](EngineSystem& s) { s.advance(); });       // 8.
+  endOfFrame();                                              // 9.
+}
+
+// One hook over a whole list, as guarded() would run it for each entry, but with the guard around
+// the loop rather than around each call: a throwing hook is reported and the pass goes on with the
+// next entry, and the calls that do not throw cost no more than a plain loop of virtual calls plus
+// the readiness test. The list does not change during the pass.
+template <class Call>
+void Engine::runHookPass(const std::vector<Component*>& list, const char* hook, Call call) {
+  const size_t n = list.size();
+  size_t i = 0;
+  ++hookDepth_;
+  while (i < n) {
+    try {
+      for (; i < n; ++i) {
+        Component* c = list[i];
+        if (c->readyForHooks()) call(c);
+      }
+    } catch (const std::exception& e) {
+      reportHookError(*list[i++], hook, e.what());
+    } catch (...) {
+      reportHookError(*list[i++], hook, "unknown exception");
+    }
+  }
+  --hookDepth_;
+}
+
+void Engine::runPendingStarts() {
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = resolveComponent(startQueue_[i]);
+    if (!c) continue;
+    c->startQueued_ = false;
+    if (c->hookState_.started || !c->hookState_.activated || !c->hookState_.enabled || c->object_->beingDestroyed_) continue;
+    c->hookState_.started = true;
+    guarded(*c, "onStart", [c] { c->onStart(); });
+  }
+  startQueue_.clear();
+}
+
+void Engine::runPhysicsSteps() {
+  int64_t steps = physicsAccumulatorNs_ / kPhysicsStepNs;
+  physicsAccumulatorNs_ %= kPhysicsStepNs;
+  steps = std::min<int64_t>(steps, kMaxPhysicsSteps);
+  for (int64_t s = 0; s < steps; ++s) {
+    order();
+    if (hookListsDirty_) rebuildOrder();
+    time_.inPhysicsStep = true;
+    runHookPass(physicsHooks_, "onPhysicsStep", [](Component* c) { c->onPhysicsStep(); });
+    forEachSystem([](EngineSystem& sys) { sys.physicsStep(0.02); });
+    time_.inPhysicsStep = false;
+  }
+}
+
+void Engine::runInput() {
+  forEachSystem([](EngineSystem& s) { s.sampleInput(); });
+  std::vector<std::function<void()>> input;
+  input.swap(inputQueue_);
+  for (auto& fn : input) {
+    ++hookDepth_;
+    fn();
+    --hookDepth_;
+  }
+  std::vector<Posted> posted;
+  {
+    std::lock_guard lock(postedMutex_);
+    posted.swap(posted_);
+  }
+  for (auto& p : posted) {
+    if (!p.hasOwner) {
+      ++hookDepth_;
+      p.fn();
+      --hookDepth_;
+    } else if (Component* c = resolveComponent(p.owner)) {
+      guarded(*c, "notification", p.fn);
+    }
+  }
+}
+
+void Engine::runFrameHooks() {
+  order();
+  if (hookListsDirty_) rebuildOrder();
+  // The list is not rebuilt during the pass: objects made meanwhile start next time; destroyed
+  // ones keep their storage until the end of the frame and fail the checks below.
+  runHookPass(frameHooks_, "onFrame", [](Component* c) { c->onFrame(); });
+}
+
+
+void Engine::endOfFrame() {
+  auto carryOutDestroys = [this] {
+    while (!pendingDestroy_.empty()) {
+      std::vector<ObjectRef> batch;
+      batch.swap(pendingDestroy_);
+      for (ObjectRef r : batch)
+        if (SceneObject* o = r.get()) destroyTrees({o});
+    }
+  };
+  carryOutDestroys();
+  scenes_.endOfFrame();
+  carryOutDestroys();
+  collectGarbage();
+}
+
+std::vector<ObjectRef> Engine::takeMovedObjects() {
+  std::vector<ObjectRef> out;
+  out.swap(moved_);
+  for (ObjectRef r : out)
+    if (SceneObject* o = r.get()) o->movedNoted_ = false;
+  return out;
+}
+
+void Engine::forEachSystem(const std::function<void(EngineSystem&)>& fn) {
+  for (auto& s : systems_) fn(*s);
+}
+
+EngineSystem& Engine::addSystem(std::unique_ptr<EngineSystem> system) {
+  systems_.push_back(std::move(system));
+  return *systems_.back();
+}
+
+void Engine::queueInput(std::function<void()> fn) { inputQueue_.push_back(std::move(fn)); }
+
+void Engine::post(const Component* owner, std::function<void()> fn) {
+  std::lock_guard lock(postedMutex_);
+  posted_.push_back({owner ? owner->slot_ : SlotId{}, owner != nullptr, std::move(fn)});
+}
+
+void Engine::reportHookError(const Component& c, const char* hook, const char* what) {
+  log_.error("{}.{}: {}", c.typeName(), hook, what);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Objects and their slots.
+
+SlotId Engine::registerObject(std::unique_ptr<SceneObject> object) {
+  uint32_t index;
+  if (freeObjectSlots_.empty()) {
+    index = static_cast<uint32_t>(objectSlots_.size());
+    objectSlots_.emplace_back();
+  } else {
+    index = freeObjectSlots_.back();
+    freeObjectSlots_.pop_back();
+  }
+  ObjectSlot& slot = objectSlots_[index];
+  SceneObject& o = *object;
+  slot.object = std::move(object);
+  o.engine_ = this;
+  o.slot_ = {id_, index, slot.generation};
+  return o.slot_;
+}
+
+void Engine::registerComponent(Component& c) {
+  uint32_t index;
+  if (freeComponentSlots_.empty()) {
+    index = static_cast<uint32_t>(componentSlots_.size());
+    componentSlots_.emplace_back();
+  } else {
+    index = freeComponentSlots_.back();
+    freeComponentSlots_.pop_back();
+  }
+  ComponentSlot& slot = componentSlots_[index];
+  slot.component = &c;
+  c.slot_ = {id_, index, slot.generation};
+  hookListsDirty_ = true;
+}
+
+ObjectRef Engine::createObject(std::string name, SceneObject* parent) {
+  SlotId id = registerObject(SceneObject::makeDetached(std::move(name)));
+  SceneObject& o = *resolveObject(id);
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+    o.keptAcrossLoads_ = parent->keptAcrossLoads_;
+  } else {
+    sceneRoots_.push_back(&o);
+    o.activeInHierarchy_ = true;
+  }
+  markOrderDirty();
+  return o.ref();
+}
+
+std::vector<ObjectRef> Engine::adopt(SceneBuild& build, SceneObject* parent) {
+  for (auto& o : build.objects) {
+    SceneObject* raw = o.get();
+    raw->activeInHierarchy_ = false;
+    registerObject(std::move(o));
+    for (auto& c : raw->components_) registerComponent(*c);
+  }
+  build.objects.clear();
+  std::vector<ObjectRef> roots;
+  for (SceneObject* r : build.roots) {
+    if (parent) {
+      r->parent_ = parent;
+      parent->children_.push_back(r);
+      r->keptAcrossLoads_ = parent->keptAcrossLoads_;
+    } else {
+      sceneRoots_.push_back(r);
+    }
+    roots.push_back(r->ref());
+  }
+  markOrderDirty();
+  for (auto& link : build.links) link();
+  build.links.clear();
+  return roots;
+}
+
+std::vector<ObjectRef> Engine::instantiate(SceneBuild build, SceneObject* parent) {
+  std::vector<SceneObject*> roots = build.roots;
+  std::vector<ObjectRef> refs = adopt(build, parent);
+  if (!parent || parent->activeInHierarchy_) activateTrees(roots);
+  return refs;
+}
+
+void Engine::keepAcrossLoads(ObjectRef ref) {
+  SceneObject* o = ref.get();
+  if (!o) return;
+  if (o->parent_) {
+    log_.warning("keepAcrossLoads: '{}' is not a root object; only root objects are kept", o->path());
+    return;
+  }
+  if (o->keptAcrossLoads_) return;
+  std::erase(sceneRoots_, o);
+  keptRoots_.push_back(o);
+  std::vector<SceneObject*> tree;
+  collectTree(o, tree);
+  for (SceneObject* t : tree) t->keptAcrossLoads_ = true;
+  markOrderDirty();
+}
+
+void Engine::reparented(SceneObject& o, SceneObject* oldParent) {
+  bool kept = oldParent ? oldParent->keptAcrossLoads_ : o.keptAcrossLoads_;
+  if (!oldParent) {
+    std::erase(sceneRoots_, &o);
+    std::erase(keptRoots_, &o);
+  }
+  if (!o.parent_) (kept ? keptRoots_ : sceneRoots_).push_back(&o);
+  bool nowKept = o.parent_ ? o.parent_->keptAcrossLoads_ : kept;
+  std::vector<SceneObject*> tree;
+  collectTree(&o, tree);
+  for (SceneObject* t : tree) t->keptAcrossLoads_ = nowKept;
+  markOrderDirty();
+  bool shouldBeActive = o.activeSelf_ && (!o.parent_ || o.parent_->activeInHierarchy_);
+  if (shouldBeActive && !o.activeInHierarchy_)
+    activateSubtree(o);
+  else if (!shouldBeActive && o.activeInHierarchy_)
+    deactivateSubtree(o);
+}
+
+std::vector<SceneObject*> Engine::roots() const {
+  std::vector<SceneObject*> out = sceneRoots_;
+  out.insert(out.end(), keptRoots_.begin(), keptRoots_.end());
+  return out;
+}
+
+const std::vector<SceneObject*>& Engine::order() const {
+  if (orderDirty_) {
+    order_.clear();
+    for (SceneObject* r : sceneRoots_) collectTree(r, order_);
+    for (SceneObject* r : keptRoots_) collectTree(r, order_);
+    for (size_t i = 0; i < order_.size(); ++i) order_[i]->order_ = static_cast<uint32_t>(i);
+    orderDirty_ = false;
+    const_cast<Engine*>(this)->hookListsDirty_ = true;
+  }
+  return order_;
+}
+
+void Engine::rebuildOrder() const {
+  frameHooks_.clear();
+  physicsHooks_.clear();
+  for (SceneObject* o : order())
+    for (auto& c : o->components_) {
+      if (c->hooks_ & kHookFrame) frameHooks_.push_back(c.get());
+      if (c->hooks_ & kHookPhysicsStep) physicsHooks_.push_back(c.get());
+    }
+  const_cast<Engine*>(this)->hookListsDirty_ = false;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Activation, deactivation, destruction.
+
+void Engine::queueStart(Component& c) {
+  if (c.startQueued_ || c.hookState_.started) return;
+  c.startQueued_ = true;
+  startQueue_.push_back(c.slot_);
+}
+
+void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
+  // (a) The subtrees' active-in-hierarchy state, and which objects just became active.
+  std::vector<SceneObject*> woke;
+  std::vector<SceneObject*> stack;
+  for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+  while (!stack.empty()) {
+    SceneObject* o = stack.back();
+    stack.pop_back();
+    bool parentActive = !o->parent_ || o->parent_->activeInHierarchy_;
+    if (!o->activeSelf_ || !parentActive || o->destroyed_) continue;
+    if (!o->activeInHierarchy_) {
+      o->activeInHierarchy_ = true;
+      woke.push_back(o);
+    }
+    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+  }
+  ++hookDepth_;
+  auto live = [](SceneObject* o) { return o->activeInHierarchy_ && !o->destroyed_ && !o->beingDestroyed_; };
+  // (b) On-creation for every component that never had it.
+  for (SceneObject* o : woke)
+    for (size_t i = 0; i < o->components_.size() && live(o); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->created_) continue;
+      c->created_ = true;
+      guarded(*c, "onCreate", [c] { c->onCreate(); });
+    }
+  // (c) On-activation, which queues before-the-first-frame.
+  for (SceneObject* o : woke)
+    for (size_t i = 0; i < o->components_.size() && live(o); ++i) {
+      Component* c = o->components_[i].get();
+      if (!c->created_ || c->hookState_.activated) continue;
+      c->hookState_.activated = true;
+      guarded(*c, "onActivate", [c] { c->onActivate(); });
+      queueStart(*c);
+    }
+  --hookDepth_;
+}
+
+void Engine::deactivateSubtree(SceneObject& root) {
+  std::vector<SceneObject*> tree;
+  collectTree(&root, tree);
+  std::vector<SceneObject*> slept;
+  for (SceneObject* o : tree)
+    if (o->activeInHierarchy_) {
+      o->activeInHierarchy_ = false;
+      slept.push_back(o);
+    }
+  ++hookDepth_;
+  for (SceneObject* o : slept)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (!c->hookState_.activated) continue;
+      c->hookState_.activated = false;
+      guarded(*c, "onDeactivate", [c] { c->onDeactivate(); });
+    }
+  for (SceneObject* o : slept) {
+    for (auto& c : o->components_) scheduler_.endSequencesOf(*c);
+    forEachSystem([o](EngineSystem& s) { s.objectDeactivated(*o); });
+  }
+  --hookDepth_;
+}
+
+void Engine::destroy(ObjectRef ref) {
+  SceneObject* o = ref.get();
+  if (!o || o->beingDestroyed_) return;
+  std::vector<SceneObject*> tree;
+  collectTree(o, tree);
+  for (SceneObject* t : tree) {
+    t->beingDestroyed_ = true;
+    for (auto& c : t->components_) c->hookState_.dying = true;
+  }
+  pendingDestroy_.push_back(ref);
+}
+
+void Engine::destroyImmediate(ObjectRef ref) {
+  if (SceneObject* o = ref.get()) destroyTrees({o});
+  if (hookDepth_ == 0) collectGarbage();
+}
+
+void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
+  std::vector<SceneObject*> tree;
+  for (SceneObject* r : roots)
+    if (!r->destroyed_) collectTree(r, tree);
+  if (tree.empty()) return;
+  // Unlinked in one pass per list, not one search per root: a scene switch removes every root.
+  std::vector<SceneObject*> parents;
+  bool anyRoot = false;
+  for (SceneObject* r : roots) {
+    if (r->destroyed_) continue;
+    if (r->parent_)
+      parents.push_back(r->parent_);
+    else
+      anyRoot = true;
+  }
+  std::vector<SceneObject*> wasActive;
+  for (SceneObject* o : tree) {
+    o->destroyed_ = true;
+    o->beingDestroyed_ = true;
+    if (o->activeInHierarchy_) wasActive.push_back(o);
+    o->activeInHierarchy_ = false;
+  }
+  auto isDestroyed = [](const SceneObject* o) { return o->destroyed_; };
+  std::sort(parents.begin(), parents.end());
+  parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+  for (SceneObject* p : parents) std::erase_if(p->children_, isDestroyed);
+  if (anyRoot) {
+    std::erase_if(sceneRoots_, isDestroyed);
+    std::erase_if(keptRoots_, isDestroyed);
+  }
+  markOrderDirty();
+  ++hookDepth_;
+  for (SceneObject* o : tree)
+    for (auto& c : o->components_) {
+      scheduler_.endSequencesOf(*c);
+      scheduler_.cancelRepeatsOf(*c);
+    }
+  for (SceneObject* o : tree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (!c->hookState_.activated) continue;
+      c->hookState_.activated = false;
+      guarded(*c, "onDeactivate", [c] { c->onDeactivate(); });
+    }
+  for (SceneObject* o : wasActive) forEachSystem([o](EngineSystem& s) { s.objectDeactivated(*o); });
+  for (SceneObject* o : tree)
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component* c = o->components_[i].get();
+      if (c->created_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
+    }
+  --hookDepth_;
+  // Handles test absent from here on; the storage waits for a safe point.
+  for (SceneObject* o : tree) {
+    for (auto& c : o->components_) {
+      forEachSystem([&c](EngineSystem& s) { s.componentDestroyed(*c); });
+      ComponentSlot& cs = componentSlots_[c->slot_.index];
+      cs.component = nullptr;
+      ++cs.generation;
+      freeComponentSlots_.push_back(c->slot_.index);
+    }
+    ObjectSlot& os = objectSlots_[o->slot_.index];
+    graveyard_.push_back(std::move(os.object));
+    ++os.generation;
+    freeObjectSlots_.push_back(o->slot_.index);
+  }
+  hookListsDirty_ = true;
+}
+
+void Engine::unloadScene() {
+  std::vector<SceneObject*> roots = sceneRoots_;
+  destroyTrees(roots);
+}
+
+void Engine::collectGarbage() {
+  if (hookDepth_ == 0) graveyard_.clear();
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Searches.
+
+ObjectRef Engine::findWithTag(std::string_view tag) const {
+  for (SceneObject* o : order())
+    if (o->activeInHierarchy_ && o->tag_ == tag) return o->ref();
+  return {};
+}
+
+std::vector<ObjectRef> Engine::findAllWithTag(std::string_view tag) const {
+  std::vector<ObjectRef> out;
+  for (SceneObject* o : order())
+    if (o->activeInHierarchy_ && o->tag_ == tag) out.push_back(o->ref());
+  return out;
+}
+
+ObjectRef Engine::find(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view rootName = path.substr(0, slash);
+  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  for (SceneObject* r : roots())
+    if (r->name() == rootName)
+      if (SceneObject* o = rest.empty() ? r : r->findChild(rest)) return o->ref();
+  return {};
+}
+
+}  // namespace hd

@@ -1,0 +1,218 @@
+// The engine: the scene graph, the frame loop, timed sequences, scenes and the services behaviours use.
+// One Engine is one running game; tests make as many as they like.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/frame_time.h"
+#include "platform/services/application.h"
+#include "platform/text/log.h"
+#include "platform/services/preferences.h"
+#include "platform/core/ref.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/core/scene_object.h"
+#include "platform/core/scheduler.h"
+
+namespace hd {
+
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  /// Runs one frame of `frameSeconds` (headless: the fixed frame time). See docs/engine.md, "The frame".
+  void runFrame(double frameSeconds);
+
+  // Time
+  const FrameTime& time() const { return time_; }
+  double timeScale() const { return time_.timeScale; }
+  /// Negative values count as 0.
+  void setTimeScale(double scale);
+
+  // Objects
+  /// A new active root object of the loaded scene (or a child of `parent`), with no components.
+  ObjectRef createObject(std::string name, SceneObject* parent = nullptr);
+  /// Takes in the objects of a build as roots of the loaded scene (or under `parent`), runs its link
+  /// steps, then activates it. Returns the build's roots.
+  std::vector<ObjectRef> instantiate(SceneBuild build, SceneObject* parent = nullptr);
+  /// Deferred destruction: the object goes at the end of the frame.
+  void destroy(ObjectRef object);
+  /// Immediate destruction: handles to the object test absent on return.
+  void destroyImmediate(ObjectRef object);
+  /// Keeps a root object (and its subtree) across scene loads.
+  void keepAcrossLoads(ObjectRef object);
+
+  // Searches, all in depth-first order: the loaded scene's roots, then the kept objects.
+  /// The first active object with `tag`.
+  ObjectRef findWithTag(std::string_view tag) const;
+  std::vector<ObjectRef> findAllWithTag(std::string_view tag) const;
+  /// The object at a "/"-separated path of names from a root, active or not; the first match counts.
+  ObjectRef find(std::string_view path) const;
+  /// The first component of type T on an active object.
+  template <class T>
+  Ref<T> findComponent() const {
+    for (SceneObject* o : order())
+      if (o->activeInHierarchy())
+        if (auto r = o->getComponent<T>()) return r;
+    return {};
+  }
+  template <class T>
+  std::vector<Ref<T>> findComponents() const {
+    std::vector<Ref<T>> out;
+    for (SceneObject* o : order())
+      if (o->activeInHierarchy())
+        for (auto& r : o->getComponents<T>()) out.push_back(r);
+    return out;
+  }
+  /// Every object in depth-first order (active or not).
+  const std::vector<SceneObject*>& order() const;
+  /// The loaded scene's roots, then the kept roots.
+  std::vector<SceneObject*> roots() const;
+
+  // Services
+  Log& log() { return log_; }
+  /// The preference store; in memory until the host hands over the one in the data folder.
+  Preferences& prefs() { return prefs_; }
+  void setPreferences(Preferences prefs) { prefs_ = std::move(prefs); }
+  /// Identifier, URLs, quit, frame-rate cap, sleep time-out. Until the host sets one: the default
+  /// settings with URLs recorded, not opened.
+  Application& app() { return *app_; }
+  void setApplication(std::unique_ptr<Application> app) { app_ = std::move(app); }
+  SceneManager& scenes() { return scenes_; }
+  Scheduler& scheduler() { return scheduler_; }
+  /// Adds a system; systems take part in the frame in the order added.
+  EngineSystem& addSystem(std::unique_ptr<EngineSystem> system);
+  const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return systems_; }
+  /// The first system of type S, or nullptr.
+  template <class S>
+  S* findSystem() const {
+    for (auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+  /// Queues work for step 4 of the next frame that runs, in arrival order (UI clicks, script input).
+  void queueInput(std::function<void()> fn);
+  /// Safe from any thread: `fn` runs on the main thread at step 4, unless `owner` is destroyed first.
+  void post(const Component* owner, std::function<void()> fn);
+
+  /// Runs `fn` as a hook of `c` named `hook`: an escaping exception writes "<Type>.<hook>: <what>" and
+  /// ends only that call.
+  template <class F>
+  void guarded(const Component& c, const char* hook, F&& fn);
+  void reportHookError(const Component& c, const char* hook, const char* what);
+  /// For systems that deliver trigger and contact hooks: runs `fn` guarded when `c` may get such a
+  /// hook now (active, enabled, started, not being destroyed). Returns whether it ran.
+  template <class F>
+  bool deliverHook(Component& c, const char* hook, F&& fn) {
+    if (!c.readyForHooks()) return false;
+    guarded(c, hook, std::forward<F>(fn));
+    return true;
+  }
+
+  /// The engine whose id a handle carries, or nullptr once it is gone.
+  static Engine* byId(uint32_t id);
+  uint32_t id() const { return id_; }
+
+  /// The watched objects (SceneObject::watchMoves) whose transform was set since the last call.
+  std::vector<ObjectRef> takeMovedObjects();
+
+  // Used by SceneObject and Component; not for game code.
+  void noteMoved(SceneObject& object) { moved_.push_back(object.ref()); }
+  SceneObject* resolveObject(SlotId id) const;
+  Component* resolveComponent(SlotId id) const;
+  void registerComponent(Component& c);
+  void queueStart(Component& c);
+  void markOrderDirty() { orderDirty_ = true; }
+  void activateSubtree(SceneObject& root) { activateTrees({&root}); }
+  void activateTrees(const std::vector<SceneObject*>& roots);
+  void deactivateSubtree(SceneObject& root);
+  void reparented(SceneObject& object, SceneObject* oldParent);
+  int hookDepth() const { return hookDepth_; }
+  // Used by the scene manager.
+  void unloadScene();
+  std::vector<ObjectRef> adopt(SceneBuild& build, SceneObject* parent);
+
+ private:
+  struct ObjectSlot {
+    uint32_t generation = 1;
+    std::unique_ptr<SceneObject> object;
+  };
+  struct ComponentSlot {
+    uint32_t generation = 1;
+    Component* component = nullptr;
+  };
+  struct Posted {
+    SlotId owner;
+    bool hasOwner;
+    std::function<void()> fn;
+  };
+
+  SlotId registerObject(std::unique_ptr<SceneObject> object);
+  void destroyTrees(const std::vector<SceneObject*>& roots);
+  void runPendingStarts();
+  void runPhysicsSteps();
+  void runInput();
+  void runFrameHooks();
+  template <class Call>
+  void runHookPass(const std::vector<Component*>& list, const char* hook, Call call);
+  void endOfFrame();
+  void rebuildOrder() const;
+  void collectGarbage();
+  void forEachSystem(const std::function<void(EngineSystem&)>& fn);
+
+  uint32_t id_;
+  FrameTime time_;
+  int64_t physicsAccumulatorNs_ = 0;
+  Log log_;
+  Preferences prefs_;
+  std::unique_ptr<Application> app_;
+  Scheduler scheduler_;
+  SceneManager scenes_;
+  std::vector<std::unique_ptr<EngineSystem>> systems_;
+
+  std::vector<ObjectSlot> objectSlots_;
+  std::vector<uint32_t> freeObjectSlots_;
+  std::vector<ComponentSlot> componentSlots_;
+  std::vector<uint32_t> freeComponentSlots_;
+  std::vector<SceneObject*> sceneRoots_;
+  std::vector<SceneObject*> keptRoots_;
+
+  mutable bool orderDirty_ = true;
+  bool hookListsDirty_ = true;
+  mutable std::vector<SceneObject*> order_;
+  mutable std::vector<Component*> frameHooks_;
+  mutable std::vector<Component*> physicsHooks_;
+
+  std::vector<SlotId> startQueue_;
+  std::vector<ObjectRef> pendingDestroy_;
+  std::vector<ObjectRef> moved_;
+  std::vector<std::unique_ptr<SceneObject>> graveyard_;  // destroyed, freed at a safe point
+  std::vector<std::function<void()>> inputQueue_;
+  std::mutex postedMutex_;
+  std::vector<Posted> posted_;
+  int hookDepth_ = 0;
+};
+
+template <class F>
+void Engine::guarded(const Component& c, const char* hook, F&& fn) {
+  ++hookDepth_;
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    reportHookError(c, hook, e.what());
+  } catch (...) {
+    reportHookError(c, hook, "unknown exception");
+  }
+  --hookDepth_;
+}
+
+}  // namespace hd

@@ -1,0 +1,184 @@
+#include "platform/core/scheduler.h"
+
+#include <algorithm>
+
+#include "platform/core/engine.h"
+
+namespace hd {
+
+SequenceAwaiter waitSeconds(double seconds) { return {{SequenceWait::Seconds, secondsToNs(seconds)}}; }
+
+Scheduler::~Scheduler() { clear(); }
+
+Scheduler::Entry* Scheduler::allocate() {
+  if (free_.empty()) return &pool_.emplace_back();
+  Entry* e = free_.back();
+  free_.pop_back();
+  return e;
+}
+
+void Scheduler::release(Entry* e) {
+  if (e->handle) e->handle.destroy();
+  *e = Entry{};
+  free_.push_back(e);
+}
+
+void Scheduler::start(Component& owner, Sequence sequence, const char* name) {
+  Sequence::Handle h = sequence.release();
+  if (!h) return;
+  if (!owner.object().activeInHierarchy() || owner.object().beingDestroyed()) {
+    engine_.log().error("{}.{}: cannot start a sequence while the object '{}' is inactive", owner.typeName(), name,
+                        owner.object().name());
+    h.destroy();
+    return;
+  }
+  Entry* e = allocate();
+  e->handle = h;
+  e->owner = owner.slot_;
+  e->name = name;
+  ++owner.sequenceCount_;
+  ++liveSequences_;
+  step(e, owner);
+}
+
+void Scheduler::step(Entry* e, Component& owner) {
+  e->running = true;
+  running_.push_back(e);
+  e->handle.promise().wait = {};
+  e->handle.resume();
+  running_.pop_back();
+  e->running = false;
+
+  auto& promise = e->handle.promise();
+  if (promise.error) {
+    try {
+      std::rethrow_exception(promise.error);
+    } catch (const std::exception& ex) {
+      engine_.reportHookError(owner, e->name, ex.what());
+    } catch (...) {
+      engine_.reportHookError(owner, e->name, "unknown exception");
+    }
+    promise.error = nullptr;
+    end(e);
+  } else if (e->handle.done() && !e->ended) {
+    end(e);
+  }
+  if (e->ended) {
+    release(e);
+    return;
+  }
+  e->beginFrame = engine_.time().frame;
+  e->beginTimeNs = engine_.time().gameTimeNs;
+  waiting_.push_back(e);
+}
+
+void Scheduler::end(Entry* e) {
+  if (e->ended) return;
+  e->ended = true;
+  --liveSequences_;
+  if (Component* c = engine_.resolveComponent(e->owner)) --c->sequenceCount_;
+  // A running frame is freed by step() once it suspends; a waiting one right away.
+  if (!e->running && e->handle) {
+    e->handle.destroy();
+    e->handle = {};
+  }
+}
+
+void Scheduler::endSequencesOf(const Component& owner) {
+  if (owner.sequenceCount_ == 0) return;
+  for (Entry* e : waiting_)
+    if (e && e->owner == owner.slot_) end(e);
+  for (Entry* e : running_)
+    if (e->owner == owner.slot_) end(e);
+}
+
+void Scheduler::resumeDue() {
+  const FrameTime& t = engine_.time();
+  const size_t n = waiting_.size();
+  keep_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    Entry* e = waiting_[i];
+    if (e->ended) {
+      release(e);
+      continue;
+    }
+    Component* owner = engine_.resolveComponent(e->owner);
+    if (!owner) {
+      end(e);
+      release(e);
+      continue;
+    }
+    const SequenceWait& w = e->handle.promise().wait;
+    bool due = t.frame > e->beginFrame &&
+               (w.kind != SequenceWait::Seconds || t.gameTimeNs - e->beginTimeNs >= w.durationNs);
+    if (!due || owner->object().beingDestroyed()) {
+      keep_.push_back(e);
+      continue;
+    }
+    // Mark the slot taken: step() appends to waiting_ when the sequence waits again.
+    waiting_[i] = nullptr;
+    step(e, *owner);
+  }
+  // Waits begun during this pass were appended after the first n entries; they stay behind the
+  // ones still waiting from before.
+  keep_.insert(keep_.end(), waiting_.begin() + static_cast<std::ptrdiff_t>(n), waiting_.end());
+  waiting_.swap(keep_);
+
+  for (size_t i = 0, count = repeats_.size(); i < count; ++i) {
+    Repeat& r = repeats_[i];
+    if (r.cancelled) continue;
+    Component* owner = engine_.resolveComponent(r.owner);
+    if (!owner) {
+      r.cancelled = true;
+      continue;
+    }
+    if (t.frame <= r.setupFrame || t.gameTimeNs < r.nextDueNs || owner->object().beingDestroyed()) continue;
+    int64_t k = (t.gameTimeNs - r.baseNs) / r.periodNs + 1;
+    r.nextDueNs = r.baseNs + k * r.periodNs;
+    auto fn = r.fn;  // the call may add repeats and move the vector
+    const char* name = r.name;
+    engine_.guarded(*owner, name, fn);
+  }
+  std::erase_if(repeats_, [](const Repeat& r) { return r.cancelled; });
+}
+
+RepeatId Scheduler::addRepeat(Component& owner, std::function<void()> fn, double first, double period,
+                              const char* name) {
+  int64_t periodNs = secondsToNs(period);
+  if (periodNs <= 0) {
+    engine_.log().error("{}.{}: a repeating call needs a period above 0 (got {})", owner.typeName(), name, period);
+    return 0;
+  }
+  Repeat r;
+  r.id = nextRepeat_++;
+  r.owner = owner.slot_;
+  r.fn = std::move(fn);
+  r.name = name;
+  r.setupFrame = engine_.time().frame;
+  r.baseNs = engine_.time().gameTimeNs + std::max<int64_t>(0, secondsToNs(first));
+  r.periodNs = periodNs;
+  r.nextDueNs = r.baseNs;
+  repeats_.push_back(std::move(r));
+  return repeats_.back().id;
+}
+
+void Scheduler::cancelRepeat(RepeatId id) {
+  for (auto& r : repeats_)
+    if (r.id == id) r.cancelled = true;
+}
+
+void Scheduler::cancelRepeatsOf(const Component& owner) {
+  for (auto& r : repeats_)
+    if (r.owner == owner.slot_) r.cancelled = true;
+}
+
+void Scheduler::clear() {
+  for (Entry* e : waiting_)
+    if (e && !e->ended) end(e);
+  for (Entry* e : waiting_)
+    if (e) release(e);
+  waiting_.clear();
+  repeats_.clear();
+}
+
+}  // namespace hd

@@ -1,0 +1,77 @@
+// Runs timed sequences and repeating calls at step 7 of the frame, under the waiting rules of
+// docs/engine.md: a wait begun in frame F never ends in F; sequences resume in the order they began
+// waiting; repeating calls keep their grid of due times and skip missed calls.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+#include "platform/core/sequence.h"
+
+namespace hd {
+
+class Engine;
+
+class Scheduler {
+ public:
+  explicit Scheduler(Engine& engine) : engine_(engine) {}
+  ~Scheduler();
+
+  /// Starts `sequence` owned by `owner` and runs its first step now.
+  void start(Component& owner, Sequence sequence, const char* name);
+  /// Ends every sequence `owner` owns; frames are freed now, or when a running one suspends.
+  void endSequencesOf(const Component& owner);
+  RepeatId addRepeat(Component& owner, std::function<void()> fn, double first, double period, const char* name);
+  void cancelRepeat(RepeatId id);
+  void cancelRepeatsOf(const Component& owner);
+  /// Step 7.
+  void resumeDue();
+  /// Ends everything (engine shutdown).
+  void clear();
+
+  size_t liveSequences() const { return liveSequences_; }
+
+ private:
+  struct Entry {
+    Sequence::Handle handle{};
+    SlotId owner{};
+    const char* name = "";
+    int64_t beginFrame = 0;
+    int64_t beginTimeNs = 0;
+    bool running = false;
+    bool ended = false;
+  };
+  struct Repeat {
+    RepeatId id = 0;
+    SlotId owner{};
+    std::function<void()> fn;
+    const char* name = "";
+    int64_t setupFrame = 0;
+    int64_t baseNs = 0;  // due times are baseNs + k × periodNs
+    int64_t periodNs = 0;
+    int64_t nextDueNs = 0;
+    bool cancelled = false;
+  };
+
+  Entry* allocate();
+  void release(Entry* e);
+  /// Runs one step of `e`; afterwards it is waiting again (and queued) or released.
+  void step(Entry* e, Component& owner);
+  void end(Entry* e);
+
+  Engine& engine_;
+  std::deque<Entry> pool_;
+  std::vector<Entry*> free_;
+  std::vector<Entry*> waiting_;  // in the order the waits began
+  std::vector<Entry*> keep_;     // scratch for resumeDue
+  std::vector<Entry*> running_;  // sequences inside a step, innermost last
+  std::vector<Repeat> repeats_;
+  RepeatId nextRepeat_ = 1;
+  size_t liveSequences_ = 0;
+};
+
+}  // namespace hd

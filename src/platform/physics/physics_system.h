@@ -1,0 +1,82 @@
+// The physics world: Bullet's dynamics world for solid bodies (rigid bodies, vehicles, characters and
+// the static level they collide with), and our own sensor pass that finds trigger overlaps and contacts
+// by querying Bullet's dynamic AABB trees once per moving collider per step. Queries (ray, overlap
+// sphere) answer from the same trees. Rules: docs/engine.md, "Physics".
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/core/engine_system.h"
+#include "platform/core/ref.h"
+
+class btDiscreteDynamicsWorld;
+
+namespace hd {
+
+class Collider;
+class Engine;
+class RigidBody;
+
+/// Every layer.
+inline constexpr uint32_t kAllLayers = 0xffffffffu;
+
+/// Whether a query sees trigger colliders.
+enum class TriggerQuery { Ignore, Collide };
+
+struct RayHit {
+  float distance = 0.0f;
+  glm::vec3 point{0.0f};
+  glm::vec3 normal{0.0f};
+  Ref<Collider> collider;
+};
+
+class PhysicsSystem : public EngineSystem {
+ public:
+  explicit PhysicsSystem(Engine& engine);
+  ~PhysicsSystem() override;
+
+  /// The nearest collider hit by the ray from `origin` along `direction` (normalised here) within
+  /// `maxDistance` (a hit at exactly that distance counts), on a layer of `layerMask`. A collider
+  /// that contains the origin is never hit.
+  std::optional<RayHit> raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                uint32_t layerMask = kAllLayers, TriggerQuery triggers = TriggerQuery::Ignore);
+  /// Each collider whose shape meets the sphere (touching counts) once, in depth-first order of its
+  /// object, then component order.
+  std::vector<Ref<Collider>> overlapSphere(const glm::vec3& center, float radius, uint32_t layerMask = kAllLayers,
+                                           TriggerQuery triggers = TriggerQuery::Ignore);
+
+  /// Gravity of the dynamics world, units per second squared.
+  glm::vec3 gravity() const;
+  void setGravity(const glm::vec3& g);
+
+  /// Bullet's world, for package controllers that add actions (vehicles) or their own collision
+  /// objects (characters).
+  btDiscreteDynamicsWorld& world();
+  /// Brings the world up to the scene now (new, removed and moved colliders and bodies); queries and
+  /// steps do this themselves.
+  void sync();
+
+  // Called by colliders and bodies.
+  void colliderAdded(Collider& c);
+  void colliderRemoved(Collider& c);
+  void moverChanged(SceneObject& object);
+
+  // EngineSystem
+  void physicsStep(double stepSeconds) override;
+  void objectDeactivated(SceneObject& object) override;
+  void componentDestroyed(Component& component) override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+/// The engine's physics system, or null when it has none.
+PhysicsSystem* physicsOf(Engine& engine);
+
+}  // namespace hd

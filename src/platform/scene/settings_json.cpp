@@ -1,0 +1,52 @@
+#include "platform/scene/settings_json.h"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/scene/json_text.h"
+
+namespace hd {
+
+std::optional<std::string> readSettingsFile(const std::string& path, std::string& error) {
+  std::error_code ec;
+  uintmax_t size = std::filesystem::file_size(path, ec);
+  std::ifstream in(path, std::ios::binary);
+  if (ec || !in) {
+    error = fmt::format("{}: cannot be read", path);
+    return std::nullopt;
+  }
+  if (size > kMaxSettingsFileBytes) {
+    error = fmt::format("{}: larger than {} bytes", path, kMaxSettingsFileBytes);
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return std::move(text).str();
+}
+
+template <class Json>
+std::optional<Json> parseSettingsJson(std::string_view text, std::string_view where, std::string& error) {
+  if (std::string deep = nestingProblem(text, kMaxSettingsNesting); !deep.empty()) {
+    error = fmt::format("{}: {}", where, deep);
+    return std::nullopt;
+  }
+  try {
+    return Json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    // what() starts with the exception's id, "[json.exception.parse_error.101] ".
+    std::string_view what = e.what();
+    if (size_t close = what.find("] "); what.starts_with("[json.exception.") && close != what.npos)
+      what.remove_prefix(close + 2);
+    error = fmt::format("{}: not valid JSON: {}", where, what);
+    return std::nullopt;
+  }
+}
+
+template std::optional<nlohmann::json> parseSettingsJson(std::string_view, std::string_view, std::string&);
+template std::optional<nlohmann::ordered_json> parseSettingsJson(std::string_view, std::string_view, std::string&);
+
+}  // namespace hd

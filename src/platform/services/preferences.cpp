@@ -1,0 +1,409 @@
+#include "platform/services/preferences.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <limits>
+#include <sqlite3.h>
+#include <system_error>
+
+#include "platform/text/log.h"
+#include "platform/text/log_escape.h"
+
+namespace hd {
+namespace fs = std::filesystem;
+namespace {
+
+// The whole schema. The check on open compares the stored statement with this text, so any other
+// table, column or type means the file is not ours. STRICT with ANY keeps each value's own kind: an
+// integer stays an integer and "42" stays text.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
+constexpr int kSchemaVersion = 1;
+// Long enough to ride out another process's checkpoint; a store held longer is treated as unavailable.
+constexpr int kBusyTimeoutMs = 2000;
+
+// A prepared statement that finalizes itself.
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) { rc_ = sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr); }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  int code() const { return rc_; }
+  // Binds as text with an explicit length, so quotes, NULs and any UTF-8 pass through untouched.
+  void bindText(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+  }
+  void bindInt(int index, int32_t value) { sqlite3_bind_int(stmt_, index, value); }
+  // SQLITE_ROW, SQLITE_DONE or an error code; a failed prepare keeps its code.
+  int step() {
+    if (rc_ == SQLITE_OK || rc_ == SQLITE_ROW) rc_ = sqlite3_step(stmt_);
+    return rc_;
+  }
+  int columnType(int col) const { return sqlite3_column_type(stmt_, col); }
+  int64_t columnInt(int col) const { return sqlite3_column_int64(stmt_, col); }
+  std::string columnText(int col) const {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, col));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, col))) : std::string();
+  }
+  std::string error() const { return sqlite3_errmsg(db_); }
+
+ private:
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  int rc_;
+};
+
+bool exec(sqlite3* db, const char* sql, std::string& error) {
+  char* message = nullptr;
+  int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) error = message ? message : sqlite3_errstr(rc);
+  sqlite3_free(message);
+  return rc == SQLITE_OK;
+}
+
+// Whether an error code says the file's content is at fault, as opposed to the system refusing access.
+bool isDamage(int code) {
+  switch (code & 0xFF) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_FORMAT: return true;
+    default: return false;
+  }
+}
+
+// An empty or missing file is a new store; anything else must start with SQLite's magic. Checked
+// before SQLite sees the file, because SQLite would first act on a -wal file lying next to it (replay
+// or delete it) and the damaged set must be moved aside untouched.
+bool hasDatabaseHeader(const std::string& path) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return true;  // missing, or unreadable: SQLite's own open says which
+  char magic[16] = {};
+  size_t got = std::fread(magic, 1, sizeof magic, file);
+  std::fclose(file);
+  return got == 0 || (got == sizeof magic && std::memcmp(magic, "SQLite format 3", sizeof magic) == 0);
+}
+
+enum class Schema { Empty, Ours, Foreign, Unreadable };
+
+// What the file holds: nothing yet, exactly our table at our version, or something else (`why` says
+// what). Reads only.
+Schema readSchema(sqlite3* db, std::string& why) {
+  Statement version(db, "PRAGMA user_version");
+  if (version.step() != SQLITE_ROW) {
+    why = version.error();
+    return Schema::Unreadable;
+  }
+  const int64_t storedVersion = version.columnInt(0);
+  std::vector<std::string> objects;
+  bool ours = false;
+  Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
+  while (schema.step() == SQLITE_ROW) {
+    objects.push_back(schema.columnText(0) + " " + schema.columnText(1));
+    ours = schema.columnText(0) == "table" && schema.columnText(1) == "prefs" && schema.columnText(2) == kCreateTable;
+  }
+  if (schema.code() != SQLITE_DONE) {
+    why = schema.error();
+    return Schema::Unreadable;
+  }
+  if (objects.empty() && storedVersion == 0) return Schema::Empty;
+  if (objects.size() == 1 && ours && storedVersion == kSchemaVersion) return Schema::Ours;
+  why = fmt::format("not a preference store: schema version {}, objects [{}]", storedVersion, fmt::join(objects, ", "));
+  return Schema::Foreign;
+}
+
+const char* kindName(int type) {
+  switch (type) {
+    case SQLITE_INTEGER: return "an int";
+    case SQLITE_FLOAT: return "a float";
+    case SQLITE_TEXT: return "a string";
+    case SQLITE_BLOB: return "a blob";
+    default: return "a null";
+  }
+}
+
+std::string utcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&now, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &tm);
+  return buf;
+}
+
+// Renames without ever replacing an existing file; false with errno set (EEXIST when taken).
+bool renameNoReplace(const fs::path& from, const fs::path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL) return false;
+  // The file system cannot rename atomically without replacing; a check first is the best left.
+  std::error_code ec;
+  if (fs::exists(to, ec)) {
+    errno = EEXIST;
+    return false;
+  }
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+// Moves the store and its -wal and -shm files to "<path>.damaged-<stamp>" (then "-2", "-3", ... when
+// that is taken). The WAL must go with it: left behind, it would be replayed into the fresh store.
+bool moveAside(const fs::path& path, fs::path& aside, std::string& error) {
+  const std::string base = path.string() + ".damaged-" + utcStamp();
+  const char* companions[] = {"-wal", "-shm"};
+  for (int n = 1; n <= 100; ++n) {
+    fs::path candidate = n == 1 ? base : fmt::format("{}-{}", base, n);
+    std::error_code ec;
+    bool taken = fs::exists(candidate, ec);
+    for (const char* suffix : companions) taken = taken || fs::exists(candidate.string() + suffix, ec);
+    if (taken) continue;
+    if (!renameNoReplace(path, candidate)) {
+      if (errno == EEXIST) continue;
+      error = fmt::format("cannot rename it to {}: {}", candidate.string(), std::strerror(errno));
+      return false;
+    }
+    for (const char* suffix : companions) {
+      fs::path from = path.string() + suffix;
+      if (!fs::exists(from, ec)) continue;
+      if (!renameNoReplace(from, candidate.string() + suffix)) {
+        error = fmt::format("moved it to {} but cannot move {}: {}", candidate.string(), from.string(), std::strerror(errno));
+        return false;
+      }
+    }
+    aside = candidate;
+    return true;
+  }
+  error = fmt::format("every name {}[-n] is taken", base);
+  return false;
+}
+
+// The bytes of one quick_check result row, or the statement's error when it could not run.
+std::string quickCheck(sqlite3* db, int& code) {
+  Statement check(db, "PRAGMA quick_check");
+  std::string first;
+  int rows = 0;
+  while (check.step() == SQLITE_ROW)
+    if (rows++ == 0) first = check.columnText(0);
+  code = check.code();
+  if (code != SQLITE_DONE) return check.error();
+  if (rows == 1 && first == "ok") return {};
+  code = SQLITE_CORRUPT;
+  return "integrity check: " + first;
+}
+
+}  // namespace
+
+std::string formatPreferenceEntry(const PreferenceEntry& entry) {
+  return fmt::format("pref {}={}", escapeForLog(entry.key), escapeForLog(entry.value));
+}
+
+void Preferences::DbCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+Preferences::~Preferences() = default;
+Preferences::Preferences(Preferences&&) noexcept = default;
+Preferences& Preferences::operator=(Preferences&&) noexcept = default;
+
+Preferences Preferences::open(const fs::path& path, Log& log) {
+  Preferences prefs(log);
+  prefs.path_ = path;
+  std::string why;
+  Outcome outcome = prefs.connect(path.string(), false, why);
+  if (outcome == Outcome::Ok) return prefs;
+  if (outcome == Outcome::Unavailable) {
+    log.error("preferences: cannot use {}: {}; this run keeps settings in memory only", path.string(), escapeForLog(why));
+    prefs.fallBackToMemory();
+    return prefs;
+  }
+
+  fs::path aside;
+  std::string moveError;
+  if (!moveAside(path, aside, moveError)) {
+    log.error("preferences: {} is damaged ({}) and {}; this run keeps settings in memory only", path.string(),
+              escapeForLog(why), moveError);
+    prefs.fallBackToMemory();
+    return prefs;
+  }
+  std::string retryWhy;
+  if (prefs.connect(path.string(), false, retryWhy) != Outcome::Ok) {
+    log.error("preferences: {} was damaged ({}) and moved aside to {}, but a new store cannot be made: {}; this run "
+              "keeps settings in memory only",
+              path.string(), escapeForLog(why), aside.string(), escapeForLog(retryWhy));
+    prefs.fallBackToMemory();
+    return prefs;
+  }
+  log.warning("preferences: {} was damaged ({}); moved aside to {}; starting from defaults", path.string(),
+              escapeForLog(why), aside.string());
+  return prefs;
+}
+
+Preferences::Outcome Preferences::outcomeOf(int sqliteCode) {
+  return isDamage(sqliteCode) ? Outcome::Damaged : Outcome::Unavailable;
+}
+
+Preferences Preferences::inMemory(Log& log) {
+  Preferences prefs(log);
+  prefs.fallBackToMemory();
+  return prefs;
+}
+
+void Preferences::fallBackToMemory() {
+  std::string why;
+  // An in-memory database with our schema cannot fail to open short of running out of memory.
+  connect(":memory:", true, why);
+  durable_ = false;
+}
+
+Preferences::Outcome Preferences::connect(const std::string& location, bool inMemory, std::string& why) {
+  db_.reset();
+  if (!inMemory && !hasDatabaseHeader(location)) {
+    why = "not a database";
+    return Outcome::Damaged;
+  }
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  std::unique_ptr<sqlite3, DbCloser> db(raw);
+  if (rc != SQLITE_OK) {
+    why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
+    return outcomeOf(rc);
+  }
+  sqlite3_extended_result_codes(raw, 1);
+  sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (sqlite3_db_readonly(raw, "main") == 1) {
+    why = "the file is read-only";
+    return Outcome::Unavailable;
+  }
+
+  // Everything up to the schema check only reads, so a file that turns out not to be ours is moved
+  // aside exactly as it was found.
+  int code = SQLITE_OK;
+  why = quickCheck(raw, code);
+  if (!why.empty()) return outcomeOf(code);
+  Schema schema = readSchema(raw, why);
+  if (schema == Schema::Unreadable) return outcomeOf(sqlite3_errcode(raw));
+  if (schema == Schema::Foreign) return Outcome::Damaged;
+
+  if (!inMemory) {
+    Statement mode(raw, "PRAGMA journal_mode=WAL");
+    if (mode.step() != SQLITE_ROW) {
+      why = mode.error();
+      return outcomeOf(mode.code());
+    }
+    if (mode.columnText(0) != "wal")
+      log_->warning("preferences: {} cannot use write-ahead logging; it uses {} journaling", location, mode.columnText(0));
+    if (!exec(raw, "PRAGMA synchronous=FULL", why)) return Outcome::Unavailable;
+  }
+
+  if (schema == Schema::Empty) {
+    // Under the write lock, look again: another process may have made the store since. A failure
+    // drops the connection, which rolls back.
+    if (!exec(raw, "BEGIN IMMEDIATE", why)) return outcomeOf(sqlite3_errcode(raw));
+    schema = readSchema(raw, why);
+    if (schema == Schema::Unreadable) return outcomeOf(sqlite3_errcode(raw));
+    if (schema == Schema::Foreign) return Outcome::Damaged;
+    if (schema == Schema::Empty &&
+        (!exec(raw, kCreateTable, why) || !exec(raw, fmt::format("PRAGMA user_version={}", kSchemaVersion).c_str(), why)))
+      return Outcome::Unavailable;
+    if (!exec(raw, "COMMIT", why)) return Outcome::Unavailable;
+  }
+
+  db_ = std::move(db);
+  durable_ = !inMemory;
+  return Outcome::Ok;
+}
+
+int32_t Preferences::getInt(std::string_view key, int32_t def) const {
+  Statement get(db_.get(), "SELECT value FROM prefs WHERE key = ?1");
+  get.bindText(1, key);
+  int rc = get.step();
+  if (rc == SQLITE_DONE) return def;
+  if (rc != SQLITE_ROW) {
+    log_->warning("preferences: cannot read {}: {}; reading the default {}", escapeForLog(key), get.error(), def);
+    return def;
+  }
+  const int type = get.columnType(0);
+  if (type != SQLITE_INTEGER) {
+    log_->warning("preferences: {} holds {} where an int is read; reading the default {}", escapeForLog(key), kindName(type), def);
+    return def;
+  }
+  const int64_t value = get.columnInt(0);
+  if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
+    log_->warning("preferences: {} holds {}, outside the 32-bit int range; reading the default {}", escapeForLog(key), value, def);
+    return def;
+  }
+  return static_cast<int32_t>(value);
+}
+
+std::string Preferences::getString(std::string_view key, std::string_view def) const {
+  Statement get(db_.get(), "SELECT value FROM prefs WHERE key = ?1");
+  get.bindText(1, key);
+  int rc = get.step();
+  if (rc == SQLITE_DONE) return std::string(def);
+  if (rc != SQLITE_ROW) {
+    log_->warning("preferences: cannot read {}: {}; reading the default \"{}\"", escapeForLog(key), get.error(), escapeForLog(def));
+    return std::string(def);
+  }
+  const int type = get.columnType(0);
+  if (type != SQLITE_TEXT) {
+    log_->warning("preferences: {} holds {} where a string is read; reading the default \"{}\"", escapeForLog(key), kindName(type),
+                  escapeForLog(def));
+    return std::string(def);
+  }
+  return get.columnText(0);
+}
+
+bool Preferences::setInt(std::string_view key, int32_t value) {
+  Statement set(db_.get(), "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+  set.bindText(1, key);
+  set.bindInt(2, value);
+  if (set.step() == SQLITE_DONE) return true;
+  log_->warning("preferences: cannot write {}: {}", escapeForLog(key), set.error());
+  return false;
+}
+
+bool Preferences::setString(std::string_view key, std::string_view value) {
+  Statement set(db_.get(), "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+  set.bindText(1, key);
+  set.bindText(2, value);
+  if (set.step() == SQLITE_DONE) return true;
+  log_->warning("preferences: cannot write {}: {}", escapeForLog(key), set.error());
+  return false;
+}
+
+bool Preferences::hasKey(std::string_view key) const {
+  Statement has(db_.get(), "SELECT 1 FROM prefs WHERE key = ?1");
+  has.bindText(1, key);
+  int rc = has.step();
+  if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+    log_->warning("preferences: cannot read {}: {}", escapeForLog(key), has.error());
+  return rc == SQLITE_ROW;
+}
+
+bool Preferences::deleteKey(std::string_view key) {
+  Statement del(db_.get(), "DELETE FROM prefs WHERE key = ?1");
+  del.bindText(1, key);
+  if (del.step() == SQLITE_DONE) return true;
+  log_->warning("preferences: cannot delete {}: {}", escapeForLog(key), del.error());
+  return false;
+}
+
+bool Preferences::deleteAll() {
+  Statement del(db_.get(), "DELETE FROM prefs");
+  if (del.step() == SQLITE_DONE) return true;
+  log_->warning("preferences: cannot delete all keys: {}", del.error());
+  return false;
+}
+
+std::vector<PreferenceEntry> Preferences::entries() const {
+  std::vector<PreferenceEntry> out;
+  Statement all(db_.get(), "SELECT key, value FROM prefs ORDER BY key");
+  // SQLite's own text form of the value: decimal for integers, the bytes themselves for strings.
+  while (all.step() == SQLITE_ROW) out.push_back({all.columnText(0), all.columnText(1)});
+  if (all.code() != SQLITE_DONE) log_->warning("preferences: cannot list keys: {}", all.error());
+  return out;
+}
+
+}  // namespace hd

@@ -1,0 +1,118 @@
+#include "render/gl/animated_looks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/ext/matrix_transform.hpp>
+#include <numbers>
+#include <string_view>
+
+#include "platform/animation/animation_animator.h"
+#include "platform/core/frame_time.h"
+
+namespace hd {
+namespace {
+
+constexpr float kTau = 2.0f * std::numbers::pi_v<float>;
+constexpr Gait kWalk{0.035f, 1.8f, 2.0f};
+constexpr Gait kRun{0.07f, 2.6f, 3.5f};
+constexpr float kBreathsPerSecond = 0.3f;
+constexpr float kNodsPerSecond = 1.3f;
+constexpr float kNodDegrees = 4.0f;
+constexpr float kSyllablesPerSecond = 4.0f;
+
+// The parameter by name and kind, read without the warnings Animator's getters write for names its
+// controller lacks: a figure need not declare what its look can use.
+const ParameterValue* parameter(const Animator& animator, std::string_view name, ParameterKind kind) {
+  for (const ParameterValue& p : animator.parameters())
+    if (p.name == name && p.kind == kind) return &p;
+  return nullptr;
+}
+
+// The frame of the newest "Talk" trigger when it is newer than every "Idle" one, else -1.
+int64_t talkingSince(const Animator& animator) {
+  const auto& history = animator.triggerHistory();
+  for (auto it = history.rbegin(); it != history.rend(); ++it) {
+    if (it->name == "Talk") return it->frame;
+    if (it->name == "Idle") return -1;
+  }
+  return -1;
+}
+
+uint64_t keyOf(const Animator& animator) {
+  const SlotId id = animator.ref<Animator>().id();
+  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
+}
+
+}  // namespace
+
+Gait gaitFor(float speed) {
+  const float s = std::isfinite(speed) ? std::clamp(speed, 0.0f, 1.0f) : 0.0f;
+  if (s <= 0.0f) return {};
+  if (s <= 0.5f) {
+    const float k = s / 0.5f;
+    return {kWalk.bobHeight * k, kWalk.stepsPerSecond, kWalk.swayDegrees * k};
+  }
+  const float k = (s - 0.5f) / 0.5f;
+  return {kWalk.bobHeight + (kRun.bobHeight - kWalk.bobHeight) * k,
+          kWalk.stepsPerSecond + (kRun.stepsPerSecond - kWalk.stepsPerSecond) * k,
+          kWalk.swayDegrees + (kRun.swayDegrees - kWalk.swayDegrees) * k};
+}
+
+void FrameLooks::beginFrame(const FrameTime& time) {
+  if (time.frame == frame_) return;
+  std::erase_if(figures_, [&](const auto& entry) { return entry.second.frame < frame_; });
+  frame_ = time.frame;
+  seconds_ = nsToSeconds(time.gameTimeNs);
+  delta_ = static_cast<float>(nsToSeconds(time.deltaNs));
+}
+
+FigurePose FrameLooks::pose(const Animator& animator) {
+  Figure& f = figures_[keyOf(animator)];
+  if (f.frame == frame_) return f.pose;
+  const bool first = f.frame < 0;
+  f.frame = frame_;
+
+  const ParameterValue* speed = parameter(animator, "Speed", ParameterKind::Float);
+  const float target = speed ? speed->floatValue : 0.0f;
+  f.pace = first ? target : target + (f.pace - target) * std::exp(-kPaceEasing * delta_);
+  const Gait gait = gaitFor(f.pace);
+  f.steps += static_cast<double>(gait.stepsPerSecond * delta_);
+  const auto step = static_cast<float>(f.steps - std::floor(f.steps / 2) * 2);  // 0..2: one stride
+
+  FigurePose& p = f.pose;
+  p = {};
+  p.bob = gait.bobHeight * 0.5f * (1.0f - std::cos(kTau * step));
+  p.swayDegrees = gait.swayDegrees * std::sin(kTau * step / 2);
+  const float still = 1.0f - std::clamp(f.pace / 0.25f, 0.0f, 1.0f);
+  const auto t = static_cast<float>(seconds_);
+  p.breath = kBreathDepth * still * 0.5f * (1.0f - std::cos(kTau * kBreathsPerSecond * t));
+
+  const int64_t talk = talkingSince(animator);
+  if (talk >= 0 && talk != f.talkFrame) {
+    f.talkFrame = talk;
+    // A figure posed for the first time cannot tell how long ago an earlier frame's Talk was: its line
+    // is taken as over, or every figure coming back into view would start talking again.
+    f.talkSince = first && talk < frame_ ? seconds_ - kTalkSeconds : seconds_;
+  }
+  p.talking = talk >= 0 && seconds_ - f.talkSince < kTalkSeconds;
+  if (p.talking) {
+    p.nodDegrees = kNodDegrees * std::sin(kTau * kNodsPerSecond * t);
+    p.mouthOpen = 0.5f * (1.0f - std::cos(kTau * kSyllablesPerSecond * t));
+  }
+  const ParameterValue* angry = parameter(animator, "Angry", ParameterKind::Bool);
+  p.angry = angry && angry->boolValue;
+  return p;
+}
+
+float wheelSpinRadians(float distance, float radius) {
+  return radius > 1e-4f && std::isfinite(distance) ? distance / radius : 0.0f;
+}
+
+glm::mat4 wheelTurn(glm::vec3 axle, float steerDegrees, float spinRadians) {
+  glm::mat4 m = glm::translate(glm::mat4(1.0f), axle);
+  m = glm::rotate(m, glm::radians(steerDegrees), glm::vec3(0, 1, 0));
+  m = glm::rotate(m, spinRadians, glm::vec3(1, 0, 0));
+  return glm::translate(m, -axle);
+}
+
+}  // namespace hd

@@ -1,0 +1,198 @@
+#include "render/gl/frame_scene.h"
+
+#include <algorithm>
+#include <glm/ext/matrix_clip_space.hpp>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/animation/animation_animator.h"
+#include "platform/view/camera.h"
+#include "platform/core/engine.h"
+#include "platform/view/light.h"
+#include "platform/packages/car_controller.h"
+#include "platform/core/scene_object.h"
+#include "platform/view/shape.h"
+
+namespace hd {
+namespace {
+
+// Unit meshes have size 1, so a shape's size is its scale; a zero extent would make a singular normal
+// matrix, so extents stay a hair above 0.
+glm::vec3 safeScale(glm::vec3 s) { return glm::max(glm::abs(s), glm::vec3(1e-4f)); }
+
+void addShape(const Shape& shape, const glm::mat4& world, std::vector<ShapeDraw>& out) {
+  const glm::vec3 size = safeScale(shape.size);
+  auto add = [&](UnitMesh mesh, glm::vec3 offset, glm::vec3 scale) {
+    out.push_back({mesh, glm::scale(glm::translate(world, offset), scale), shape.color});
+  };
+  switch (shape.kind) {
+    case ShapeKind::Box: add(UnitMesh::Box, {}, size); break;
+    case ShapeKind::Sphere: add(UnitMesh::Sphere, {}, size); break;
+    case ShapeKind::Cylinder: add(UnitMesh::Cylinder, {}, size); break;
+    case ShapeKind::Plane: add(UnitMesh::Plane, {}, {size.x, 1.0f, size.z}); break;
+    case ShapeKind::Capsule: {
+      // Rounded ends as deep as the capsule is wide along x; a capsule shorter than that is a sphere.
+      const float body = std::max(0.0f, size.y - size.x);
+      const float cap = std::min(size.x, size.y);
+      if (body > 0.0f) add(UnitMesh::Cylinder, {}, {size.x, body, size.z});
+      add(UnitMesh::Sphere, {0.0f, body / 2, 0.0f}, {size.x, cap, size.z});
+      if (body > 0.0f) add(UnitMesh::Sphere, {0.0f, -body / 2, 0.0f}, {size.x, cap, size.z});
+      break;
+    }
+  }
+}
+
+// Whether `mesh` drawn with `model` lies level and flat: its world box's half extents along each axis
+// are the sums of the model's columns' reach along it. The plane has no height, so its column 1 (the
+// scale of nothing) is left out.
+bool lyingFlat(UnitMesh mesh, const glm::mat4& model) {
+  glm::vec3 extent(0.0f);
+  for (int c = 0; c < 3; ++c)
+    if (c != 1 || mesh != UnitMesh::Plane) extent += glm::abs(glm::vec3(model[c]));
+  return extent.y <= kFlatShare * std::min(extent.x, extent.z);
+}
+
+Color mix(Color a, Color b, float k) {
+  return {a.r + (b.r - a.r) * k, a.g + (b.g - a.g) * k, a.b + (b.b - a.b) * k, a.a};
+}
+
+bool declares(const Animator& animator, std::string_view trigger) {
+  const AnimatorController* c = animator.controller();
+  const AnimatorParameter* p = c ? c->find(trigger) : nullptr;
+  return p && p->kind == ParameterKind::Trigger;
+}
+
+// A face on the +z side of a head sphere of `size`, drawn with `head` (its world matrix, nod included):
+// eyes; a nose (dark on a figure that does not talk: an animal's); a mouth that opens as it talks on one
+// that does; frowning brows while angry. Places are on the unit sphere's surface, scaled with the head;
+// features are sized by the head's width.
+void addFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const FigurePose& pose, bool talks,
+             std::vector<ShapeDraw>& out) {
+  const float w = size.x;
+  auto part = [&](UnitMesh mesh, glm::vec3 onSphere, float rollDegrees, glm::vec3 scale, Color color) {
+    glm::mat4 m = glm::translate(head, size * onSphere);
+    if (rollDegrees != 0.0f) m = glm::rotate(m, glm::radians(rollDegrees), glm::vec3(0, 0, 1));
+    out.push_back({mesh, glm::scale(m, scale * w), color});
+  };
+  for (float side : {-1.0f, 1.0f}) {
+    part(UnitMesh::Sphere, {0.17f * side, 0.09f, 0.46f}, 0.0f, {0.15f, 0.19f, 0.1f}, kFaceDark);
+    if (pose.angry) part(UnitMesh::Box, {0.17f * side, 0.22f, 0.41f}, 20.0f * side, {0.22f, 0.045f, 0.06f}, kFaceDark);
+  }
+  const Color nose = talks ? mix(skin, Color{0.75f, 0.35f, 0.3f, 1.0f}, 0.3f) : kFaceDark;
+  part(UnitMesh::Sphere, {0.0f, -0.03f, 0.5f}, 0.0f, {0.12f, 0.12f, 0.14f}, nose);
+  if (talks)
+    part(UnitMesh::Box, {0.0f, -0.2f, 0.455f}, 0.0f, {0.26f, 0.035f + 0.09f * pose.mouthOpen, 0.06f}, kMouthColor);
+}
+
+// The nearest object at or above `o` with an enabled component T, or null.
+template <class T>
+T* nearest(const SceneObject* o, const SceneObject*& where) {
+  for (; o; o = o->parent())
+    if (Ref<T> c = o->getComponent<T>(); c && c->enabled()) {
+      where = o;
+      return c.get();
+    }
+  return nullptr;
+}
+
+bool isWheel(const SceneObject& o) {
+  for (const Ref<Shape>& s : o.getComponents<Shape>())
+    if (s->enabled() && s->kind == ShapeKind::Cylinder) return true;
+  return false;
+}
+
+void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>& out) {
+  const SceneObject& object = shape.object();
+  glm::mat4 world = object.transform().localToWorld();
+
+  // A car's wheels: its children that carry a Cylinder shape, turned about their axles with what is on
+  // them; the front pair (ahead of the car's middle) steers.
+  const SceneObject* carObject = nullptr;
+  if (const CarController* car = nearest<CarController>(&object, carObject)) {
+    const SceneObject* wheel = &object;
+    while (wheel != carObject && wheel->parent() != carObject) wheel = wheel->parent();
+    if (wheel != carObject && isWheel(*wheel)) {
+      const glm::mat4 carWorld = carObject->transform().localToWorld();
+      const glm::mat4 toCar = glm::inverse(carWorld);
+      const glm::vec3 axle((toCar * wheel->transform().localToWorld())[3]);
+      const float steer = axle.z > 0.0f ? car->steerAngle() : 0.0f;
+      world = carWorld * wheelTurn(axle, steer, wheelSpinRadians(car->distanceRolled(), car->wheelRadius)) * toCar * world;
+    }
+  }
+
+  const SceneObject* figureObject = nullptr;
+  const Animator* animator = nearest<Animator>(&object, figureObject);
+  if (!animator) {
+    addShape(shape, world, out);
+    return;
+  }
+  // The whole figure bobs, sways and breathes about the point it stands on.
+  const FigurePose pose = looks.pose(*animator);
+  const glm::mat4 stand = figureObject->transform().localToWorld();
+  glm::mat4 moved = glm::translate(stand, {0.0f, pose.bob, 0.0f});
+  moved = glm::rotate(moved, glm::radians(-pose.swayDegrees), glm::vec3(0, 0, 1));
+  moved = glm::scale(moved, {1.0f, 1.0f + pose.breath, 1.0f});
+  world = moved * glm::inverse(stand) * world;
+
+  if (shape.kind != ShapeKind::Sphere || object.name() != "Head") {
+    addShape(shape, world, out);
+    return;
+  }
+  const glm::mat4 head = glm::rotate(world, glm::radians(pose.nodDegrees), glm::vec3(1, 0, 0));
+  const Color skin = pose.angry ? mix(shape.color, kAngryFlush, 0.45f) : shape.color;
+  const glm::vec3 size = safeScale(shape.size);
+  out.push_back({UnitMesh::Sphere, glm::scale(head, size), skin});
+  addFace(head, size, skin, pose, declares(*animator, "Talk"), out);
+}
+
+}  // namespace
+
+CameraView cameraView(const Camera& camera, float aspect) {
+  const Transform& t = camera.object().transform();
+  CameraView v;
+  v.position = t.position();
+  v.view = glm::inverse(glm::translate(glm::mat4(1.0f), v.position) * glm::mat4_cast(t.rotation()));
+  v.nearClip = std::max(camera.nearClip, 0.001f);
+  v.farClip = std::max(camera.farClip, v.nearClip * 1.001f);
+  const float fov = std::clamp(camera.fieldOfView, 1.0f, 179.0f);
+  v.projection = glm::perspectiveLH_NO(glm::radians(fov), std::max(aspect, 1e-3f), v.nearClip, v.farClip);
+  return v;
+}
+
+glm::vec3 defaultLightDirection() { return glm::normalize(glm::vec3(0.4f, -1.0f, 0.6f)); }
+
+FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks) {
+  FrameScene scene;
+  scene.lightDirection = defaultLightDirection();
+  for (const Ref<Light>& light : engine.findComponents<Light>()) {
+    if (!light->enabled() || light->type != LightType::Directional) continue;
+    scene.lightDirection = glm::normalize(light->object().transform().forward());
+    scene.lightColor = light->color;
+    scene.lightIntensity = light->intensity;
+    break;
+  }
+
+  const std::vector<Ref<Camera>> cameras = camerasInDrawOrder(engine);
+  if (!cameras.empty()) {
+    const CameraView seen = cameraView(*cameras.back(), aspect);
+    scene.hasCamera = true;
+    scene.view = seen.view;
+    scene.projection = seen.projection;
+    scene.cameraPosition = seen.position;
+    scene.nearClip = seen.nearClip;
+    scene.farClip = seen.farClip;
+  }
+
+  looks.beginFrame(engine.time());
+  for (const Ref<Shape>& shape : engine.findComponents<Shape>())
+    if (shape->enabled()) addPosedShape(*shape, looks, scene.shapes);
+  for (ShapeDraw& d : scene.shapes) d.castsShadow = !lyingFlat(d.mesh, d.model);
+  return scene;
+}
+
+FrameScene collectFrameScene(const Engine& engine, float aspect) {
+  FrameLooks fresh;
+  return collectFrameScene(engine, aspect, fresh);
+}
+
+}  // namespace hd

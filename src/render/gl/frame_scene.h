@@ -1,0 +1,89 @@
+// What one drawn image shows, gathered from the engine at step 10 without touching OpenGL: the seen
+// camera's view and projection, the sun, and every shape as a unit mesh with its model matrix and
+// colour. The renderer draws it; tests read it.
+#pragma once
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "render/gl/animated_looks.h"
+
+namespace hd {
+
+class Camera;
+class Engine;
+
+/// The meshes shapes are drawn with, each of unit size centred on the origin (the plane in x-z,
+/// facing +y). A capsule is a cylinder and two spheres.
+enum class UnitMesh { Box, Sphere, Cylinder, Plane };
+
+struct ShapeDraw {
+  UnitMesh mesh = UnitMesh::Box;
+  glm::mat4 model{1.0f};
+  Color color;
+  /// False for what lies level and flat (its world box at most kFlatShare as high as it is long and
+  /// wide: the ground, floors, rugs): it takes shadows but casts none, since what it could shade lies
+  /// under it. Leaving it out of the shadow map saves filling the whole map with the ground.
+  bool castsShadow = true;
+};
+
+/// See ShapeDraw::castsShadow.
+inline constexpr float kFlatShare = 0.05f;
+
+struct FrameScene {
+  /// False when no camera is enabled on an active object: only the sky is drawn.
+  bool hasCamera = false;
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 cameraPosition{0.0f};
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+  /// The way the sun's light travels (unit length), its colour and intensity.
+  glm::vec3 lightDirection{0.0f, -1.0f, 0.0f};
+  Color lightColor;
+  float lightIntensity = 1.0f;
+  std::vector<ShapeDraw> shapes;
+};
+
+/// How a camera sees on a screen of `aspect` (width / height): it looks along its +z with +x to the
+/// right, a left-handed view space as the world is; its vertical field of view (held to 1-179 degrees)
+/// and clip distances (near at least 0.001, far beyond near). The 3D image and the HUD's markers both
+/// see through it.
+struct CameraView {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  float nearClip = 0.3f;
+  float farClip = 1000.0f;
+};
+CameraView cameraView(const Camera& camera, float aspect);
+
+/// The direction of the sun when a scene has no directional light: from above, behind and to the left.
+glm::vec3 defaultLightDirection();
+
+/// The eyes, brows and nose of a face.
+inline constexpr Color kFaceDark{0.13f, 0.09f, 0.08f, 1.0f};
+inline constexpr Color kMouthColor{0.45f, 0.12f, 0.12f, 1.0f};
+/// The colour an angry face flushes towards.
+inline constexpr Color kAngryFlush{0.92f, 0.3f, 0.26f, 1.0f};
+
+/// Gathers what `engine` shows now on a screen of `aspect` (width / height): the last camera of
+/// camerasInDrawOrder (its field of view and clip distances), the first enabled directional Light on
+/// an active object (else the default sun, white, intensity 1), every enabled Shape on an active object
+/// in depth-first order, posed by `looks` (animated_looks.h):
+/// - a shape under an object with an enabled Animator (the nearest such ancestor, or its own object)
+///   moves with its figure's bob, sway and breath, about where that object stands;
+/// - a Sphere shape on an object named "Head" in a figure is its head: it nods while the figure talks,
+///   flushes while it is angry, and gets a face on its +z side, drawn after it (eyes; a nose; a mouth
+///   when the controller declares a "Talk" trigger, else the nose is dark, as an animal's; brows while
+///   angry);
+/// - a direct child of an object with an enabled CarController that carries a Cylinder shape is a
+///   wheel: it and the shapes under it spin with the car's distanceRolled() over its wheelRadius, and
+///   steer with steerAngle() when it sits ahead of the car's middle (+z).
+FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks);
+/// The same for one image on its own: every figure as it looks in the first frame it is drawn.
+FrameScene collectFrameScene(const Engine& engine, float aspect);
+
+}  // namespace hd

@@ -1,0 +1,403 @@
+#include "render/gl/shape_renderer.h"
+
+#include <algorithm>
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <glm/mat3x3.hpp>
+
+#include "render/gl/gl.h"
+#include "render/gl/gl_driver.h"
+#include "render/gl/shadow_view.h"
+#include "render/gl/view_culling.h"
+#include "render/gl/unit_meshes.h"
+
+namespace hd {
+namespace {
+
+// Per shape (instanced): its model matrix at locations 2-5, its normal matrix at 6-8, its colour at 9.
+// Lighting is worked out per vertex: the light is directional, so on the flat faces of boxes, planes
+// and cylinders that is exact, and spheres are finely enough divided. Per pixel are only the shadow
+// lookup and the fog (by depth along the view, which the interpolation gets exactly), which keeps a
+// software renderer's cost per pixel low.
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 1) in vec3 normal;
+layout(location = 2) in mat4 model;
+layout(location = 6) in mat3 normalMatrix;
+layout(location = 9) in vec4 color;
+uniform mat4 viewProjection;
+uniform mat4 shadowMatrix[2];
+uniform vec3 lightDirection;
+uniform vec3 lightColor;
+uniform float ambient;
+uniform vec3 cameraPosition;
+uniform vec3 cameraForward;
+uniform vec2 shadowOffset;
+out vec3 shaded;      // what the sky and the fill light give
+out vec3 sunlit;      // what the sun adds where it reaches
+out vec3 nearShadow;  // where the point is in each shadow map
+out vec3 farShadow;
+out float viewDepth;
+void main() {
+  vec4 world = model * vec4(position, 1.0);
+  vec3 n = normalize(normalMatrix * normal);
+  float lambert = max(dot(n, -lightDirection), 0.0);
+  // Sky above, ground below: faces turned up get more of the ambient light than faces turned down,
+  // vertical ones exactly `ambient`; faces turned from the sun get a weak fill from the other side.
+  float sky = ambient * (1.0 + 0.3 * n.y);
+  float fill = 0.35 * max(dot(n, lightDirection), 0.0);
+  shaded = color.rgb * (sky + fill);
+  sunlit = color.rgb * lambert * lightColor;
+  // Looked up a little off the surface, on its side towards the sun, so that a surface never shadows
+  // itself (acne) and contacts stay shadowed (no gap under what stands on it).
+  // Further where the sun grazes the surface, where a texel of the map spans more of its depth.
+  vec3 towardsSun = dot(n, lightDirection) > 0.0 ? -n : n;
+  vec3 offset = towardsSun * (0.5 + 1.5 * (1.0 - abs(dot(n, lightDirection))));
+  nearShadow = (shadowMatrix[0] * vec4(world.xyz + offset * shadowOffset.x, 1.0)).xyz;
+  farShadow = (shadowMatrix[1] * vec4(world.xyz + offset * shadowOffset.y, 1.0)).xyz;
+  viewDepth = dot(world.xyz - cameraPosition, cameraForward);
+  gl_Position = viewProjection * world;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec3 shaded;
+in vec3 sunlit;
+in vec3 nearShadow;
+in vec3 farShadow;
+in float viewDepth;
+uniform vec3 fogColor;
+uniform vec2 fogRange;
+uniform sampler2DShadow shadowMap;
+uniform bool shadowOn;
+uniform float shadowSplit;
+uniform float shadowLight;
+uniform vec2 shadowFade;
+out vec4 fragment;
+// How much of the sun reaches this point: one look at the shadow map of its distance (filtered, it
+// compares 2 x 2 texels, so edges blur over a texel; a software renderer compares one), kShadowLight
+// of it in full shadow, fading to full sun towards the end of the shadow distance; outside the maps is
+// sun.
+float sunlight() {
+  if (!shadowOn) return 1.0;
+  float fade = clamp((viewDepth - shadowFade.x) / (shadowFade.y - shadowFade.x), 0.0, 1.0);
+  vec3 at = viewDepth < shadowSplit ? nearShadow : farShadow;
+  float sun = mix(shadowLight, 1.0, texture(shadowMap, vec3(at.xy, min(at.z, 1.0))));
+  return mix(sun, 1.0, fade);
+}
+void main() {
+  vec3 lit = min(shaded + sunlit * sunlight(), vec3(1.0));
+  float fog = clamp((viewDepth - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
+  fragment = vec4(mix(lit, fogColor, fog), 1.0);
+}
+)";
+
+// The shadow map's pass: depth only, from the sun.
+constexpr const char* kDepthVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 position;
+layout(location = 2) in mat4 model;
+uniform mat4 viewProjection;
+void main() { gl_Position = viewProjection * model * vec4(position, 1.0); }
+)";
+
+constexpr const char* kDepthFragmentShader = R"(#version 330 core
+void main() {}
+)";
+
+// Floats per instance: model matrix, normal matrix, colour.
+constexpr int kInstanceFloats = 16 + 9 + 4;
+
+unsigned compile(GLenum kind, const char* source, std::string& error) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint done = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
+  if (!done) {
+    char log[1024] = {};
+    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+unsigned link(const char* vertex, const char* fragment, std::string& error) {
+  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+  GLuint program = 0;
+  if (vs && fs) {
+    program = glCreateProgram();
+    glAttachShader(program, vs);
+    glAttachShader(program, fs);
+    glLinkProgram(program);
+    GLint linked = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      char log[1024] = {};
+      glGetProgramInfoLog(program, sizeof log, nullptr, log);
+      error = std::string("shader program: ") + log;
+      glDeleteProgram(program);
+      program = 0;
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  return program;
+}
+
+}  // namespace
+
+ShapeRenderer::ShapeRenderer() {
+  program_ = link(kVertexShader, kFragmentShader, error_);
+  if (!program_) return;
+  depthProgram_ = link(kDepthVertexShader, kDepthFragmentShader, error_);
+  if (!depthProgram_) {
+    glDeleteProgram(program_);
+    program_ = 0;
+    return;
+  }
+
+  auto at = [&](const char* name) { return glGetUniformLocation(program_, name); };
+  viewProjection_ = at("viewProjection");
+  lightDirection_ = at("lightDirection");
+  lightColor_ = at("lightColor");
+  ambient_ = at("ambient");
+  cameraPosition_ = at("cameraPosition");
+  fogColor_ = at("fogColor");
+  fogRange_ = at("fogRange");
+  shadowMatrix_ = at("shadowMatrix");
+  shadowOn_ = at("shadowOn");
+  cameraForward_ = at("cameraForward");
+  shadowOffset_ = at("shadowOffset");
+  shadowFade_ = at("shadowFade");
+  shadowSplit_ = at("shadowSplit");
+  shadowLight_ = at("shadowLight");
+  shadowSampler_ = at("shadowMap");
+  depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
+
+  glGenBuffers(1, &instances_);
+  for (UnitMesh kind : {UnitMesh::Box, UnitMesh::Sphere, UnitMesh::Cylinder, UnitMesh::Plane}) {
+    const MeshData data = buildUnitMesh(kind);
+    Mesh& mesh = meshes_[static_cast<size_t>(kind)];
+    glGenVertexArrays(1, &mesh.vao);
+    glBindVertexArray(mesh.vao);
+    glGenBuffers(1, &mesh.vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                 data.vertices.data(), GL_STATIC_DRAW);
+    glGenBuffers(1, &mesh.ibo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
+    for (GLuint a = 2; a <= 9; ++a) {
+      glEnableVertexAttribArray(a);
+      glVertexAttribDivisor(a, 1);
+    }
+    mesh.indexCount = static_cast<int>(data.indices.size());
+  }
+  glBindVertexArray(0);
+  makeShadowMap();
+}
+
+void ShapeRenderer::makeShadowMap() {
+  glGenTextures(1, &shadowMap_);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 2 * kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+               GL_FLOAT, nullptr);
+  // A filtered lookup compares 2 x 2 texels and blends them, softening edges over a texel; on a software
+  // renderer that costs 1.5 to 3 ms of a 1280 x 720 frame, so there the edges stay hard (one texel).
+  const GLint filter = softwareRenderer() ? GL_NEAREST : GL_LINEAR;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  // Outside the map everything is in the sun: its border is as far from the sun as depth goes.
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+  const float farthest[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+  glTexParameterfv(GL_TEXTURE_2D, GL_TEXTURE_BORDER_COLOR, farthest);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenFramebuffers(1, &shadowFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (complete) return;
+  // No shadow map on this driver: the scene is drawn without shadows.
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
+  shadowFbo_ = shadowMap_ = 0;
+}
+
+ShapeRenderer::~ShapeRenderer() {
+  for (Mesh& mesh : meshes_) {
+    glDeleteBuffers(1, &mesh.ibo);
+    glDeleteBuffers(1, &mesh.vbo);
+    glDeleteVertexArrays(1, &mesh.vao);
+  }
+  glDeleteBuffers(1, &instances_);
+  glDeleteFramebuffers(1, &shadowFbo_);
+  glDeleteTextures(1, &shadowMap_);
+  if (program_) glDeleteProgram(program_);
+  if (depthProgram_) glDeleteProgram(depthProgram_);
+}
+
+// A shape's batch: its mesh, and whether its model mirrors it (which turns its triangles' winding round).
+size_t batchOf(const ShapeDraw& shape) {
+  return static_cast<size_t>(shape.mesh) * 2 + (glm::determinant(glm::mat3(shape.model)) < 0.0f ? 1 : 0);
+}
+
+void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<glm::mat4, kPasses>& views) {
+  distances_.resize(scene.shapes.size());
+  for (size_t i = 0; i < scene.shapes.size(); ++i) {
+    const glm::vec3 at(scene.shapes[i].model[3]);
+    distances_[i] = glm::dot(at - scene.cameraPosition, at - scene.cameraPosition);
+  }
+  // Each pass gets its own run of instances: what its view may show (of the casters, for the sun's),
+  // in batches, nearest first within a batch: what is hidden behind a nearer shape then fails the depth
+  // test before it is shaded, which a software renderer's time follows closely.
+  instanceData_.clear();
+  int next = 0;
+  for (size_t pass = 0; pass < kPasses; ++pass) {
+    const ViewVolume volume(views[pass]);
+    order_.clear();
+    for (size_t i = 0; i < scene.shapes.size(); ++i) {
+      const ShapeDraw& shape = scene.shapes[i];
+      if ((pass == kCameraPass || shape.castsShadow) && volume.mayContainUnitMesh(shape.model))
+        order_.push_back(static_cast<uint32_t>(i));
+    }
+    std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
+      const size_t batchA = batchOf(scene.shapes[a]), batchB = batchOf(scene.shapes[b]);
+      return batchA != batchB ? batchA < batchB : distances_[a] < distances_[b];
+    });
+    for (Batch& b : batches_[pass]) b = {next, 0};
+    for (uint32_t i : order_) {
+      const ShapeDraw& shape = scene.shapes[i];
+      Batch& b = batches_[pass][batchOf(shape)];
+      if (b.count++ == 0) b.first = next;
+      ++next;
+      const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(shape.model)));
+      const float* m = glm::value_ptr(shape.model);
+      const float* n = glm::value_ptr(normalMatrix);
+      instanceData_.insert(instanceData_.end(), m, m + 16);
+      instanceData_.insert(instanceData_.end(), n, n + 9);
+      instanceData_.insert(instanceData_.end(), {shape.color.r, shape.color.g, shape.color.b, shape.color.a});
+    }
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+}
+
+void ShapeRenderer::drawInstances(size_t pass, bool leftHanded) {
+  const GLsizei stride = kInstanceFloats * sizeof(float);
+  // Floors and the ground first: they are large, and the ground under a floor then fails the depth test.
+  for (UnitMesh kind : {UnitMesh::Plane, UnitMesh::Box, UnitMesh::Cylinder, UnitMesh::Sphere}) {
+    const Mesh& mesh = meshes_[static_cast<size_t>(kind)];
+    // Closed meshes show only their faces turned to the camera; a plane shows both.
+    if (kind == UnitMesh::Plane)
+      glDisable(GL_CULL_FACE);
+    else
+      glEnable(GL_CULL_FACE);
+    for (int mirrored = 0; mirrored < 2; ++mirrored) {
+      const Batch& b = batches_[pass][static_cast<size_t>(kind) * 2 + static_cast<size_t>(mirrored)];
+      if (b.count == 0) continue;
+      // Counter-clockwise from outside stays counter-clockwise on the screen through a right-handed view
+      // (the sun's) and turns clockwise through a left-handed one (the camera's, as the world is); a
+      // mirrored shape's triangles go the other way round again.
+      glFrontFace(mirrored == leftHanded ? GL_CCW : GL_CW);
+      glBindVertexArray(mesh.vao);
+      // The batch's instance attributes start at its first instance.
+      const size_t base = static_cast<size_t>(b.first) * stride;
+      auto at = [&](int floats) { return reinterpret_cast<const void*>(base + floats * sizeof(float)); };
+      for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, stride, at(4 * static_cast<int>(c)));
+      for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + 3 * static_cast<int>(c)));
+      glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+      glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+    }
+  }
+  glBindVertexArray(0);
+  glFrontFace(GL_CCW);
+  glDisable(GL_CULL_FACE);
+}
+
+void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (!program_ || !scene.hasCamera) return;
+
+  glEnable(GL_DEPTH_TEST);
+
+  // The shadow maps, side by side in one texture: depth from the sun over the near part of the view
+  // and over all of the shadow distance, pushed back by the surface's slope so lit faces clear it.
+  const ShadowView sun[2] = {fitShadowView(scene, 0.0f, kShadowSplit, kShadowMapSize),
+                             fitShadowView(scene, 0.0f, kShadowDistance, kShadowMapSize)};
+  const glm::mat4 viewProjection = scene.projection * scene.view;
+  uploadInstances(scene, {sun[0].viewProjection, sun[1].viewProjection, viewProjection});
+  if (shadows()) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, 2 * kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram_);
+    for (int i = 0; i < 2; ++i) {
+      glViewport(i * kShadowMapSize, 0, kShadowMapSize, kShadowMapSize);
+      glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun[i].viewProjection));
+      drawInstances(static_cast<size_t>(i), false);
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+    glViewport(0, 0, width, height);
+  }
+
+  glUseProgram(program_);
+  glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
+  glUniform3fv(lightDirection_, 1, glm::value_ptr(scene.lightDirection));
+  const glm::vec3 light = glm::vec3(scene.lightColor.r, scene.lightColor.g, scene.lightColor.b) * scene.lightIntensity;
+  glUniform3fv(lightColor_, 1, glm::value_ptr(light));
+  glUniform1f(ambient_, kAmbient);
+  glUniform3fv(cameraPosition_, 1, glm::value_ptr(scene.cameraPosition));
+  // The camera's forward (+z) in the world: the view matrix's third row.
+  const glm::vec3 forward(scene.view[0][2], scene.view[1][2], scene.view[2][2]);
+  glUniform3fv(cameraForward_, 1, glm::value_ptr(glm::normalize(forward)));
+  glUniform3f(fogColor_, kSkyColor.r, kSkyColor.g, kSkyColor.b);
+  glUniform2f(fogRange_, scene.farClip * kFogStart, scene.farClip);
+  // Clip space to each map's half of the texture and to the 0..1 depth range.
+  glm::mat4 toMaps[2];
+  for (int i = 0; i < 2; ++i)
+    toMaps[i] = glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(0.5f * static_cast<float>(i) + 0.25f, 0.5f, 0.5f)),
+                           glm::vec3(0.25f, 0.5f, 0.5f)) *
+                sun[i].viewProjection;
+  glUniformMatrix4fv(shadowMatrix_, 2, GL_FALSE, glm::value_ptr(toMaps[0]));
+  glUniform1i(shadowOn_, shadows() ? 1 : 0);
+  glUniform2f(shadowOffset_, 1.5f * sun[0].texelSize, 1.5f * sun[1].texelSize);
+  glUniform1f(shadowSplit_, 0.95f * kShadowSplit);
+  glUniform1f(shadowLight_, kShadowLight);
+  glUniform2f(shadowFade_, 0.9f * sun[1].distance, sun[1].distance);
+  glUniform1i(shadowSampler_, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_);
+  drawInstances(kCameraPass, true);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+}
+
+}  // namespace hd

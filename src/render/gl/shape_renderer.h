@@ -1,0 +1,88 @@
+// Draws a FrameScene into the bound framebuffer with OpenGL 3.3: the sky colour, then every shape lit
+// by one directional light (lambert plus ambient), shadowed by the shapes between it and the sun (a
+// shadow map, softened by filtering except on a software renderer), and faded into the sky with distance. Shapes are drawn instanced,
+// one draw call per unit mesh and pass (two for a mesh some shapes mirror), closed meshes without the
+// faces turned away. Needs a current OpenGL context for its whole life.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <glm/mat4x4.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/core/color.h"
+#include "render/gl/frame_scene.h"
+
+namespace hd {
+
+/// The clear colour, also what distant shapes fade into.
+inline constexpr Color kSkyColor{0.53f, 0.72f, 0.92f, 1.0f};
+/// Share of a shape's colour lit whatever the sun does.
+inline constexpr float kAmbient = 0.35f;
+/// Fog starts at this share of the camera's far clip and is full at the far clip.
+inline constexpr float kFogStart = 0.4f;
+/// Shadows reach this far from the camera (world units, along its view), fading out over the last tenth.
+inline constexpr float kShadowDistance = 30.0f;
+/// Share of the sun's light that still reaches a place in shadow (the sky's light around the sun).
+inline constexpr float kShadowLight = 0.25f;
+/// Within this distance along the view shadows come from a second, finer map of the near part.
+inline constexpr float kShadowSplit = 8.0f;
+/// Texels a side of each of the two shadow maps.
+inline constexpr int kShadowMapSize = 1024;
+
+class ShapeRenderer {
+ public:
+  ShapeRenderer();
+  ~ShapeRenderer();
+  ShapeRenderer(const ShapeRenderer&) = delete;
+  ShapeRenderer& operator=(const ShapeRenderer&) = delete;
+
+  /// False when the shaders did not build; `error()` says why.
+  bool ok() const { return program_ != 0; }
+  const std::string& error() const { return error_; }
+  /// Whether shapes cast shadows: false when the driver cannot make the shadow map (then there are
+  /// none, and everything else is drawn as usual).
+  bool shadows() const { return shadowFbo_ != 0; }
+
+  /// Clears the bound framebuffer's `width` × `height` pixels to the sky and draws `scene` in them.
+  /// The framebuffer bound on entry is bound again on return.
+  void draw(const FrameScene& scene, int width, int height);
+
+ private:
+  struct Mesh {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    int indexCount = 0;
+  };
+  /// Where a batch's instances are in the instance buffer: shapes of one mesh, mirrored or not.
+  struct Batch {
+    int first = 0, count = 0;
+  };
+  static constexpr size_t kBatches = 8;  // 4 meshes × (as built, mirrored)
+  /// The passes: the near shadow map's, the far one's, the camera's.
+  static constexpr size_t kPasses = 3;
+  static constexpr size_t kCameraPass = 2;
+  /// Fills the instance buffer with one run of instances per pass, of what its view-projection may
+  /// show (the casters only in the shadow passes), in batches (batchOf in the .cpp), nearest first.
+  void uploadInstances(const FrameScene& scene, const std::array<glm::mat4, kPasses>& views);
+  /// Draws a pass's instances with the program in use, through a left-handed view (the camera's) or a
+  /// right-handed one (the sun's).
+  void drawInstances(size_t pass, bool leftHanded);
+  void makeShadowMap();
+
+  unsigned program_ = 0, depthProgram_ = 0;
+  std::array<Mesh, 4> meshes_{};
+  unsigned instances_ = 0;  // the per-shape attributes: model matrix, normal matrix, colour
+  std::vector<float> instanceData_;
+  std::vector<uint32_t> order_;   // the shapes' draw order
+  std::vector<float> distances_;  // squared, from the camera
+  std::array<std::array<Batch, kBatches>, kPasses> batches_{};
+  unsigned shadowFbo_ = 0, shadowMap_ = 0;
+  std::string error_;
+  // Uniform locations.
+  int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1,
+      fogColor_ = -1, fogRange_ = -1, shadowMatrix_ = -1, shadowOn_ = -1, cameraForward_ = -1, shadowOffset_ = -1,
+      shadowFade_ = -1, shadowSplit_ = -1, shadowLight_ = -1, shadowSampler_ = -1, depthViewProjection_ = -1;
+};
+
+}  // namespace hd

@@ -1,0 +1,137 @@
+#include "render/ui/ui_renderer.h"
+
+#include <imgui.h>
+#include <backends/imgui_impl_opengl3.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/text/log.h"
+#include "platform/ui/ui_sprite_library.h"
+#include "render/ui/hud_overlay_drawing.h"
+#include "render/ui/sprite_painter.h"
+#include "render/ui/ui_text_fit.h"
+#include "render/ui/ui_text_lines.h"
+
+namespace hd {
+namespace {
+
+// Glyphs are rasterised once at this height and scaled to each text's size.
+constexpr float kFontBakeSize = 48.0f;
+
+}  // namespace
+
+UiRenderer::UiRenderer(const SpriteLibrary& sprites, Log& log) : sprites_(sprites), log_(log) {
+  IMGUI_CHECKVERSION();
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no window layout to keep, and never a file in the working directory
+  io.LogFilename = nullptr;
+  static const ImWchar kRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F,
+                                    0x20A0, 0x20CF, 0x2190, 0x21FF, 0xFFFD, 0xFFFD, 0};
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(kFontPath, ec))
+    font_ = io.Fonts->AddFontFromFileTTF(kFontPath, kFontBakeSize, nullptr, kRanges);
+  if (!font_) {
+    fontWarning_ = std::string("the UI font ") + kFontPath + " is missing (package fonts-dejavu-core); texts use a fallback";
+    font_ = io.Fonts->AddFontDefault();
+  }
+  ok_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+UiRenderer::~UiRenderer() {
+  ImGui::SetCurrentContext(context_);
+  if (ok_) ImGui_ImplOpenGL3_Shutdown();
+  ImGui::DestroyContext(context_);
+}
+
+void UiRenderer::draw(const UiFrame& frame, int width, int height, const PointerState& pointer) {
+  if (!ok_ || width <= 0 || height <= 0) return;
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+  io.DeltaTime = 1.0f / 60;  // nothing of ImGui's animates
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui::NewFrame();
+
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+  const float h = static_cast<float>(height);
+  for (const WorldSpriteDraw& s : frame.hud.sprites) warnIfUnknown(s.sprite);
+  for (const HudMarkerDraw& m : frame.hud.markers) warnIfUnknown(m.icon);
+  drawWorldSprites(*list, frame.hud.sprites, h, sprites_);  // in the world, so under every panel
+  const int hovered = hoveredButton(frame, pointer);
+  for (const UiDraw& d : frame.draws) {
+    // UI rectangles are y up from the bottom; ImGui's are y down from the top.
+    const ImVec2 topLeft(d.rect.x, h - d.rect.y - d.rect.height);
+    const ImVec2 bottomRight(d.rect.x + d.rect.width, h - d.rect.y);
+    const Color color = lookedColor(d.color, lookOf(d, hovered, pointer.down));
+    switch (d.kind) {
+      case UiDrawKind::Image: {
+        const SpriteRecipe* sprite = d.sprite.empty() ? nullptr : sprites_.find(d.sprite);
+        if (sprite) {
+          paintSprite(*list, *sprite, topLeft, bottomRight, color);
+          break;
+        }
+        warnIfUnknown(d.sprite);
+        list->AddRectFilled(topLeft, bottomRight, packedColor(color));
+        break;
+      }
+      case UiDrawKind::Slider: {
+        // A rounded dark track with a light fill up to the value.
+        const float rounding = std::min(d.rect.width, d.rect.height) / 2;
+        Color track{0.28f, 0.31f, 0.38f, 0.9f * color.a};
+        list->AddRectFilled(topLeft, bottomRight, packedColor(track), rounding);
+        const float fill = std::clamp(d.fill, 0.0f, 1.0f);
+        const float inset = std::min(3.0f, d.rect.height / 6);
+        const float right = topLeft.x + (bottomRight.x - topLeft.x) * fill;
+        if (right - topLeft.x > 2 * inset)
+          list->AddRectFilled(ImVec2(topLeft.x + inset, topLeft.y + inset), ImVec2(right - inset, bottomRight.y - inset),
+                              packedColor(color), std::max(0.0f, rounding - inset));
+        break;
+      }
+      case UiDrawKind::Text: drawText(d, color, h); break;
+      case UiDrawKind::HudMarkers: drawHudMarkers(*list, *font_, frame.hud.markers, h, d.color.a, sprites_); break;
+    }
+  }
+
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+void UiRenderer::warnIfUnknown(const std::string& sprite) {
+  if (!sprite.empty() && !sprites_.find(sprite) && unknownSprites_.insert(sprite).second)
+    log_.warning("UI sprite '{}' is not in {}: drawn plain", sprite, SpriteLibrary::kContentPath);
+}
+
+void UiRenderer::drawText(const UiDraw& d, const Color& color, float screenHeight) {
+  if (d.text.empty() || d.fontSize <= 0.0f) return;
+  ImDrawList* list = ImGui::GetBackgroundDrawList();
+  const char* begin = d.text.c_str();
+  const char* end = begin + d.text.size();
+  const float wrap = std::max(d.rect.width, 1.0f);
+  auto measure = [&](float size, float wrapWidth) {
+    const ImVec2 s = font_->CalcTextSizeA(size, FLT_MAX, wrapWidth, begin, end);
+    return glm::vec2(s.x, s.y);
+  };
+  const float size = fittedFontSize({d.rect.width, d.rect.height}, d.fontSize, measure);
+  const glm::vec2 block = measure(size, wrap);
+  const glm::vec2 origin = alignedBlockOrigin(d.rect, block, d.alignment);
+  // Still too big at the smallest size: what spills over the rect is cut off.
+  const bool clip = block.x > d.rect.width + 0.5f || block.y > d.rect.height + 0.5f;
+  if (clip)
+    list->PushClipRect(ImVec2(d.rect.x, screenHeight - d.rect.y - d.rect.height),
+                       ImVec2(d.rect.x + d.rect.width, screenHeight - d.rect.y), true);
+  const ImU32 colour = packedColor(color);
+  float y = screenHeight - origin.y;
+  for (const auto& [lineBegin, lineEnd] : wrappedLines(*font_, size, wrap, begin, end)) {
+    const float width = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, lineBegin, lineEnd).x;
+    const float x = origin.x + alignedLineOffset(block.x, width, d.alignment);
+    if (lineBegin != lineEnd) list->AddText(font_, size, ImVec2(x, y), colour, lineBegin, lineEnd);
+    y += size;
+  }
+  if (clip) list->PopClipRect();
+}
+
+}  // namespace hd

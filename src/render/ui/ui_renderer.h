@@ -1,0 +1,59 @@
+// Draws a laid-out UI frame (ui_layout.h) over the image in the bound framebuffer through Dear ImGui's
+// draw lists and its OpenGL 3 back end: images as their sprite's recipe (sprite_painter.h) tinted with
+// their colour, or flat rectangles of it; sliders as a track and a fill; texts aligned, wrapped and
+// fitted in their rectangles (ui_text_fit.h) in DejaVu Sans; refused buttons dimmed. ImGui writes no log
+// file, and no settings file unless the window's pointer (ui_pointer.h) gives it imgui.ini in the data
+// folder.
+#pragma once
+
+#include <string>
+#include <unordered_set>
+
+#include "render/ui/button_look.h"
+#include "render/ui/ui_layout.h"
+
+struct ImFont;
+struct ImGuiContext;
+
+namespace hd {
+
+class Log;
+class SpriteLibrary;
+
+class UiRenderer {
+ public:
+  /// The font file every text is drawn in.
+  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+  /// Needs the window's OpenGL context current. Without the font file texts are drawn in ImGui's own
+  /// small font and `fontWarning()` says so. Sprites are looked up in `sprites`; an image whose sprite
+  /// is not there is drawn as a plain rectangle, and `log` gets one warning per such name. Both must
+  /// outlive the renderer.
+  UiRenderer(const SpriteLibrary& sprites, Log& log);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  bool ok() const { return ok_; }
+  /// Empty when the font loaded.
+  const std::string& fontWarning() const { return fontWarning_; }
+
+  /// Draws `frame` on a `width` × `height` pixel framebuffer, over what is there; the button under
+  /// `pointer` looks hovered or pressed.
+  void draw(const UiFrame& frame, int width, int height, const PointerState& pointer = {});
+
+ private:
+  void drawText(const UiDraw& d, const Color& color, float screenHeight);
+  /// One warning line per sprite name the library lacks.
+  void warnIfUnknown(const std::string& sprite);
+
+  const SpriteLibrary& sprites_;
+  Log& log_;
+  std::unordered_set<std::string> unknownSprites_;  // warned about once each
+  ImGuiContext* context_ = nullptr;
+  ImFont* font_ = nullptr;
+  bool ok_ = false;
+  std::string fontWarning_;
+};
+
+}  // namespace hd
