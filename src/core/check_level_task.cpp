@@ -4,6 +4,7 @@
 
 #include "core/game_manager.h"
 #include "core/pending_calls.h"
+#include "core/progress_rules.h"
 #include "frontend/sounds_controller.h"
 #include "interactions/gt_pickup.h"
 #include "platform/physics/collider.h"
@@ -19,8 +20,7 @@ void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
   const std::string tag = zone.tag();  // a copy: the zone is retagged below
 
   if (tag == "Coin") {
-    hd::Preferences& prefs = engine().prefs();
-    prefs.setInt("Coins", prefs.getInt("Coins", 0) + 1);
+    addCoins(engine().prefs(), 1);
     engine().destroy(zone.ref());
     SoundsController::Instance->PickupSound();
   }

@@ -75,6 +75,15 @@ void addCoreRules(hd::ValidationRules& rules) {
         }
       }
   });
+  // TaskCount is -1 before the first task; below that, entering the first task would index the task
+  // list before its start.
+  rules.add("a level counts its tasks from -1", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const LevelHandler* level : o.components<LevelHandler>())
+        if (level->TaskCount < -1)
+          scene.report(o, "LevelHandler.TaskCount",
+                       fmt::format("{} is below -1: a level starts at -1, before its first task", level->TaskCount));
+  });
   rules.add("the manager's levels start inactive", [](hd::CheckedScene& scene) {
     if (scene.isPrefab()) return;  // left to the scenes that place it
     for (const hd::CheckedObject& o : scene.objects())

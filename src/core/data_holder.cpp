@@ -1,5 +1,6 @@
 #include "core/data_holder.h"
 
+#include "core/progress_rules.h"
 #include "platform/core/engine.h"
 
 namespace game {
@@ -23,8 +24,7 @@ void DataHolder::onCreate() { instance = ref<DataHolder>(); }
 int DataHolder::GetCoins() { return engine().prefs().getInt(Coins, 0); }
 
 void DataHolder::SaveCoins(int coins) {
-  engine().prefs().setInt(Coins, coins + GetCoins());
-  engine().log().info("coins saved {}", engine().prefs().getInt(Coins, 0));
+  engine().log().info("coins saved {}", addCoins(engine().prefs(), coins, Coins));
 }
 
 int DataHolder::GetLevelUnlocked() { return engine().prefs().getInt(unlockedAllLevels, 0); }

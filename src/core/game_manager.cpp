@@ -74,6 +74,7 @@ LevelHandler& GameManager::currentLevel() const {
 }
 
 void GameManager::Init() {
+  if (!stillPlaying("Init")) return;
   setActive(ObjectiveScreen, false);
   currentLevel().object().setActive(true);
   if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
@@ -96,7 +97,7 @@ void GameManager::HideInfo() {
   setActive(Objective_OKBtn, false);
   setAudioPaused(engine(), false);
   setActive(ObjectiveScreen, false);
-  if (Timer::Instance) Timer::Instance->PasueTime = false;
+  if (Timer::Instance && !levelOver()) Timer::Instance->PasueTime = false;
   if (DataHolder::currentlevel == kFollowerReturnsLevel) {
     const LevelTask* task = currentLevel().currentTask();
     if (task && task->FollowAI) {
@@ -108,13 +109,15 @@ void GameManager::HideInfo() {
 }
 
 void GameManager::NextTask() {
+  if (!stillPlaying("NextTask")) return;
   startSequence(FadeInAndOut(), "FadeInAndOut");
   startSequence(StartNextTask(), "StartNextTask");
 }
 
 hd::Sequence GameManager::StartNextTask() {
   co_await hd::waitSeconds(0.0);
-  currentLevel().NextTask();
+  // The level may have ended while the advance was on its way (the clock ran out in between).
+  if (stillPlaying("NextTask")) currentLevel().NextTask();
 }
 
 void GameManager::DoFadeINOut() { startSequence(FadeInAndOut(), "FadeInAndOut"); }
@@ -139,10 +142,8 @@ void GameManager::ResumeLevel() {
   if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
 }
 
-// The level is over once it has failed or been completed: its clock stops, so that it cannot fail
-// the level (again) behind the end screen.
 void GameManager::LevelFailed() {
-  if (Timer::Instance) Timer::Instance->PasueTime = true;
+  if (!endLevel(Outcome::Failed, "LevelFailed")) return;
   Instance->ShowCanvases();
   setActive(FailScreen, true);
   engine().log().info("Level Failed !");
@@ -152,7 +153,7 @@ void GameManager::LevelFailed() {
 }
 
 void GameManager::LevelCompleted() {
-  if (Timer::Instance) Timer::Instance->PasueTime = true;
+  if (!endLevel(Outcome::Completed, "LevelCompleted")) return;
   Instance->ShowCanvases();
   setActive(CompleteScreen, true);
   applyLevelCompleted(engine().prefs(), engine().log(), static_cast<int>(Gamelevels.size()) - 1);
@@ -201,6 +202,23 @@ hd::Sequence GameManager::LoadAsyncScene(std::string SceneName) {
     engine().log().info("Loading progress : " + hd::formatFloat(load->progress()));
     co_await hd::nextFrame();
   }
+}
+
+// Once over, the level stays over: the clock stands still, so that it cannot fail a completed level
+// (or fail it again) behind the end screen, and a late outcome, task advance or objective closed
+// cannot bring the other end screen, its music and its ad over the first.
+bool GameManager::endLevel(Outcome outcome, const char* operation) {
+  if (!stillPlaying(operation)) return false;
+  outcome_ = outcome;
+  if (Timer::Instance) Timer::Instance->PasueTime = true;
+  return true;
+}
+
+bool GameManager::stillPlaying(const char* operation) {
+  if (!levelOver()) return true;
+  engine().log().info("GameManager.{} refused: the level is over ({})", operation,
+                      outcome_ == Outcome::Failed ? "failed" : "completed");
+  return false;
 }
 
 void GameManager::reportAnalytics(void (*report)(int level)) {

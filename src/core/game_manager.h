@@ -70,7 +70,19 @@ class GameManager : public hd::Component {
   void HidevCanvases();
   void ShowCanvases();
 
+  /// The level has failed or been completed: from then on the other outcome (or the same again), a
+  /// task advance and a restart of the level clock are refused until the scene is loaded anew.
+  bool levelOver() const { return outcome_ != Outcome::Playing; }
+
  private:
+  enum class Outcome { Playing, Failed, Completed };
+
+  /// Ends the level with `outcome` and stops its clock; false, with one info line naming `operation`
+  /// and nothing changed, when the level is already over.
+  bool endLevel(Outcome outcome, const char* operation);
+  /// Whether the level may still move on; false, with one info line naming `operation`, once it is over.
+  bool stillPlaying(const char* operation);
+
   hd::Sequence StartNextTask();
   hd::Sequence FadeInAndOut();
   hd::Sequence LoadAsyncScene(std::string SceneName);
@@ -83,6 +95,8 @@ class GameManager : public hd::Component {
   /// Ends an operation with an analytics report of the current level; a missing analytics handler
   /// (or AdsManager) writes "Firebase instance not found!" instead.
   void reportAnalytics(void (*report)(int level));
+
+  Outcome outcome_ = Outcome::Playing;
 };
 
 }  // namespace game

@@ -31,6 +31,11 @@ void LevelHandler::NextTask() {
   // DataHolder::currentlevel on at once, so a task advance still on its way then names the next
   // level, which must wait for its own Go.
   if (!object().activeInHierarchy()) return;
+  if (TaskCount < -1) {
+    engine().log().warning("LevelHandler on '{}': TaskCount {} is below -1; the level starts from its first task",
+                           object().path(), TaskCount);
+    TaskCount = -1;
+  }
   if (const LevelTask* current = currentTask()) setActive(current->Tasks, false);
   ++TaskCount;
   engine().log().info("Current Task :{}", TaskCount);

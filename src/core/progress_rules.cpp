@@ -1,5 +1,9 @@
 #include "core/progress_rules.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/data_holder.h"
 #include "platform/text/log.h"
 #include "platform/services/preferences.h"
@@ -17,6 +21,14 @@ bool videoOpened(const hd::Preferences& prefs, int level) { return prefs.getInt(
 std::string videoUnlockKey(int level) { return "LevelunlockedByVideo" + std::to_string(level); }
 std::string completedKey(int level) { return "Completed" + std::to_string(level); }
 
+int addCoins(hd::Preferences& prefs, int amount, const std::string& key) {
+  constexpr int64_t kLow = std::numeric_limits<int>::min();
+  constexpr int64_t kHigh = std::numeric_limits<int>::max();
+  const int balance = static_cast<int>(std::clamp(int64_t{prefs.getInt(key, 0)} + amount, kLow, kHigh));
+  prefs.setInt(key, balance);
+  return balance;
+}
+
 bool isLevelOpen(const hd::Preferences& prefs, int level) {
   return level <= unlockedLevels(prefs) || videoOpened(prefs, level);
 }
@@ -33,7 +45,7 @@ void applyLevelCompleted(hd::Preferences& prefs, hd::Log& log, int last) {
     prefs.setInt(videoUnlockKey(c), 1);
     log.info("{} LevelunlockedByVideo : {}", c, prefs.getInt(videoUnlockKey(c), 0));
   }
-  prefs.setInt("Coins", prefs.getInt("Coins", 0) + kCoinsPerLevel);
+  addCoins(prefs, kCoinsPerLevel);
 }
 
 NextLevelTarget applyNextLevel(const hd::Preferences& prefs, int last) {

@@ -18,6 +18,10 @@ std::string completedKey(int level);
 /// Level n is open when n <= "unlockedLevels" or it is video-opened.
 bool isLevelOpen(const hd::Preferences& prefs, int level);
 
+/// Adds `amount` (negative through SaveCoins) to the coin balance stored under `key`, held to the int
+/// range, so a stored balance near a limit stays at that limit; returns the new balance.
+int addCoins(hd::Preferences& prefs, int amount, const std::string& key = "Coins");
+
 /// A level was completed: unlocks the next level (or passes a video opening on), adds 500 coins.
 void applyLevelCompleted(hd::Preferences& prefs, hd::Log& log, int last);
 

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -57,7 +58,7 @@ TEST(Animator, ATriggerStaysSetForTheRestOfItsFrameAndClearsAtStep8) {
     if (f.engine.time().frame == 2) f.animator->setTrigger("Talk");
   };
   watch->fn = [&] {
-    seen.push_back("F" + std::to_string(f.engine.time().frame) + (f.animator->getTrigger("Talk") ? " set" : " clear"));
+    seen.push_back(fmt::format("F{} {}", f.engine.time().frame, f.animator->getTrigger("Talk") ? "set" : "clear"));
   };
   for (int i = 0; i < 3; ++i) f.engine.runFrame(1.0 / 60);
   EXPECT_EQ(seen, (std::vector<std::string>{"F1 clear", "F2 set", "F3 clear"}));
@@ -153,12 +154,27 @@ TEST(Animator, WithoutAControllerDeclaresNothing) {
   EXPECT_TRUE(bare->triggerHistory().empty());
 }
 
+// Destroyed with a trigger set, an animator leaves the list of animators to clear: the others listed
+// beside it still clear at step 8, and one made after it (in its freed storage, as likely as not)
+// starts clear and is listed anew when it fires.
 TEST(Animator, ADestroyedAnimatorWithASetTriggerIsDropped) {
   AnimFixture f;
+  auto other = f.engine.createObject("Father")->addComponent<hd::Animator>();
+  other->setControllerName("character");
   f.animator->setTrigger("Talk");
+  other->setTrigger("Talk");
+  const hd::Ref<hd::Animator> gone = f.animator;
   f.engine.destroyImmediate(f.body);
+  EXPECT_FALSE(gone);
+  auto next = f.engine.createObject("Next")->addComponent<hd::Animator>();
+  next->setControllerName("character");
+  EXPECT_FALSE(next->getTrigger("Talk"));
+  next->setTrigger("Talk");
   f.engine.runFrame(1.0 / 60);  // would touch freed storage if still listed
-  SUCCEED();
+  EXPECT_FALSE(other->getTrigger("Talk"));
+  EXPECT_FALSE(next->getTrigger("Talk"));
+  EXPECT_EQ(next->triggerHistory(), (std::vector<hd::TriggerRecord>{{0, "Talk"}}));
+  EXPECT_TRUE(f.texts().empty());
 }
 
 // --- Controller files ------------------------------------------------------------------------------

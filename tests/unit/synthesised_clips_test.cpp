@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -23,6 +25,20 @@ bool becomesReady(const hd::PcmClip& clip) {
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!clip.ready.load() && std::chrono::steady_clock::now() < giveUp) std::this_thread::sleep_for(std::chrono::milliseconds(5));
   return clip.ready.load();
+}
+
+// The threads of this process, as the kernel lists them.
+size_t threadCount() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return static_cast<size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Waits for an ended thread to leave the kernel's list (it goes a moment after the join returns).
+bool threadCountBecomes(size_t count) {
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (threadCount() != count && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return threadCount() == count;
 }
 
 TEST(SynthesisedClips, ShortClipsAreMadeAtOnceAndAnUnknownOneWarnsOnce) {
@@ -64,10 +80,13 @@ TEST(SynthesisedClips, DestroyingTheBankWhileTheWorkerIsBusyDropsTheQueue) {
   f.library.add("menu_music", 62.5);
   f.library.add("gameplay_music", 95.0);
   f.library.add("level_complete_music", 8.0);
+  const size_t before = threadCount();
   auto bank = std::make_unique<hd::SynthesisedClips>(f.log);
   bank->prepare(f.library);
+  EXPECT_EQ(threadCount(), before + 1) << "prepare starts the worker";
   bank.reset();  // returns once the clip in hand is made; the others are never started
-  SUCCEED();
+  EXPECT_TRUE(threadCountBecomes(before)) << "the worker ends with the bank: nothing writes into its freed clips";
+  EXPECT_TRUE(f.lines->lines().empty());
 }
 
 }  // namespace

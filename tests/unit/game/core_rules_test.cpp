@@ -97,4 +97,17 @@ TEST(CoreRules, InASceneWithALevelClockEveryLevelWithTasksNamesIt) {
                                            "clock: a level with tasks needs it to set and run its time"}));
 }
 
+// Below -1 the first task's index lies before the task list; -1 and any count from 0 are the level's own.
+TEST(CoreRules, ALevelCountsItsTasksFromMinusOne) {
+  scenetest::TempContent content;
+  content.write("scenes/counts.json", R"({ "scene": "Counts", "objects": [
+    { "name": "Default", "active": false, "components": [ { "type": "LevelHandler" } ] },
+    { "name": "Started", "active": false, "components": [ { "type": "LevelHandler", "TaskCount": -1 } ] },
+    { "name": "Done", "active": false, "components": [ { "type": "LevelHandler", "TaskCount": 3 } ] },
+    { "name": "Before", "active": false, "components": [ { "type": "LevelHandler", "TaskCount": -2 } ] } ] })");
+  EXPECT_EQ(coreProblems(content),
+            (std::vector<std::string>{"scenes/counts.json: Before: LevelHandler.TaskCount: -2 is below -1: a level "
+                                      "starts at -1, before its first task"}));
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include "core/game_statics.h"
 #include "core/game_types.h"
 #include "core/level_handler.h"
+#include "core/timer.h"
 #include "frontend/sounds_controller.h"
 #include "platform/audio/audio_silent_device.h"
 #include "platform/audio/audio_system.h"
@@ -365,6 +366,40 @@ TEST_F(GameplayScene, TheAnalyticsReportComesAfterEverythingElseTheOperationDoes
   manager().LevelFailed();
   EXPECT_THAT(texts(*log), ::testing::IsSupersetOf({"Level Failed !"}));
   EXPECT_EQ(texts(*log).back(), "Firebase instance not found!");
+}
+
+// Once failed, the level stays failed: completing it (a last task done behind the fail screen) and a
+// late Go are refused, each with one line, and change nothing of the progress, the screens or the clock.
+TEST_F(GameplayScene, AFailedLevelIsNotCompletedNorStartedAfterwards) {
+  ASSERT_TRUE(engine.scenes().loadNow("LevelRun"));
+  frames(1);
+  manager().LevelFailed();
+  manager().Init();
+  manager().LevelCompleted();
+  frames(1);
+  EXPECT_FALSE(manager().Gamelevels[0]->object().activeSelf());
+  EXPECT_EQ(manager().Gamelevels[0]->TaskCount, -1);
+  EXPECT_TRUE(manager().FailScreen->activeSelf());
+  EXPECT_FALSE(manager().CompleteScreen->activeSelf());
+  EXPECT_FALSE(engine.prefs().hasKey("Coins"));
+  EXPECT_FALSE(engine.prefs().hasKey("unlockedLevels"));
+  EXPECT_TRUE(game::Timer::Instance->PasueTime);
+  EXPECT_THAT(linesWith("refused"), ElementsAre("GameManager.Init refused: the level is over (failed)",
+                                                "GameManager.LevelCompleted refused: the level is over (failed)"));
+}
+
+// A scene that sets TaskCount below -1 (the validator reports it) plays from the first task, with one
+// warning, instead of indexing before the task list.
+TEST_F(GameplayScene, ATaskCountBelowMinusOneStartsTheLevelFromItsFirstTask) {
+  ASSERT_TRUE(engine.scenes().loadNow("LevelRun"));
+  frames(1);
+  manager().Gamelevels[0]->TaskCount = -7;
+  manager().Init();
+  frames(1);
+  EXPECT_EQ(manager().Gamelevels[0]->TaskCount, 0);
+  EXPECT_TRUE(manager().Gamelevels[0]->_LevelTask[0].Tasks->activeSelf());
+  EXPECT_THAT(linesWith("TaskCount"), ElementsAre("LevelHandler on 'Gameplay/Levels/Level0': TaskCount -7 is below "
+                                                  "-1; the level starts from its first task"));
 }
 
 struct Holder : ::testing::Test {

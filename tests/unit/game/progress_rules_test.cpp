@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <map>
 #include <optional>
 #include <string>
@@ -189,6 +190,34 @@ TEST_F(Progress, IndexedKeysAreThePrefixAndTheDecimalIndex) {
   EXPECT_EQ(game::videoUnlockKey(10), "LevelunlockedByVideo10");
   EXPECT_EQ(game::videoUnlockKey(0), "LevelunlockedByVideo0");
   EXPECT_EQ(game::completedKey(12), "Completed12");
+}
+
+// A stored balance near the int limits (a store edited by hand, or many SaveCoins calls) stays at the
+// limit instead of overflowing, whichever way the amount goes.
+TEST_F(Progress, TheCoinBalanceIsHeldAtTheIntLimits) {
+  constexpr int kMax = std::numeric_limits<int>::max();
+  constexpr int kMin = std::numeric_limits<int>::min();
+  auto holder = engine.createObject("Data")->addComponent<DataHolder>();
+  const struct {
+    const char* how;
+    int before;
+    std::function<void()> act;
+    int after;
+  } cases[] = {
+      {"a completed level near the top", kMax - 100, [&] { complete(); }, kMax},
+      {"a completed level at the top", kMax, [&] { complete(); }, kMax},
+      {"SaveCoins past the top", 10, [&] { holder->SaveCoins(kMax); }, kMax},
+      {"SaveCoins past the bottom", kMin + 5, [&] { holder->SaveCoins(-10); }, kMin},
+      {"SaveCoins of the lowest amount at the bottom", kMin, [&] { holder->SaveCoins(kMin); }, kMin},
+      {"SaveCoins back from the top", kMax, [&] { holder->SaveCoins(-1); }, kMax - 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    prefs().setInt("Coins", c.before);
+    c.act();
+    EXPECT_EQ(prefs().getInt("Coins", 0), c.after);
+  }
+  EXPECT_EQ(logTexts().back(), "coins saved " + std::to_string(kMax - 1));
 }
 
 TEST_F(Progress, CompletionLogLines) {

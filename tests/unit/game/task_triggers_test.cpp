@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/auto_activate_with_delay.h"
@@ -28,7 +29,9 @@ bool logged(const LevelWorld& w, const std::string& text) {
 }
 
 TEST(CheckLevelTask, ACoinRaisesTheStoredBalanceByExactlyOneAndPlaysThePickUpSoundOnce) {
-  for (int before : {-1, 0, 41}) {  // -1: no balance stored yet
+  constexpr int kMax = std::numeric_limits<int>::max();
+  // -1: no balance stored yet; at the int limit the balance stays there.
+  for (int before : {-1, 0, 41, kMax}) {
     SCOPED_TRACE(before);
     LevelWorld w(2);
     if (before >= 0) w.engine.prefs().setInt("Coins", before);
@@ -37,7 +40,7 @@ TEST(CheckLevelTask, ACoinRaisesTheStoredBalanceByExactlyOneAndPlaysThePickUpSou
     ObjectRef coinRef = coin.ref();
     w.character->transform().setPosition({5, 0, 0});
     w.step();
-    EXPECT_EQ(w.engine.prefs().getInt("Coins", -100), std::max(before, 0) + 1);
+    EXPECT_EQ(w.engine.prefs().getInt("Coins", -100), std::min(std::max(before, 0), kMax - 1) + 1);
     EXPECT_FALSE(coinRef) << "destroyed at the end of the frame it was touched in";
     EXPECT_EQ(w.pickupSounds(), 1u);
     w.step(3);  // standing where the coin was
@@ -45,7 +48,7 @@ TEST(CheckLevelTask, ACoinRaisesTheStoredBalanceByExactlyOneAndPlaysThePickUpSou
     w.step();
     w.character->transform().setPosition({5, 0, 0});
     w.step(2);
-    EXPECT_EQ(w.engine.prefs().getInt("Coins", -100), std::max(before, 0) + 1);
+    EXPECT_EQ(w.engine.prefs().getInt("Coins", -100), std::min(std::max(before, 0), kMax - 1) + 1);
     EXPECT_EQ(w.level->TaskCount, 0) << "a coin completes no task";
     EXPECT_EQ(w.pickupSounds(), 1u);
   }
