@@ -5,6 +5,7 @@
 #include "core/game_manager.h"
 #include "core/pending_calls.h"
 #include "core/progress_rules.h"
+#include "core/unset_reference.h"
 #include "frontend/sounds_controller.h"
 #include "interactions/gt_pickup.h"
 #include "platform/physics/collider.h"
@@ -33,7 +34,7 @@ void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
   if (tag == "Collectable") {
     GT_Pickup& p = *zone.getComponent<GT_Pickup>();
     p.ObjectToDeactive->setActive(false);
-    if (PickUpManager) {
+    if (present(PickUpManager, *this, "PickUpManager")) {
       PickUpManager->LeftArm = p.leftArmWeight;
       PickUpManager->RightArm = p.rightArmWeight;
       PickUpManager->PickItem(p.ObjectIndex);
@@ -42,7 +43,7 @@ void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
   } else if (tag == "Drop") {
     GT_Pickup& p = *zone.getComponent<GT_Pickup>();
     p.ObjectToDeactive->setActive(true);
-    if (PickUpManager) {
+    if (present(PickUpManager, *this, "PickUpManager")) {
       PickUpManager->LeftArm = p.leftArmWeight;
       PickUpManager->RightArm = p.rightArmWeight;
       PickUpManager->DropItem(p.ObjectIndex);

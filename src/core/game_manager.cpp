@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "core/data_holder.h"
 #include "core/fade_in_out.h"
@@ -10,6 +12,7 @@
 #include "core/pending_calls.h"
 #include "core/timer.h"
 #include "core/progress_rules.h"
+#include "core/unset_reference.h"
 #include "frontend/sounds_controller.h"
 #include "interactions/text_typer.h"
 #include "platform/audio/audio_system.h"
@@ -24,20 +27,23 @@ constexpr int kTargetFrameRate = 600;
 // needs it beside the player again.
 constexpr int kFollowerReturnsLevel = 3;
 
-void setActive(const hd::ObjectRef& object, bool active) {
-  if (object) object->setActive(active);
+SoundsController* sounds(const hd::Component& owner) {
+  return present(SoundsController::Instance, owner, "SoundsController.Instance") ? SoundsController::Instance.get()
+                                                                                 : nullptr;
+}
+
+Timer* levelClock(const hd::Component& owner) {
+  return present(Timer::Instance, owner, "Timer.Instance") ? Timer::Instance.get() : nullptr;
 }
 
 void setAudioPaused(hd::Engine& engine, bool paused) {
   if (auto* audio = engine.findSystem<hd::AudioSystem>()) audio->setPaused(paused);
 }
 
-void setCanvases(std::initializer_list<const hd::Ref<hd::CanvasGroup>*> canvases, bool shown) {
-  for (const auto* canvas : canvases)
-    if (*canvas) {
-      (*canvas)->interactable = shown;
-      (*canvas)->setAlpha(shown ? 1.0f : 0.0f);
-    }
+void setCanvas(const hd::Component& owner, const hd::Ref<hd::CanvasGroup>& canvas, std::string_view field, bool shown) {
+  if (!present(canvas, owner, field)) return;
+  canvas->interactable = shown;
+  canvas->setAlpha(shown ? 1.0f : 0.0f);
 }
 
 }  // namespace
@@ -51,17 +57,17 @@ void GameManager::onCreate() {
   engine().setTimeScale(1.0);
   setAudioPaused(engine(), false);
   engine().app().setTargetFrameRate(kTargetFrameRate);
-  setActive(CutsceneCamera, false);
+  setActive(*this, CutsceneCamera, "CutsceneCamera", false);
 }
 
 void GameManager::onStart() {
   if (isDebug) DataHolder::currentlevel = level;
-  setActive(ObjectiveScreen, true);
+  setActive(*this, ObjectiveScreen, "ObjectiveScreen", true);
   TempMessage = currentLevel().LevelObjective;
-  if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
-  setActive(Objective_GoBtn, true);
-  setActive(Objective_OKBtn, false);
-  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->GamePlayMusic);
+  if (present(Objectivetyper, *this, "Objectivetyper")) Objectivetyper->ResetText(TempMessage);
+  setActive(*this, Objective_GoBtn, "Objective_GoBtn", true);
+  setActive(*this, Objective_OKBtn, "Objective_OKBtn", false);
+  if (SoundsController* s = sounds(*this)) s->PlayMusic(s->GamePlayMusic);
 }
 
 LevelHandler& GameManager::currentLevel() const {
@@ -75,29 +81,29 @@ LevelHandler& GameManager::currentLevel() const {
 
 void GameManager::Init() {
   if (!stillPlaying("Init")) return;
-  setActive(ObjectiveScreen, false);
+  setActive(*this, ObjectiveScreen, "ObjectiveScreen", false);
   currentLevel().object().setActive(true);
-  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
+  if (SoundsController* s = sounds(*this)) s->SpecialButtonSound();
   reportAnalytics(&pending::levelStartAnalytics);
 }
 
 void GameManager::ShowInfo() {
-  setActive(Objective_GoBtn, false);
-  setActive(Objective_OKBtn, true);
-  setActive(ObjectiveScreen, true);
+  setActive(*this, Objective_GoBtn, "Objective_GoBtn", false);
+  setActive(*this, Objective_OKBtn, "Objective_OKBtn", true);
+  setActive(*this, ObjectiveScreen, "ObjectiveScreen", true);
   if (!TempMessage) TempMessage = currentLevel().LevelObjective;
-  if (Objectivetyper) Objectivetyper->ResetText(TempMessage);
+  if (present(Objectivetyper, *this, "Objectivetyper")) Objectivetyper->ResetText(TempMessage);
   setAudioPaused(engine(), true);
-  if (Timer::Instance) Timer::Instance->PasueTime = true;
-  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
+  if (Timer* clock = levelClock(*this)) clock->PasueTime = true;
+  if (SoundsController* s = sounds(*this)) s->ButtonSound();
 }
 
 void GameManager::HideInfo() {
-  setActive(Objective_GoBtn, true);
-  setActive(Objective_OKBtn, false);
+  setActive(*this, Objective_GoBtn, "Objective_GoBtn", true);
+  setActive(*this, Objective_OKBtn, "Objective_OKBtn", false);
   setAudioPaused(engine(), false);
-  setActive(ObjectiveScreen, false);
-  if (Timer::Instance && !levelOver()) Timer::Instance->PasueTime = false;
+  setActive(*this, ObjectiveScreen, "ObjectiveScreen", false);
+  if (Timer* clock = levelClock(*this); clock && !levelOver()) clock->PasueTime = false;
   if (DataHolder::currentlevel == kFollowerReturnsLevel) {
     const LevelTask* task = currentLevel().currentTask();
     if (task && task->FollowAI) {
@@ -105,7 +111,7 @@ void GameManager::HideInfo() {
       pending::handFollowerToCarManager(task->FollowAI);
     }
   }
-  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
+  if (SoundsController* s = sounds(*this)) s->ButtonSound();
 }
 
 void GameManager::NextTask() {
@@ -123,31 +129,31 @@ hd::Sequence GameManager::StartNextTask() {
 void GameManager::DoFadeINOut() { startSequence(FadeInAndOut(), "FadeInAndOut"); }
 
 hd::Sequence GameManager::FadeInAndOut() {
-  if (ScreenFader) ScreenFader->DoFadeOut();
+  if (present(ScreenFader, *this, "ScreenFader")) ScreenFader->DoFadeOut();
   co_await hd::waitSeconds(3.0);
 }
 
 void GameManager::LevelPause() {
   engine().setTimeScale(0.0);
   setAudioPaused(engine(), true);
-  setActive(PauseScreen, true);
-  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
+  setActive(*this, PauseScreen, "PauseScreen", true);
+  if (SoundsController* s = sounds(*this)) s->ButtonSound();
   pending::showInterstitialAd();
 }
 
 void GameManager::ResumeLevel() {
   engine().setTimeScale(1.0);
   setAudioPaused(engine(), false);
-  setActive(PauseScreen, false);
-  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
+  setActive(*this, PauseScreen, "PauseScreen", false);
+  if (SoundsController* s = sounds(*this)) s->SpecialButtonSound();
 }
 
 void GameManager::LevelFailed() {
   if (!endLevel(Outcome::Failed, "LevelFailed")) return;
   Instance->ShowCanvases();
-  setActive(FailScreen, true);
+  setActive(*this, FailScreen, "FailScreen", true);
   engine().log().info("Level Failed !");
-  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->LevelFailMusic);
+  if (SoundsController* s = sounds(*this)) s->PlayMusic(s->LevelFailMusic);
   pending::showInterstitialAd();
   reportAnalytics(&pending::levelFailAnalytics);
 }
@@ -155,25 +161,25 @@ void GameManager::LevelFailed() {
 void GameManager::LevelCompleted() {
   if (!endLevel(Outcome::Completed, "LevelCompleted")) return;
   Instance->ShowCanvases();
-  setActive(CompleteScreen, true);
+  setActive(*this, CompleteScreen, "CompleteScreen", true);
   applyLevelCompleted(engine().prefs(), engine().log(), static_cast<int>(Gamelevels.size()) - 1);
-  if (ratingPromptDue(engine().prefs())) setActive(RateScreen, true);
+  if (ratingPromptDue(engine().prefs())) setActive(*this, RateScreen, "RateScreen", true);
   pending::showInterstitialAd();
-  if (SoundsController::Instance) SoundsController::Instance->PlayMusic(SoundsController::Instance->LevelCompleteMusic);
+  if (SoundsController* s = sounds(*this)) s->PlayMusic(s->LevelCompleteMusic);
   reportAnalytics(&pending::levelCompleteAnalytics);
 }
 
 void GameManager::Restartlevel() {
-  setActive(LoadingScreen, true);
+  setActive(*this, LoadingScreen, "LoadingScreen", true);
   startSequence(LoadAsyncScene(engine().scenes().activeSceneName()), "LoadAsyncScene");
-  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
+  if (SoundsController* s = sounds(*this)) s->ButtonSound();
 }
 
 void GameManager::Home() {
-  setActive(LoadingScreen, true);
-  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
+  setActive(*this, LoadingScreen, "LoadingScreen", true);
+  if (SoundsController* s = sounds(*this)) s->ButtonSound();
   startSequence(LoadAsyncScene("Mainmenu"), "LoadAsyncScene");
-  if (SoundsController::Instance) SoundsController::Instance->ButtonSound();
+  if (SoundsController* s = sounds(*this)) s->ButtonSound();
   reportAnalytics(&pending::backToHomeAnalytics);
 }
 
@@ -182,7 +188,7 @@ void GameManager::NextLevel() {
     Restartlevel();
   else
     Home();
-  if (SoundsController::Instance) SoundsController::Instance->SpecialButtonSound();
+  if (SoundsController* s = sounds(*this)) s->SpecialButtonSound();
 }
 
 void GameManager::SkipLevelOnRewardedVideo() {
@@ -193,12 +199,12 @@ void GameManager::SkipLevelOnRewardedVideo() {
 void GameManager::RateUS() { engine().app().openUrl("market://details?id=" + engine().app().identifier()); }
 
 hd::Sequence GameManager::LoadAsyncScene(std::string SceneName) {
-  setActive(PauseScreen, false);
-  setActive(FailScreen, false);
-  setActive(CompleteScreen, false);
+  setActive(*this, PauseScreen, "PauseScreen", false);
+  setActive(*this, FailScreen, "FailScreen", false);
+  setActive(*this, CompleteScreen, "CompleteScreen", false);
   std::shared_ptr<const hd::AsyncLoad> load = engine().scenes().loadSceneAsync(SceneName);
   while (!load->isDone()) {
-    if (loadingBar) loadingBar->setValue(load->progress());
+    if (present(loadingBar, *this, "loadingBar")) loadingBar->setValue(load->progress());
     engine().log().info("Loading progress : " + hd::formatFloat(load->progress()));
     co_await hd::nextFrame();
   }
@@ -210,7 +216,7 @@ hd::Sequence GameManager::LoadAsyncScene(std::string SceneName) {
 bool GameManager::endLevel(Outcome outcome, const char* operation) {
   if (!stillPlaying(operation)) return false;
   outcome_ = outcome;
-  if (Timer::Instance) Timer::Instance->PasueTime = true;
+  if (Timer* clock = levelClock(*this)) clock->PasueTime = true;
   return true;
 }
 
@@ -229,10 +235,10 @@ void GameManager::reportAnalytics(void (*report)(int level)) {
   }
 }
 
-void GameManager::placeAt(const hd::ObjectRef& container, const hd::ObjectRef& character,
-                          const hd::ObjectRef& location, const char* operation) {
-  setActive(container, true);
-  setActive(character, true);
+void GameManager::placeAt(const hd::ObjectRef& container, const char* containerField, const hd::ObjectRef& character,
+                          const char* characterField, const hd::ObjectRef& location, const char* operation) {
+  setActive(*this, container, containerField, true);
+  setActive(*this, character, characterField, true);
   if (!character) return;
   if (!location) throw hd::MissingReference(fmt::format("{}: the spawn point is not set", operation));
   const hd::Transform& spot = location->transform();
@@ -241,39 +247,48 @@ void GameManager::placeAt(const hd::ObjectRef& container, const hd::ObjectRef& c
 }
 
 void GameManager::ActivateInvectorMomPlayer(hd::ObjectRef Location) {
-  placeAt(InvectorStuff, MomController, Location, "ActivateInvectorMomPlayer");
+  placeAt(InvectorStuff, "InvectorStuff", MomController, "MomController", Location, "ActivateInvectorMomPlayer");
 }
 
 void GameManager::ActivateInvectorBabySitterPlayer(hd::ObjectRef Location) {
-  placeAt(InvectorStuff, BabySitterController, Location, "ActivateInvectorBabySitterPlayer");
+  placeAt(InvectorStuff, "InvectorStuff", BabySitterController, "BabySitterController", Location, "ActivateInvectorBabySitterPlayer");
 }
 
 void GameManager::ActivateInvectorDadPlayer(hd::ObjectRef Location) {
-  placeAt(InvectorStuff, DadController, Location, "ActivateInvectorDadPlayer");
+  placeAt(InvectorStuff, "InvectorStuff", DadController, "DadController", Location, "ActivateInvectorDadPlayer");
 }
 
 void GameManager::ActivateDogPlayer(hd::ObjectRef Location) {
-  placeAt(DogStuff, DogController, Location, "ActivateDogPlayer");
+  placeAt(DogStuff, "DogStuff", DogController, "DogController", Location, "ActivateDogPlayer");
 }
 
 void GameManager::ActivateRCC_CarPlayer(hd::ObjectRef Location) {
-  placeAt(RCCStuff, RccCar, Location, "ActivateRCC_CarPlayer");
+  placeAt(RCCStuff, "RCCStuff", RccCar, "RccCar", Location, "ActivateRCC_CarPlayer");
   engine().log().info("Car enabled : " + hd::formatBool(RCCStuff && RCCStuff->activeInHierarchy()));
 }
 
 void GameManager::ActivateRCC_Ambulance(hd::ObjectRef Location) {
-  placeAt(RCCStuff, RccAmbulence, Location, "ActivateRCC_Ambulance");
+  placeAt(RCCStuff, "RCCStuff", RccAmbulence, "RccAmbulence", Location, "ActivateRCC_Ambulance");
   engine().log().info("Car enabled : " + hd::formatBool(RCCStuff && RCCStuff->activeInHierarchy()));
 }
 
 void GameManager::HideAllPlayers() {
-  for (const hd::ObjectRef* o : {&InvectorStuff, &MomController, &BabySitterController, &DadController, &DogStuff,
-                                 &DogController, &RCCStuff, &RccCar, &RccAmbulence})
-    setActive(*o, false);
+  const std::pair<const hd::ObjectRef*, const char*> players[] = {
+      {&InvectorStuff, "InvectorStuff"}, {&MomController, "MomController"},
+      {&BabySitterController, "BabySitterController"}, {&DadController, "DadController"},
+      {&DogStuff, "DogStuff"}, {&DogController, "DogController"}, {&RCCStuff, "RCCStuff"},
+      {&RccCar, "RccCar"}, {&RccAmbulence, "RccAmbulence"}};
+  for (const auto& [object, field] : players) setActive(*this, *object, field, false);
 }
 
-void GameManager::HidevCanvases() { setCanvases({&Canvas1, &Canvas2, &Canvas3}, false); }
+void GameManager::HidevCanvases() { setCanvases(false); }
 
-void GameManager::ShowCanvases() { setCanvases({&Canvas1, &Canvas2, &Canvas3}, true); }
+void GameManager::ShowCanvases() { setCanvases(true); }
+
+void GameManager::setCanvases(bool shown) {
+  setCanvas(*this, Canvas1, "Canvas1", shown);
+  setCanvas(*this, Canvas2, "Canvas2", shown);
+  setCanvas(*this, Canvas3, "Canvas3", shown);
+}
 
 }  // namespace game

@@ -89,9 +89,12 @@ class GameManager : public hd::Component {
 
   /// The level being played: Gamelevels[DataHolder::currentlevel].
   LevelHandler& currentLevel() const;
-  /// Activates `container` and `character` and puts the character at the spawn point `location`.
-  void placeAt(const hd::ObjectRef& container, const hd::ObjectRef& character, const hd::ObjectRef& location,
-               const char* operation);
+  /// Activates `container` and `character` (the fields so named) and puts the character at the spawn
+  /// point `location`.
+  void placeAt(const hd::ObjectRef& container, const char* containerField, const hd::ObjectRef& character,
+               const char* characterField, const hd::ObjectRef& location, const char* operation);
+  /// Shows or hides the three HUD canvas groups.
+  void setCanvases(bool shown);
   /// Ends an operation with an analytics report of the current level; a missing analytics handler
   /// (or AdsManager) writes "Firebase instance not found!" instead.
   void reportAnalytics(void (*report)(int level));

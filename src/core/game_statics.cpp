@@ -3,6 +3,7 @@
 #include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/timer.h"
+#include "core/unset_reference.h"
 #include "frontend/sounds_controller.h"
 
 namespace game {
@@ -12,6 +13,7 @@ void resetGameStatics() {
   GameManager::resetStatics();
   SoundsController::resetStatics();
   Timer::resetStatics();
+  resetUnsetWarnings();
 }
 
 }  // namespace game

@@ -1,16 +1,20 @@
 #include "core/level_handler.h"
 
+#include <fmt/format.h>
+
+#include <string>
+#include <string_view>
+
 #include "core/game_manager.h"
 #include "core/pending_calls.h"
 #include "core/timer.h"
+#include "core/unset_reference.h"
 #include "platform/core/engine.h"
 
 namespace game {
 namespace {
 
-void setActive(const hd::ObjectRef& object, bool active) {
-  if (object) object->setActive(active);
-}
+std::string taskField(int task, const char* field) { return fmt::format("_LevelTask[{}].{}", task, field); }
 
 }  // namespace
 
@@ -36,7 +40,7 @@ void LevelHandler::NextTask() {
                            object().path(), TaskCount);
     TaskCount = -1;
   }
-  if (const LevelTask* current = currentTask()) setActive(current->Tasks, false);
+  if (const LevelTask* current = currentTask()) setActive(*this, current->Tasks, taskField(TaskCount, "Tasks"), false);
   ++TaskCount;
   engine().log().info("Current Task :{}", TaskCount);
 
@@ -49,14 +53,14 @@ void LevelHandler::NextTask() {
   }
 
   const LevelTask& t = _LevelTask[static_cast<size_t>(TaskCount)];
-  setActive(t.Tasks, true);
-  if (_timer) _timer->PasueTime = t._pausetimer;
+  setActive(*this, t.Tasks, taskField(TaskCount, "Tasks"), true);
+  if (present(_timer, *this, "_timer")) _timer->PasueTime = t._pausetimer;
   if (t._pausetimer) {
     manager.HidevCanvases();
-    setActive(manager.CutsceneCamera, true);
+    setActive(manager, manager.CutsceneCamera, "CutsceneCamera", true);
   } else {
     manager.ShowCanvases();
-    setActive(manager.CutsceneCamera, false);
+    setActive(manager, manager.CutsceneCamera, "CutsceneCamera", false);
   }
   if (t.HideAll) manager.HideAllPlayers();
 
@@ -69,7 +73,7 @@ void LevelHandler::NextTask() {
     }
     if (t.MomPlayer) {
       manager.ActivateInvectorMomPlayer(t._Position);
-      setActive(manager.motherBelly, t.bally);
+      setActive(manager, manager.motherBelly, "motherBelly", t.bally);
     } else if (t.DadPlayer) {
       manager.ActivateInvectorDadPlayer(t._Position);
     } else if (t.DogPlayer) {
@@ -87,7 +91,7 @@ void LevelHandler::NextTask() {
   }
 
   if (t.NewObjective) {
-    setActive(t.FollowAI, false);
+    if (t.FollowAI) t.FollowAI->setActive(false);  // a follow character is optional
     manager.TempMessage = t.ObjectiveInfo;
     manager.ShowInfo();
   }

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "core/game_manager.h"
+#include "core/unset_reference.h"
 #include "platform/core/engine.h"
 #include "platform/text/log.h"
 
@@ -78,7 +79,8 @@ void Timer::ResetTime() {
 
 void Timer::showTime() {
   TimeString = fmt::format("{}:{:02}", minutes, seconds);
-  TimeText->setText(*TimeString);
+  // Without its text the clock still counts and fails the level; only the display is skipped.
+  if (present(TimeText, *this, "TimeText")) TimeText->setText(*TimeString);
 }
 
 bool Timer::timeIsUp() const {

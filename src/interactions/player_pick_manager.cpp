@@ -1,6 +1,7 @@
 #include "interactions/player_pick_manager.h"
 
 #include "core/game_manager.h"
+#include "core/unset_reference.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 
@@ -8,44 +9,51 @@ namespace game {
 
 namespace {
 
-// Puts an IK target where a grip point is: world position, then world rotation. A character
-// without an IK setup (no target) or an item without that grip point leaves the target alone.
+// Puts an IK target where a grip point is: world position, then world rotation. An item held in one
+// hand has no grip point for the other, which leaves that target alone.
 void placeAt(const hd::ObjectRef& target, const hd::ObjectRef& gripPoint) {
-  if (!target || !gripPoint) return;
+  if (!gripPoint) return;
   target->transform().setPosition(gripPoint->transform().position());
   target->transform().setRotation(gripPoint->transform().rotation());
 }
 
-void setWeight(const hd::Ref<hd::RigLayer>& rig, int weight) {
-  if (rig) rig->setWeight(static_cast<float>(weight));
+}  // namespace
+
+void PlayerPickManager::setWeight(const hd::Ref<hd::RigLayer>& rig, const char* field, int weight) const {
+  if (present(rig, *this, field)) rig->setWeight(static_cast<float>(weight));
 }
 
-}  // namespace
+void PlayerPickManager::placeTarget(const hd::ObjectRef& target, const char* field, const hd::ObjectRef& gripPoint) const {
+  if (target)
+    placeAt(target, gripPoint);
+  else if (HaveRig)  // a character without arm IK may have no targets
+    warnUnset(*this, field);
+}
 
 void PlayerPickManager::onStart() {
   if (!HaveRig) return;
-  setWeight(RighthandRig, 0);
-  setWeight(LefthandRig, 0);
+  setWeight(RighthandRig, "RighthandRig", 0);
+  setWeight(LefthandRig, "LefthandRig", 0);
 }
 
 void PlayerPickManager::onFrame() {
   if (!HaveRig) return;
-  setWeight(RighthandRig, RightArm);
-  setWeight(LefthandRig, LeftArm);
+  setWeight(RighthandRig, "RighthandRig", RightArm);
+  setWeight(LefthandRig, "LefthandRig", LeftArm);
 }
 
 void PlayerPickManager::onDeactivate() {
   // The stored arm weights stay: the first frame back writes them to the rig again.
   if (!HaveRig) return;
-  setWeight(LefthandRig, 0);
-  setWeight(RighthandRig, 0);
+  setWeight(LefthandRig, "LefthandRig", 0);
+  setWeight(RighthandRig, "RighthandRig", 0);
 }
 
 void PlayerPickManager::PickItem(int index) {
   if (!hasItem(index, "PickItem")) return;
   const PickUp p = PickUps[static_cast<size_t>(index)];  // a copy: activating the item runs hooks
-  placeAt(leftTarget, p.LeftIkPoint);
-  placeAt(RightTarget, p.RightIkPoint);
+  placeTarget(leftTarget, "leftTarget", p.LeftIkPoint);
+  placeTarget(RightTarget, "RightTarget", p.RightIkPoint);
   p.item->setActive(true);
   engine().log().info("Left weight :{}", LeftArm);
   engine().log().info("Right weight :{}", RightArm);

@@ -45,6 +45,11 @@ class PlayerPickManager : public hd::Component {
 
  private:
   bool hasItem(int index, const char* operation) const;
+  /// Writes `weight` to the rig layer of field `field`; one left unset is skipped (one warning).
+  void setWeight(const hd::Ref<hd::RigLayer>& rig, const char* field, int weight) const;
+  /// Puts the IK target of field `field` at `gripPoint`; a target left unset is skipped, with one
+  /// warning when the character has arm IK.
+  void placeTarget(const hd::ObjectRef& target, const char* field, const hd::ObjectRef& gripPoint) const;
 };
 
 }  // namespace game

@@ -118,6 +118,35 @@ TEST(PlayerPickManager, AnIndexOutsideItsItemsChangesNothingAndCompletesNoTask) 
   }
 }
 
+// A rigged carrier without a target or a layer carries on with the rest, naming each missing field once;
+// one without arm IK may have neither and names nothing. (No GameManager exists here: the task
+// completion at the end of PickItem throws.)
+TEST(PlayerPickManager, AMissingTargetOrLayerIsNamedOnceAndSkipped) {
+  for (bool haveRig : {true, false}) {
+    SCOPED_TRACE(haveRig);
+    Carrier c(haveRig);
+    c.manager->leftTarget = {};
+    c.manager->LefthandRig = {};
+    c.manager->RightArm = 1;
+    c.frames(2);
+    EXPECT_THROW(c.manager->PickItem(0), hd::MissingReference);
+    EXPECT_THROW(c.manager->PickItem(1), hd::MissingReference);
+    c.frames(1);
+    EXPECT_EQ(c.rightTarget->transform().position(), c.manager->PickUps[1].RightIkPoint->transform().position());
+    EXPECT_TRUE(c.manager->PickUps[1].item->activeSelf());
+    std::vector<std::string> warnings;
+    for (const std::string& line : c.lines())
+      if (line.find(" W ") != std::string::npos) warnings.push_back(line);
+    if (haveRig) {
+      EXPECT_EQ(c.rightRig->weight(), 1.0f);
+      EXPECT_EQ(warnings, (std::vector<std::string>{"F1 W PlayerPickManager on 'Mom': LefthandRig is not set; skipped",
+                                                    "F2 W PlayerPickManager on 'Mom': leftTarget is not set; skipped"}));
+    } else {
+      EXPECT_TRUE(warnings.empty()) << testing::PrintToString(warnings);
+    }
+  }
+}
+
 // The carrying rules over small scenes: zones without item data, a rigged carrier without its
 // layers, an item without its in-hand copy.
 TEST(CarryingRules, ReportZonesWithoutItemDataAndCarriersWithoutTheirRigOrItems) {

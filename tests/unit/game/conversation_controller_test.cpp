@@ -5,8 +5,10 @@
 #include "platform/scene/scene_validator.h"
 
 using talktest::TalkScene;
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::StartsWith;
 
 namespace {
 
@@ -158,7 +160,8 @@ TEST(Conversation, WithoutALineAtItsCountItWarnsAndCompletesItsTaskAtOnce) {
     s.conversationJson()["dialogueCount"] = c.count;
     s.load();
     s.runTo(1);
-    EXPECT_THAT(s.texts(hd::LogLevel::Warning), ElementsAre(std::string(prefix) + c.warning));
+    EXPECT_THAT(s.texts(hd::LogLevel::Warning), Contains(StartsWith("ConversationController")).Times(1));
+    EXPECT_THAT(s.texts(hd::LogLevel::Warning), Contains(std::string(prefix) + c.warning));
     EXPECT_FALSE(s.active("Family"));
     EXPECT_TRUE(s.active("Talk/Cam1"));
     EXPECT_EQ(s.subtitle(), "");

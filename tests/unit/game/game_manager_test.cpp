@@ -40,6 +40,13 @@ std::vector<std::string> texts(const hd::MemoryLogSink& sink) {
   return out;
 }
 
+std::vector<std::string> linesWith(const hd::MemoryLogSink& sink, const std::string& part) {
+  std::vector<std::string> out;
+  for (auto& t : texts(sink))
+    if (t.find(part) != std::string::npos) out.push_back(t);
+  return out;
+}
+
 // A manager on objects made in code: the three humans in one container, the dog in another, the two
 // vehicles in a third, and three HUD canvas groups.
 struct Switching : ::testing::Test {
@@ -133,7 +140,7 @@ TEST_F(Switching, TheCarLineSaysWhetherTheVehiclesContainerIsActiveInTheHierarch
   gm->ActivateRCC_CarPlayer(spawn);
   garage->setActive(false);
   gm->ActivateRCC_Ambulance(spawn);
-  EXPECT_THAT(texts(*log), ElementsAre("Car enabled : True", "Car enabled : False"));
+  EXPECT_THAT(linesWith(*log, "Car"), ElementsAre("Car enabled : True", "Car enabled : False"));
   EXPECT_TRUE(ambulance->activeSelf());
 }
 
@@ -145,6 +152,29 @@ TEST_F(Switching, AMissingSpawnPointIsOneClearError) {
     EXPECT_STREQ(e.what(), "ActivateDogPlayer: the spawn point is not set");
   }
   EXPECT_TRUE(on(dog));  // switched on before the placement failed
+}
+
+// Fields the manager can do without (a panel, a character of a spawn point, the sound service) are
+// skipped when unset, each named in one warning per manager the first time; a new launch names them
+// again.
+TEST_F(Switching, AnUnsetReferenceIsSkippedAndNamedOncePerManager) {
+  gm->MomController = {};
+  for (int i = 0; i < 3; ++i) {
+    gm->LevelPause();
+    gm->ResumeLevel();
+    gm->ActivateInvectorMomPlayer(spawn);
+  }
+  EXPECT_TRUE(on(invector)) << "the container is switched on without the character";
+  const std::string pause = "GameManager on 'Manager': PauseScreen is not set; skipped";
+  EXPECT_THAT(linesWith(*log, "PauseScreen"), ElementsAre(pause));
+  EXPECT_THAT(linesWith(*log, "MomController"), ElementsAre("GameManager on 'Manager': MomController is not set; skipped"));
+  EXPECT_THAT(linesWith(*log, "SoundsController"),
+              ElementsAre("GameManager on 'Manager': SoundsController.Instance is not set; skipped"));
+  engine.createObject("Second")->addComponent<GameManager>()->LevelPause();
+  game::resetGameStatics();
+  gm->LevelPause();
+  EXPECT_THAT(linesWith(*log, "PauseScreen"),
+              ElementsAre(pause, "GameManager on 'Second': PauseScreen is not set; skipped", pause));
 }
 
 TEST_F(Switching, HidingTheCanvasesChangesOnlyAlphaAndInteractivity) {
@@ -212,12 +242,7 @@ struct GameplayScene : ::testing::Test {
     for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
   }
   GameManager& manager() { return *GameManager::Instance; }
-  std::vector<std::string> linesWith(const std::string& part) const {
-    std::vector<std::string> out;
-    for (auto& t : texts(*log))
-      if (t.find(part) != std::string::npos) out.push_back(t);
-    return out;
-  }
+  std::vector<std::string> linesWith(const std::string& part) const { return ::linesWith(*log, part); }
   /// Completes the current level from the objective screen.
   void playToTheEnd() {
     manager().Init();

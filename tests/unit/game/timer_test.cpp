@@ -250,4 +250,19 @@ TEST(Timer, WithoutAManagerInTheSceneTheFailureIsOneErrorLineAndTheClockStillSto
   EXPECT_TRUE(f.clock->PasueTime);
 }
 
+// Without its text the clock still counts and fails the level: only the display is skipped, named in
+// one warning.
+TEST(Timer, WithoutItsTextTheClockStillFailsTheLevel) {
+  ClockFixture f(1.5f);
+  f.clock->TimeText = {};
+  f.frames(30, 0.25);
+  EXPECT_EQ(f.failures(), 1);
+  EXPECT_TRUE(f.clock->PasueTime);
+  int warnings = 0;
+  for (const std::string& line : f.t.lines())
+    if (line.find(" W Timer on 'TimeText': TimeText is not set; skipped") != std::string::npos) ++warnings;
+  EXPECT_EQ(warnings, 1) << testing::PrintToString(f.t.lines());
+  EXPECT_EQ(f.text->text(), "--:--");
+}
+
 }  // namespace
