@@ -53,8 +53,15 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   if (!startGame(engine, options, screenshot, dataDir, err)) return 1;
 
   std::string error;
+  // The window first: without a desktop the run ends here, before the sound library is started (and
+  // prints lines of its own about missing sound cards).
+  std::unique_ptr<Window> window = Window::open({"Homeday", options.width, options.height, screenshot}, error);
+  if (!window) {
+    err << "homeday: " << error << " (run with --headless to play without one)\n";
+    return 1;
+  }
   // Sound through the sound card; without one (no device, no sound server) the silent device stays.
-  // Before the window, so the music is made on the clip worker while the window and renderer start.
+  // Before the renderer, so the music is made on the clip worker while the renderer starts.
   if (auto* audio = engine.findSystem<AudioSystem>(); audio && !screenshot) {
     if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error)) {
       device->prepare(audio->library());
@@ -62,11 +69,6 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     } else {
       engine.log().warning("No sound: " + error);
     }
-  }
-  std::unique_ptr<Window> window = Window::open({"Homeday", options.width, options.height, screenshot}, error);
-  if (!window) {
-    err << "homeday: " << error << " (run with --headless to play without one)\n";
-    return 1;
   }
   ShapeRenderer renderer;
   if (!renderer.ok()) {

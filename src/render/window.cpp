@@ -3,22 +3,48 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "render/input/gamepad_device.h"
 #include "render/input/keyboard_device.h"
 
 namespace hd {
+namespace {
+
+constexpr const char* kNoDesktop =
+    "cannot open a window: no desktop to show it on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value && *value;
+}
+
+// Whether a desktop could be there, looked for as SDL's X11 and Wayland drivers look: DISPLAY,
+// WAYLAND_DISPLAY, or Wayland's default socket. Without any SDL need not start at all; its Wayland
+// probe would print a complaint of its own about the missing runtime folder.
+bool desktopMayBeThere() {
+  if (isSet("DISPLAY") || isSet("WAYLAND_DISPLAY")) return true;
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  return runtime && *runtime && std::filesystem::exists(std::filesystem::path(runtime) / "wayland-0", ec);
+}
+
+}  // namespace
 
 std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  if (!asked && !desktopMayBeThere()) {
+    error = kNoDesktop;
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return nullptr;
   }
   // Without a desktop SDL falls back to drivers that show nothing; the game would then run unseen.
   const std::string driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
   if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
-    error = "cannot open a window: no desktop to show it on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
+    error = kNoDesktop;
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }

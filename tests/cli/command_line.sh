@@ -69,12 +69,23 @@ if [ "$got" -ne 0 ] || [ -n "$out" ]; then
   failed=1
 fi
 
-# Without a desktop the window cannot open: one message pointing at --headless, not a game running
-# unseen on a fallback driver.
-out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$homeday" --content "$content" --data-dir "$empty/data" 2>&1 </dev/null)
+# Without a desktop the window cannot open: one message pointing at --headless and nothing else (the
+# sound device is not opened first, so the sound library has nothing to complain about), not a game
+# running unseen on a fallback driver.
+out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "$homeday" --content "$content" \
+      --data-dir "$empty/data" 2>&1 </dev/null)
 got=$?
-if [ "$got" -ne 1 ] || ! grep -Eq "^homeday: cannot open a window: .*--headless" <<<"$out"; then
-  echo "FAIL: homeday without a desktop: exit $got (want 1), output:"
+if [ "$got" -ne 1 ] || [ "$(wc -l <<<"$out")" -ne 1 ] || ! grep -Eq "^homeday: cannot open a window: .*--headless" <<<"$out"; then
+  echo "FAIL: homeday without a desktop: exit $got (want 1), output (want the one line):"
+  echo "$out" | sed 's/^/  /'
+  failed=1
+fi
+# A DISPLAY no X server answers is the same: the window's message, and no sound started.
+out=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:9971 "$homeday" --content "$content" --data-dir "$empty/data" 2>&1 </dev/null)
+got=$?
+if [ "$got" -ne 1 ] || ! grep -Eq "^homeday: cannot open a window: .*--headless" <<<"$out" ||
+   grep -Eiq "sound|ALSA|audio" <<<"$out"; then
+  echo "FAIL: homeday with a DISPLAY nobody answers: exit $got (want 1, the window's message only), output:"
   echo "$out" | sed 's/^/  /'
   failed=1
 fi
