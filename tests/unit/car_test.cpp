@@ -10,7 +10,6 @@
 #include "platform/core/engine.h"
 #include "platform/packages/car_camera.h"
 #include "platform/packages/car_controller.h"
-#include "platform/packages/character_car_types.h"
 #include "platform/packages/character_controller.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
@@ -227,7 +226,7 @@ TEST(CarController, LeavesTheWorldWhileInactiveAndDrivesFromWhereItIsPlaced) {
 }
 
 TEST(CarController, StartAndKillAreBindableOperations) {
-  hd::registerCharacterCarTypes();
+  hd::registerCarTypes();
   const hd::TypeInfo* type = hd::TypeRegistry::instance().find("CarController");
   ASSERT_NE(type, nullptr);
   Road road;

@@ -27,4 +27,8 @@ class AnimationSystem : public EngineSystem {
   std::vector<Ref<Animator>> withTriggers_;
 };
 
+/// Registers Animator and RigLayer, their scene fields and bindable operations, with the type
+/// registry (registerPlatformTypes calls it).
+void registerAnimationTypes();
+
 }  // namespace hd

@@ -5,6 +5,7 @@
 #include "platform/audio/audio_silent_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 
 namespace hd {
 
@@ -43,6 +44,19 @@ void AudioSystem::componentDestroyed(Component& component) {
   if (sources_.empty()) return;
   SlotId id = component.ref().id();
   std::erase_if(sources_, [id](const Ref<AudioSource>& s) { return s.id() == id; });
+}
+
+void registerAudioTypes() {
+  TypeRegistry::instance()
+      .add<AudioSource>("AudioSource")
+      .property<std::string>("clip", [](const AudioSource& s) { return s.clipName(); },
+                             [](AudioSource& s, const std::string& v) { s.setClipName(v); })
+      .field("loop", &AudioSource::loop)
+      .field("mute", &AudioSource::mute)
+      .property<float>("volume", [](const AudioSource& s) { return s.volume(); },
+                       [](AudioSource& s, const float& v) { s.setVolume(v); })
+      .operation("Play", &AudioSource::play)
+      .operation("Stop", &AudioSource::stop);
 }
 
 }  // namespace hd

@@ -45,4 +45,8 @@ class AudioSystem : public EngineSystem {
   std::vector<AudioVoice> voices_;         // scratch for the device update
 };
 
+/// Registers AudioSource, its scene fields and bindable operations, with the type registry
+/// (registerPlatformTypes calls it).
+void registerAudioTypes();
+
 }  // namespace hd

@@ -1,14 +1,15 @@
 #include "platform/core/platform_types.h"
 
-#include "platform/animation/animation_types.h"
-#include "platform/audio/audio_types.h"
-#include "platform/view/camera_types.h"
-#include "platform/packages/character_car_types.h"
-#include "platform/packages/hud_navigation_types.h"
-#include "platform/packages/virtual_input_types.h"
-#include "platform/navigation/navigation_types.h"
-#include "platform/physics/physics_types.h"
-#include "platform/ui/ui_types.h"
+#include "platform/animation/animation_system.h"
+#include "platform/audio/audio_system.h"
+#include "platform/navigation/navigation_system.h"
+#include "platform/packages/car_controller.h"
+#include "platform/packages/character_controller.h"
+#include "platform/packages/hud_navigation.h"
+#include "platform/packages/virtual_input.h"
+#include "platform/physics/physics_system.h"
+#include "platform/ui/ui_system.h"
+#include "platform/view/camera.h"
 
 namespace hd {
 
@@ -18,7 +19,8 @@ void registerPlatformTypes() {
   registerAudioTypes();
   registerAnimationTypes();
   registerPhysicsTypes();
-  registerCharacterCarTypes();
+  registerCharacterTypes();
+  registerCarTypes();
   registerVirtualInputTypes();
   registerHudNavigationTypes();
   registerNavigationTypes();

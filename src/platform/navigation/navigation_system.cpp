@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "platform/navigation/nav_agent.h"
 #include "platform/navigation/nav_geometry.h"
 #include "platform/scene/scene_build.h"
@@ -396,6 +397,17 @@ float NavigationSystem::remainingDistance(const NavAgent& agent) const {
 glm::vec3 NavigationSystem::velocity(const NavAgent& agent) const {
   if (agent.crowdIndex_ < 0) return glm::vec3(0.0f);
   return toGlm(impl_->crowd->getAgent(agent.crowdIndex_)->vel);
+}
+
+void registerNavigationTypes() {
+  TypeRegistry::instance()
+      .add<NavAgent>("NavAgent")
+      .field("speed", &NavAgent::speed)
+      .field("angularSpeed", &NavAgent::angularSpeed)
+      .field("acceleration", &NavAgent::acceleration)
+      .field("stoppingDistance", &NavAgent::stoppingDistance)
+      .field("radius", &NavAgent::radius)
+      .field("height", &NavAgent::height);
 }
 
 }  // namespace hd

@@ -49,4 +49,7 @@ class NavigationSystem : public EngineSystem {
   std::unique_ptr<Impl> impl_;
 };
 
+/// Registers NavAgent and its scene fields with the type registry (registerPlatformTypes calls it).
+void registerNavigationTypes();
+
 }  // namespace hd

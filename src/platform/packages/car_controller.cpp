@@ -8,6 +8,8 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
+#include "platform/packages/car_camera.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
@@ -201,6 +203,35 @@ void CarController::drive(float seconds) {
     car.setBrake(brake * seconds, i);  // Bullet takes the brake as the most impulse per step
     car.setSteeringValue(front ? steering : 0.0f, i);
   }
+}
+
+void registerCarTypes() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<CarController>("CarController")
+      .field("wheelBase", &CarController::wheelBase)
+      .field("track", &CarController::track)
+      .field("wheelRadius", &CarController::wheelRadius)
+      .field("connectionHeight", &CarController::connectionHeight)
+      .field("suspensionRestLength", &CarController::suspensionRestLength)
+      .field("suspensionStiffness", &CarController::suspensionStiffness)
+      .field("suspensionDamping", &CarController::suspensionDamping)
+      .field("suspensionCompression", &CarController::suspensionCompression)
+      .field("frictionSlip", &CarController::frictionSlip)
+      .field("rollInfluence", &CarController::rollInfluence)
+      .field("maxMotorForce", &CarController::maxMotorForce)
+      .field("maxBrake", &CarController::maxBrake)
+      .field("coastBrake", &CarController::coastBrake)
+      .field("maxSteerAngle", &CarController::maxSteerAngle)
+      .field("topSpeedKmh", &CarController::topSpeedKmh)
+      .field("startupDelay", &CarController::startupDelay)
+      .operation("StartEngine", &CarController::startEngine)
+      .operation("KillEngine", &CarController::killEngine);
+  r.add<CarCamera>("CarCamera")
+      .field("playerCar", &CarCamera::playerCar)
+      .field("distance", &CarCamera::distance)
+      .field("height", &CarCamera::height)
+      .field("lookHeight", &CarCamera::lookHeight)
+      .field("smoothing", &CarCamera::smoothing);
 }
 
 }  // namespace hd

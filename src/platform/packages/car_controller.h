@@ -112,4 +112,8 @@ class CarController : public Component, public PhysicsMover {
   double stepSeconds_ = 0.0;  // the length of the step in progress
 };
 
+/// Registers the car physics package's components (CarController, CarCamera) and their scene fields
+/// with the type registry (registerPlatformTypes calls it).
+void registerCarTypes();
+
 }  // namespace hd

@@ -11,6 +11,7 @@
 #include "platform/animation/animation_animator.h"
 #include "platform/physics/collider.h"
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/packages/third_person_camera.h"
 #include "platform/physics/physics_system.h"
@@ -207,6 +208,23 @@ void CharacterController::writePace(float pace) {
   const AnimatorController* controller = animator->controller();
   const AnimatorParameter* speed = controller ? controller->find("Speed") : nullptr;
   if (speed && speed->kind == ParameterKind::Float) animator->setFloat("Speed", pace);
+}
+
+void registerCharacterTypes() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<CharacterController>("CharacterController")
+      .field("walkSpeed", &CharacterController::walkSpeed)
+      .field("runSpeed", &CharacterController::runSpeed)
+      .field("turnSpeed", &CharacterController::turnSpeed)
+      .field("stepHeight", &CharacterController::stepHeight)
+      .field("maxSlope", &CharacterController::maxSlope)
+      .field("useGravity", &CharacterController::useGravity);
+  r.add<ThirdPersonCamera>("ThirdPersonCamera")
+      .field("target", &ThirdPersonCamera::target)
+      .field("distance", &ThirdPersonCamera::distance)
+      .field("height", &ThirdPersonCamera::height)
+      .field("lookHeight", &ThirdPersonCamera::lookHeight)
+      .field("smoothing", &ThirdPersonCamera::smoothing);
 }
 
 }  // namespace hd

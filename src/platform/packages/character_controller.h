@@ -83,4 +83,8 @@ class CharacterController : public Component, public PhysicsMover {
   bool reportedNoCapsule_ = false;
 };
 
+/// Registers the third-person character package's components (CharacterController, ThirdPersonCamera)
+/// and their scene fields with the type registry (registerPlatformTypes calls it).
+void registerCharacterTypes();
+
 }  // namespace hd

@@ -3,6 +3,9 @@
 #include <glm/geometric.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
+#include "platform/packages/hud_marker.h"
+#include "platform/packages/hud_player_controller.h"
 
 namespace hd {
 
@@ -13,5 +16,18 @@ std::optional<float> HudNavigation::distanceFromPlayer(const SceneObject& target
 }
 
 Ref<HudNavigation> findHudNavigation(const Engine& engine) { return engine.findComponent<HudNavigation>(); }
+
+void registerHudNavigationTypes() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<HudNavigation>("HudNavigation")
+      .field("playerCamera", &HudNavigation::playerCamera)
+      .field("playerController", &HudNavigation::playerController)
+      .field("markerCanvas", &HudNavigation::markerCanvas);
+  r.add<HudPlayerController>("HudPlayerController");
+  r.add<HudMarker>("HudMarker")
+      .field("icon", &HudMarker::icon)
+      .field("color", &HudMarker::color)
+      .field("showDistance", &HudMarker::showDistance);
+}
 
 }  // namespace hd

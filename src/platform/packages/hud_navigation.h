@@ -35,4 +35,8 @@ class HudNavigation : public Component {
 /// The scene's service: the first HudNavigation on an active object, depth-first; empty when none.
 Ref<HudNavigation> findHudNavigation(const Engine& engine);
 
+/// Registers the HUD navigation package's scene types (HudNavigation, HudPlayerController, HudMarker)
+/// with the type registry (registerPlatformTypes calls it).
+void registerHudNavigationTypes();
+
 }  // namespace hd

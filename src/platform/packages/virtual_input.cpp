@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
+#include "platform/packages/virtual_button.h"
+#include "platform/ui/ui_button_shortcut.h"
 
 namespace hd {
 namespace {
@@ -63,6 +66,14 @@ void VirtualInput::sampleInput() {
   // belongs to this frame.
   takingInput_ = true;
   engine_.queueInput([this] { takingInput_ = false; });
+}
+
+void registerVirtualInputTypes() {
+  TypeRegistry::instance()
+      .add<VirtualButton>("VirtualButton")
+      .field("buttonName", &VirtualButton::buttonName)
+      .operation("Press", &VirtualButton::press);
+  TypeRegistry::instance().add<ButtonShortcut>("ButtonShortcut").field("buttonName", &ButtonShortcut::buttonName);
 }
 
 }  // namespace hd

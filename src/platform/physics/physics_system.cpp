@@ -9,6 +9,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/core/engine.h"
+#include "platform/core/type_registry.h"
 #include "platform/physics/physics_mover.h"
 #include "platform/physics/physics_shapes.h"
 #include "platform/physics/rigid_body.h"
@@ -856,6 +857,21 @@ std::vector<Ref<Collider>> PhysicsSystem::overlapSphere(const glm::vec3& center,
   out.reserve(found.size());
   for (auto& f : found) out.push_back(f.second);
   return out;
+}
+
+void registerPhysicsTypes() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<Collider>("Collider").field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
+  r.add<BoxCollider, Collider>("BoxCollider").field("size", &BoxCollider::size);
+  r.add<SphereCollider, Collider>("SphereCollider").field("radius", &SphereCollider::radius);
+  r.add<CapsuleCollider, Collider>("CapsuleCollider")
+      .field("radius", &CapsuleCollider::radius)
+      .field("height", &CapsuleCollider::height)
+      .field("direction", &CapsuleCollider::direction);
+  r.add<RigidBody>("RigidBody")
+      .field("mass", &RigidBody::mass)
+      .field("isKinematic", &RigidBody::isKinematic)
+      .field("useGravity", &RigidBody::useGravity);
 }
 
 }  // namespace hd

@@ -79,4 +79,8 @@ class PhysicsSystem : public EngineSystem {
 /// The engine's physics system, or null when it has none.
 PhysicsSystem* physicsOf(Engine& engine);
 
+/// Registers the colliders and the rigid body, with their scene fields, with the type registry
+/// (registerPlatformTypes calls it).
+void registerPhysicsTypes();
+
 }  // namespace hd

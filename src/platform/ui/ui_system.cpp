@@ -3,7 +3,15 @@
 #include <algorithm>
 
 #include "platform/core/engine.h"
+#include "platform/core/event.h"
+#include "platform/core/type_registry.h"
+#include "platform/ui/ui_button.h"
+#include "platform/ui/ui_canvas_group.h"
 #include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_slider.h"
+#include "platform/ui/ui_text.h"
+#include "platform/view/world_sprite.h"
 
 namespace hd {
 
@@ -40,6 +48,51 @@ void UiSystem::componentDestroyed(Component& component) {
   if (fades_.empty()) return;
   SlotId id = component.ref().id();
   std::erase_if(fades_, [id](const Fade& f) { return f.image.id() == id; });
+}
+
+void registerUiTypes() {
+  TypeRegistry& r = TypeRegistry::instance();
+  r.add<Rect>("Rect")
+      .field("anchorMin", &Rect::anchorMin)
+      .field("anchorMax", &Rect::anchorMax)
+      .field("pivot", &Rect::pivot)
+      .field("anchoredPosition", &Rect::anchoredPosition)
+      .field("sizeDelta", &Rect::sizeDelta);
+  r.addEnum<TextAlignment>("TextAlignment", {{"UpperLeft", TextAlignment::UpperLeft},
+                                             {"UpperCenter", TextAlignment::UpperCenter},
+                                             {"UpperRight", TextAlignment::UpperRight},
+                                             {"MiddleLeft", TextAlignment::MiddleLeft},
+                                             {"MiddleCenter", TextAlignment::MiddleCenter},
+                                             {"MiddleRight", TextAlignment::MiddleRight},
+                                             {"LowerLeft", TextAlignment::LowerLeft},
+                                             {"LowerCenter", TextAlignment::LowerCenter},
+                                             {"LowerRight", TextAlignment::LowerRight}});
+  r.add<Text>("Text")
+      .property<std::string>("text", [](const Text& t) { return t.text(); },
+                             [](Text& t, const std::string& v) { t.setText(v); })
+      .field("fontSize", &Text::fontSize)
+      .field("color", &Text::color)
+      .field("alignment", &Text::alignment);
+  r.add<Image>("Image")
+      .field("sprite", &Image::sprite)
+      .field("overrideSprite", &Image::overrideSprite)
+      .field("color", &Image::color);
+  r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+  // Bounds before the value: applied in registration order, a file's value is clamped to the file's
+  // own range rather than to the default 0-1.
+  r.add<Slider>("Slider")
+      .property<float>("minValue", [](const Slider& s) { return s.minValue(); },
+                       [](Slider& s, const float& v) { s.setMinValue(v); })
+      .property<float>("maxValue", [](const Slider& s) { return s.maxValue(); },
+                       [](Slider& s, const float& v) { s.setMaxValue(v); })
+      .property<float>("value", [](const Slider& s) { return s.value(); },
+                       [](Slider& s, const float& v) { s.setValue(v); })
+      .field("interactable", &Slider::interactable);
+  r.add<CanvasGroup>("CanvasGroup")
+      .property<float>("alpha", [](const CanvasGroup& g) { return g.alpha(); },
+                       [](CanvasGroup& g, const float& v) { g.setAlpha(v); })
+      .field("interactable", &CanvasGroup::interactable);
+  r.add<WorldSprite>("WorldSprite").field("sprite", &WorldSprite::sprite).field("color", &WorldSprite::color);
 }
 
 }  // namespace hd

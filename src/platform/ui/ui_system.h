@@ -36,4 +36,8 @@ class UiSystem : public EngineSystem {
   std::vector<Fade> fades_;
 };
 
+/// Registers the UI component types (Rect, Text, Image, Button, Slider, CanvasGroup, WorldSprite) and
+/// their scene fields with the type registry (registerPlatformTypes calls it).
+void registerUiTypes();
+
 }  // namespace hd

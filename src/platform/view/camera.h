@@ -27,4 +27,8 @@ class Camera : public Component {
 /// depth-first order of their objects (then component order). The last one is what is seen.
 std::vector<Ref<Camera>> camerasInDrawOrder(const Engine& engine);
 
+/// Registers what a window draws a scene with (Camera, Light, Shape) and their scene fields with the
+/// type registry (registerPlatformTypes calls it).
+void registerCameraTypes();
+
 }  // namespace hd

@@ -1,8 +1,0 @@
-// Registers NavAgent and its scene fields with the type registry.
-#pragma once
-
-namespace hd {
-
-void registerNavigationTypes();
-
-}  // namespace hd
