@@ -6,7 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 #include "platform/packages/virtual_button.h"
-#include "platform/ui/ui_button_shortcut.h"
+#include "platform/packages/button_shortcut.h"
 
 namespace hd {
 namespace {

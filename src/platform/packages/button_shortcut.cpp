@@ -1,4 +1,4 @@
-#include "platform/ui/ui_button_shortcut.h"
+#include "platform/packages/button_shortcut.h"
 
 #include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
