@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/platform_types.h"
+#include "platform/core/type_registry.h"
 #include "platform/scene/scene_validator.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas_group.h"
@@ -134,10 +135,23 @@ TEST(SpriteLibrary, TheGamesSpritesLoadWithoutProblems) {
     EXPECT_NE(lib.find(name), nullptr) << name;
 }
 
+// A component of a type the engine does not know: its fields registered as sprite names are checked as
+// the UI's own are, a list name by name; its other texts are not.
+struct Badge : hd::Component {
+  std::string emblem;
+  std::vector<std::string> frames;
+  std::string caption;
+};
+
 // The validator checks the names scenes and prefabs give sprites against the content's library, and
 // reports the library's own problems; a content folder without one has no sprite check.
 TEST(SpriteLibrary, TheValidatorChecksSpriteNamesAgainstTheLibrary) {
   hd::registerPlatformTypes();
+  hd::TypeRegistry::instance()
+      .add<Badge>("TestBadge")
+      .field("emblem", &Badge::emblem, hd::FieldRole::SpriteName)
+      .field("frames", &Badge::frames, hd::FieldRole::SpriteName)
+      .field("caption", &Badge::caption);
   scenetest::TempContent content;
   content.write("scenes/main.json", R"({ "scene": "Main", "objects": [
       { "name": "Canvas", "children": [
@@ -145,7 +159,9 @@ TEST(SpriteLibrary, TheValidatorChecksSpriteNamesAgainstTheLibrary) {
         { "name": "Back", "components": [ { "type": "Rect" }, { "type": "Image", "sprite": "ui/go", "overrideSprite": "ui/bak" } ] },
         { "name": "Marker", "components": [ { "type": "WorldSprite", "sprite": "marker" } ] },
         { "name": "Goal", "components": [ { "type": "HudMarker", "icon": "arrow" } ] },
-        { "name": "Plain", "components": [ { "type": "Rect" }, { "type": "Image" } ] } ] } ] })");
+        { "name": "Plain", "components": [ { "type": "Rect" }, { "type": "Image" } ] },
+        { "name": "Badge", "components": [ { "type": "TestBadge", "emblem": "ui/go", "frames": ["ui/go", "star", "ui/go"],
+                                             "caption": "not a sprite" } ] } ] } ] })");
   hd::ValidationReport without = hd::validateContent(content.root(), {});
   EXPECT_TRUE(without.problems.empty()) << without.problems.front().text();
 
@@ -157,6 +173,7 @@ TEST(SpriteLibrary, TheValidatorChecksSpriteNamesAgainstTheLibrary) {
                        "scenes/main.json: Canvas/Back: Image.overrideSprite: no sprite 'ui/bak' in ui/sprites.json",
                        "scenes/main.json: Canvas/Marker: WorldSprite.sprite: no sprite 'marker' in ui/sprites.json",
                        "scenes/main.json: Canvas/Goal: HudMarker.icon: no sprite 'arrow' in ui/sprites.json",
+                       "scenes/main.json: Canvas/Badge: TestBadge.frames[1]: no sprite 'star' in ui/sprites.json",
                        "ui/sprites.json: sprites[1].fill: missing: the body's colour",
                    }));
 }

@@ -28,6 +28,11 @@ namespace hd {
 enum class ArgKind { None, Int, Float, String, Bool };
 using ArgValue = std::variant<std::monostate, int, float, std::string, bool>;
 
+/// What a field's value names, for the checks that look names up. A SpriteName field (a string, or a
+/// list of strings) names sprites of the UI's sprite library: the validator checks every name it
+/// holds against the content folder's library.
+enum class FieldRole { Value, SpriteName };
+
 /// A field of a component or record type. `read` and `write` take the instance's address: for a
 /// component type its Component* (whatever the type's place in its class hierarchy), for a record the
 /// record's own address.
@@ -37,6 +42,7 @@ struct FieldInfo {
   std::function<bool(void* instance, const nlohmann::json& value, ReadContext& ctx)> read;
   std::function<nlohmann::json(const void* instance)> write;
   nlohmann::json defaultValue;  // written from a default-constructed instance
+  FieldRole role = FieldRole::Value;
 };
 
 /// An operation scene bindings may call.
@@ -91,11 +97,14 @@ class TypeBuilder {
  public:
   explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
+  /// A field stored in `member`; `role` says what its value names (FieldRole::SpriteName:
+  ///   .field("icon", &HudMarker::icon, FieldRole::SpriteName)).
   template <class V>
-  TypeBuilder& field(std::string name, V T::*member) {
+  TypeBuilder& field(std::string name, V T::*member, FieldRole role = FieldRole::Value) {
     FieldInfo f;
     f.name = std::move(name);
     f.typeName = FieldCodec<V>::typeName();
+    f.role = role;
     f.read = [member](void* obj, const nlohmann::json& j, ReadContext& ctx) {
       return FieldCodec<V>::read(j, self(obj)->*member, ctx);
     };

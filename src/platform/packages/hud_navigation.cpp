@@ -25,7 +25,7 @@ void registerHudNavigationTypes() {
       .field("markerCanvas", &HudNavigation::markerCanvas);
   r.add<HudPlayerController>("HudPlayerController");
   r.add<HudMarker>("HudMarker")
-      .field("icon", &HudMarker::icon)
+      .field("icon", &HudMarker::icon, FieldRole::SpriteName)
       .field("color", &HudMarker::color)
       .field("showDistance", &HudMarker::showDistance);
 }

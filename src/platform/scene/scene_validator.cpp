@@ -12,7 +12,6 @@
 #include <tuple>
 
 #include "platform/scene/content_root.h"
-#include "platform/packages/hud_marker.h"
 #include "platform/core/platform_types.h"
 #include "platform/scene/scene_build.h"
 #include "platform/scene/plan_builder.h"
@@ -20,9 +19,7 @@
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_plan.h"
 #include "platform/core/type_registry.h"
-#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_sprite_library.h"
-#include "platform/view/world_sprite.h"
 
 namespace hd {
 
@@ -268,19 +265,28 @@ class Validator {
       add({SpriteLibrary::kContentPath, "", std::move(p.field), std::move(p.message)}, 0, 0, kFileStage);
   }
 
+  // Every field registered as a sprite name, on every component, whatever its type.
   void checkSpriteNames(CheckedScene& scene) {
-    auto check = [&](const CheckedObject& o, const std::string& name, const char* field) {
-      if (!name.empty() && !sprites_->find(name))
-        scene.report(o, field, fmt::format("no sprite '{}' in {}", name, SpriteLibrary::kContentPath));
+    auto check = [&](const CheckedObject& o, const nlohmann::json& name, const std::string& field) {
+      if (!name.is_string()) return;
+      const std::string& text = name.get_ref<const std::string&>();
+      if (!text.empty() && !sprites_->find(text))
+        scene.report(o, field, fmt::format("no sprite '{}' in {}", text, SpriteLibrary::kContentPath));
     };
-    for (const CheckedObject& o : scene.objects()) {
-      for (const Image* image : o.components<Image>()) {
-        check(o, image->sprite, "Image.sprite");
-        check(o, image->overrideSprite, "Image.overrideSprite");
+    for (const CheckedObject& o : scene.objects())
+      for (auto& component : o.object().components()) {
+        const TypeInfo* type = component->typeInfo();
+        if (!type) continue;
+        for (const FieldInfo* f : type->allFields()) {
+          if (f->role != FieldRole::SpriteName) continue;
+          const std::string field = type->name + "." + f->name;
+          const nlohmann::json value = f->write(static_cast<const Component*>(component.get()));
+          if (value.is_array())
+            for (size_t i = 0; i < value.size(); ++i) check(o, value[i], fmt::format("{}[{}]", field, i));
+          else
+            check(o, value, field);
+        }
       }
-      for (const WorldSprite* sprite : o.components<WorldSprite>()) check(o, sprite->sprite, "WorldSprite.sprite");
-      for (const HudMarker* marker : o.components<HudMarker>()) check(o, marker->icon, "HudMarker.icon");
-    }
   }
 
   void reportSharedNames() {

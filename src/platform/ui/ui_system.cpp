@@ -74,8 +74,8 @@ void registerUiTypes() {
       .field("color", &Text::color)
       .field("alignment", &Text::alignment);
   r.add<Image>("Image")
-      .field("sprite", &Image::sprite)
-      .field("overrideSprite", &Image::overrideSprite)
+      .field("sprite", &Image::sprite, FieldRole::SpriteName)
+      .field("overrideSprite", &Image::overrideSprite, FieldRole::SpriteName)
       .field("color", &Image::color);
   r.add<Button>("Button").field("interactable", &Button::interactable).field("onClick", &Button::onClick);
   // Bounds before the value: applied in registration order, a file's value is clamped to the file's
@@ -92,7 +92,9 @@ void registerUiTypes() {
       .property<float>("alpha", [](const CanvasGroup& g) { return g.alpha(); },
                        [](CanvasGroup& g, const float& v) { g.setAlpha(v); })
       .field("interactable", &CanvasGroup::interactable);
-  r.add<WorldSprite>("WorldSprite").field("sprite", &WorldSprite::sprite).field("color", &WorldSprite::color);
+  r.add<WorldSprite>("WorldSprite")
+      .field("sprite", &WorldSprite::sprite, FieldRole::SpriteName)
+      .field("color", &WorldSprite::color);
 }
 
 }  // namespace hd
