@@ -8,9 +8,9 @@
 #include "app/command_options.h"
 #include "app/headless_game.h"
 #include "app/scenario_command.h"
+#include "app/validate_command.h"
 #include "app/window_game.h"
 #include "core/game_types.h"
-#include "platform/scene/scene_validator.h"
 
 namespace {
 // Exit status for a command line that cannot be parsed, as most Unix tools use.

@@ -1,5 +1,5 @@
 // The content validator: every problem of every scene and prefab listed with file, object path and
-// field, in file order; authoring rules over built scenes; the validate command's output and status.
+// field, in file order; authoring rules over built scenes.
 #include "platform/scene/scene_validator.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <cctype>
 #include <map>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "scene_fixture.h"
@@ -354,54 +353,6 @@ TEST(Validator, ARuleFindsTheObjectAReferenceNamesWhereItIsWritten) {
       {"scenes/main.json", "Panel", "FxSwitch.route[0].marker", "Kitchen"},
   };
   EXPECT_EQ(validate(content, rules).problems, expected);
-}
-
-struct CommandRun {
-  int status;
-  std::string out, err;
-};
-
-CommandRun runCommand(const std::filesystem::path& dir) {
-  registerFixtureTypes();
-  std::ostringstream out, err;
-  hd::ValidationRules none;
-  int status = hd::runValidateCommand(dir, out, err, none);
-  return {status, out.str(), err.str()};
-}
-
-TEST(ValidateCommand, PrintsEachProblemThenACountAndFailsWithStatusOne) {
-  TempContent content;
-  content.write("scenes/a.json", objects(R"([ { "name": "A", "layer": 40 }, { "name": "B", "tag": 1 } ])"));
-  content.write("scenes/b.json", R"({ "scene": "B", "objects": [ { "name": "C", "components": [ { "type": "Nope" } ] } ] })");
-  CommandRun run = runCommand(content.root());
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out,
-            "scenes/a.json: A: layer: layers are 0-31, got 40\n"
-            "scenes/a.json: B: tag: expected a string, got the number 1\n"
-            "scenes/b.json: C: components[0]: unknown type 'Nope'\n"
-            "3 problems in 2 files\n");
-  EXPECT_EQ(run.err, "");
-}
-
-TEST(ValidateCommand, SaysWhatItCheckedWhenAllIsWell) {
-  TempContent content;
-  content.write("scenes/a.json", R"({ "scene": "A", "objects": [ { "name": "Label", "components": [ { "type": "Text", "text": "Hi" } ] } ] })");
-  content.write("prefabs/p.json", R"({ "name": "P" })");
-  CommandRun run = runCommand(content.root());
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "no problems in 1 scene and 1 prefab\n");
-}
-
-TEST(ValidateCommand, AFolderThatIsMissingOrNoFolderIsABadCommandLine) {
-  TempContent content;
-  content.write("file.txt", "x");
-  CommandRun missing = runCommand(content.root() / "nope");
-  EXPECT_EQ(missing.status, 2);
-  EXPECT_EQ(missing.out, "");
-  EXPECT_EQ(missing.err, "homeday validate: '" + (content.root() / "nope").string() + "': no such folder\n");
-  CommandRun file = runCommand(content.root() / "file.txt");
-  EXPECT_EQ(file.status, 2);
-  EXPECT_EQ(file.err, "homeday validate: '" + (content.root() / "file.txt").string() + "' is not a folder\n");
 }
 
 }  // namespace

@@ -6,13 +6,11 @@
 #include <exception>
 #include <map>
 #include <optional>
-#include <ostream>
 #include <set>
 #include <system_error>
 #include <tuple>
 
 #include "platform/scene/content_root.h"
-#include "platform/core/platform_types.h"
 #include "platform/scene/scene_build.h"
 #include "platform/scene/plan_builder.h"
 #include "platform/scene/scene_files.h"
@@ -375,32 +373,10 @@ class Validator {
   std::optional<SpriteLibrary> sprites_;
 };
 
-std::string counted(size_t n, const char* noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
 }  // namespace
 
 ValidationReport validateContent(const fs::path& contentRoot, const ValidationRules& rules, SceneLoadLimits limits) {
   return Validator(contentRoot, rules, limits).run();
-}
-
-int runValidateCommand(const fs::path& contentRoot, std::ostream& out, std::ostream& err, const ValidationRules& rules) {
-  std::error_code ec;
-  if (!fs::exists(contentRoot, ec)) {
-    err << fmt::format("homeday validate: '{}': no such folder\n", contentRoot.string());
-    return 2;
-  }
-  if (!fs::is_directory(contentRoot, ec)) {
-    err << fmt::format("homeday validate: '{}' is not a folder\n", contentRoot.string());
-    return 2;
-  }
-  registerPlatformTypes();
-  ValidationReport report = validateContent(contentRoot, rules);
-  for (const ValidationProblem& p : report.problems) out << p.text() << '\n';
-  if (report.problems.empty()) {
-    out << fmt::format("no problems in {} and {}\n", counted(report.scenes, "scene"), counted(report.prefabs, "prefab"));
-    return 0;
-  }
-  out << fmt::format("{} in {}\n", counted(report.problems.size(), "problem"), counted(report.filesWithProblems(), "file"));
-  return 1;
 }
 
 }  // namespace hd

@@ -1,12 +1,11 @@
-// The content checker behind `homeday validate`: builds every scene and prefab of a content folder off
-// to the side of any engine, through the loader's own stages set to collect every problem instead of
-// stopping at the first, then runs the authoring rules game code adds over each one that builds. The
-// output and the rules are described in docs/scene-format.md ("Validator").
+// The content checker: builds every scene and prefab of a content folder off to the side of any engine,
+// through the loader's own stages set to collect every problem instead of stopping at the first, then
+// runs the authoring rules game code adds over each one that builds, and reports every problem found
+// with its place. What it checks and the rules: docs/scene-format.md ("Validator").
 #pragma once
 
 #include <filesystem>
 #include <functional>
-#include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -161,12 +160,5 @@ struct ValidationReport {
 /// then `rules`. Nothing is taken into an engine.
 ValidationReport validateContent(const std::filesystem::path& contentRoot,
                                  const ValidationRules& rules = ValidationRules::instance(), SceneLoadLimits limits = {});
-
-/// `homeday validate [DIR]`: registers the engine's own types (the game's types and rules must be
-/// registered before), validates `contentRoot`, prints one line per problem and a last line
-/// "N problems in M files" or "no problems in S scenes and P prefabs" to `out`. Returns 1 when there
-/// are problems, 0 when none, and 2, after one line on `err`, when `contentRoot` is not a folder.
-int runValidateCommand(const std::filesystem::path& contentRoot, std::ostream& out, std::ostream& err,
-                       const ValidationRules& rules = ValidationRules::instance());
 
 }  // namespace hd

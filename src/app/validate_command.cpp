@@ -1,0 +1,39 @@
+#include "app/validate_command.h"
+
+#include <fmt/format.h>
+
+#include <system_error>
+
+#include "platform/core/platform_types.h"
+
+namespace hd {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string counted(size_t n, const char* noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
+
+}  // namespace
+
+int runValidateCommand(const fs::path& contentRoot, std::ostream& out, std::ostream& err, const ValidationRules& rules) {
+  std::error_code ec;
+  if (!fs::exists(contentRoot, ec)) {
+    err << fmt::format("homeday validate: '{}': no such folder\n", contentRoot.string());
+    return 2;
+  }
+  if (!fs::is_directory(contentRoot, ec)) {
+    err << fmt::format("homeday validate: '{}' is not a folder\n", contentRoot.string());
+    return 2;
+  }
+  registerPlatformTypes();
+  ValidationReport report = validateContent(contentRoot, rules);
+  for (const ValidationProblem& p : report.problems) out << p.text() << '\n';
+  if (report.problems.empty()) {
+    out << fmt::format("no problems in {} and {}\n", counted(report.scenes, "scene"), counted(report.prefabs, "prefab"));
+    return 0;
+  }
+  out << fmt::format("{} in {}\n", counted(report.problems.size(), "problem"), counted(report.filesWithProblems(), "file"));
+  return 1;
+}
+
+}  // namespace hd

@@ -1,0 +1,64 @@
+// The validate command's front end: each problem a line, then a count, and the exit status; a folder
+// that is missing or no folder is a bad command line.
+#include "app/validate_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "scene_fixture.h"
+
+using namespace scenetest;
+
+namespace {
+
+struct CommandRun {
+  int status;
+  std::string out, err;
+};
+
+CommandRun runCommand(const std::filesystem::path& dir) {
+  registerFixtureTypes();
+  std::ostringstream out, err;
+  hd::ValidationRules none;
+  int status = hd::runValidateCommand(dir, out, err, none);
+  return {status, out.str(), err.str()};
+}
+
+TEST(ValidateCommand, PrintsEachProblemThenACountAndFailsWithStatusOne) {
+  TempContent content;
+  content.write("scenes/a.json", R"({ "scene": "A", "objects": [ { "name": "A", "layer": 40 }, { "name": "B", "tag": 1 } ] })");
+  content.write("scenes/b.json", R"({ "scene": "B", "objects": [ { "name": "C", "components": [ { "type": "Nope" } ] } ] })");
+  CommandRun run = runCommand(content.root());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "scenes/a.json: A: layer: layers are 0-31, got 40\n"
+            "scenes/a.json: B: tag: expected a string, got the number 1\n"
+            "scenes/b.json: C: components[0]: unknown type 'Nope'\n"
+            "3 problems in 2 files\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ValidateCommand, SaysWhatItCheckedWhenAllIsWell) {
+  TempContent content;
+  content.write("scenes/a.json", R"({ "scene": "A", "objects": [ { "name": "Label", "components": [ { "type": "Text", "text": "Hi" } ] } ] })");
+  content.write("prefabs/p.json", R"({ "name": "P" })");
+  CommandRun run = runCommand(content.root());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "no problems in 1 scene and 1 prefab\n");
+}
+
+TEST(ValidateCommand, AFolderThatIsMissingOrNoFolderIsABadCommandLine) {
+  TempContent content;
+  content.write("file.txt", "x");
+  CommandRun missing = runCommand(content.root() / "nope");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_EQ(missing.out, "");
+  EXPECT_EQ(missing.err, "homeday validate: '" + (content.root() / "nope").string() + "': no such folder\n");
+  CommandRun file = runCommand(content.root() / "file.txt");
+  EXPECT_EQ(file.status, 2);
+  EXPECT_EQ(file.err, "homeday validate: '" + (content.root() / "file.txt").string() + "' is not a folder\n");
+}
+
+}  // namespace
