@@ -208,6 +208,16 @@ void ScenarioRunner::addBuiltInCommands() {
     }
     return Outcome::failed("the object has no " + typeName);
   }));
+  addCommand("expect-count", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    const auto want = static_cast<size_t>(c.number(1));
+    size_t count = 0;
+    for (SceneObject* o : r.engine().order())
+      if (!o->beingDestroyed())
+        for (const auto& component : o->components())
+          if (component->typeName() == c.args[0]) ++count;
+    if (count == want) return Outcome::ok();
+    return Outcome::failed(fmt::format("there {} {} {}", count == 1 ? "is" : "are", count, c.args[0]));
+  });
   addCommand("state", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
     r.out() << dumpObject(o).dump() << '\n';
     return Outcome::ok();

@@ -117,6 +117,8 @@ const std::map<std::string, Syntax>& syntaxTable() {
           const size_t dot = a[1].find('.');
           return dot == std::string::npos || dot == 0 || dot + 1 == a[1].size() ? "wants TYPE.FIELD, such as LevelHandler.TaskCount" : "";
         }}},
+      {"expect-count",
+       {"expect-count TYPE N", 2, 2, [](const Args& a) { return numberProblem("N", a[1], 0, 1000000); }}},
       {"state", {"state PATH", 1, 1, nullptr}},
   };
   return table;

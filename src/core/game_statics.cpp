@@ -4,6 +4,7 @@
 #include "core/game_manager.h"
 #include "core/timer.h"
 #include "core/unset_reference.h"
+#include "frontend/mainmenu_handler.h"
 #include "frontend/sounds_controller.h"
 
 namespace game {
@@ -11,6 +12,7 @@ namespace game {
 void resetGameStatics() {
   DataHolder::resetStatics();
   GameManager::resetStatics();
+  MainmenuHandler::resetStatics();
   SoundsController::resetStatics();
   Timer::resetStatics();
   resetUnsetWarnings();

@@ -1,6 +1,11 @@
 #include "frontend/frontend_types.h"
 
+#include "frontend/level_grid.h"
+#include "frontend/mainmenu_handler.h"
+#include "frontend/rate_us_script.h"
 #include "frontend/sound_manager.h"
+#include "frontend/splash.h"
+#include "frontend/splash_intro.h"
 #include "frontend/sounds_controller.h"
 #include "platform/scene/scene_validator.h"
 #include "platform/core/type_registry.h"
@@ -28,6 +33,62 @@ void registerFrontendTypes() {
   registry.add<SoundManager>("SoundManager")
       .field("GPMusic", &SoundManager::GPMusic)
       .operation("CheckMusic", &SoundManager::CheckMusic);
+
+  registry.add<Splash>("Splash");
+  registry.add<SplashIntro>("SplashIntro")
+      .field("logo", &SplashIntro::logo)
+      .field("title", &SplashIntro::title)
+      .field("bar", &SplashIntro::bar)
+      .field("popSeconds", &SplashIntro::popSeconds)
+      .field("fadeDelay", &SplashIntro::fadeDelay)
+      .field("fadeSeconds", &SplashIntro::fadeSeconds)
+      .field("fillSeconds", &SplashIntro::fillSeconds);
+  registry.add<MainmenuHandler>("MainmenuHandler")
+      .field("MainmenuScreen", &MainmenuHandler::MainmenuScreen)
+      .field("LevelsScreen", &MainmenuHandler::LevelsScreen)
+      .field("UnlockLevelScreen", &MainmenuHandler::UnlockLevelScreen)
+      .field("ExitScreen", &MainmenuHandler::ExitScreen)
+      .field("LoadingScreen", &MainmenuHandler::LoadingScreen)
+      .field("LevelButtons", &MainmenuHandler::LevelButtons)
+      .field("loadingBar", &MainmenuHandler::loadingBar)
+      .field("normalBtn", &MainmenuHandler::normalBtn)
+      .field("SelectedBtn", &MainmenuHandler::SelectedBtn)
+      .field("SoundBtn", &MainmenuHandler::SoundBtn)
+      .field("MusicBtn", &MainmenuHandler::MusicBtn)
+      .operation("Play", &MainmenuHandler::Play)
+      .operation("BackToMain", &MainmenuHandler::BackToMain)
+      .operation("SelectedLevel", &MainmenuHandler::SelectedLevel)
+      .operation("GotoGameplay", &MainmenuHandler::GotoGameplay)
+      .operation("CheckLevelUnlocked", &MainmenuHandler::CheckLevelUnlocked)
+      .operation("WatchVideoPanelPopUp", &MainmenuHandler::WatchVideoPanelPopUp)
+      .operation("WatchVideoToUnlocklevel", &MainmenuHandler::WatchVideoToUnlocklevel)
+      .operation("VideoUnlocklevel", &MainmenuHandler::VideoUnlocklevel)
+      .operation("CloseUnlockLevelScreen", &MainmenuHandler::CloseUnlockLevelScreen)
+      .operation("SoundFX", &MainmenuHandler::SoundFX)
+      .operation("MusicFX", &MainmenuHandler::MusicFX)
+      .operation("RateUS", &MainmenuHandler::RateUS)
+      .operation("MoreGames", &MainmenuHandler::MoreGames)
+      .operation("GoToPrivacy", &MainmenuHandler::GoToPrivacy)
+      .operation("Exit", &MainmenuHandler::Exit)
+      .operation("CancleExit", &MainmenuHandler::CancleExit)
+      .operation("OnExit", &MainmenuHandler::OnExit)
+      .operation("ShareGameLink", &MainmenuHandler::ShareGameLink);
+  registry.add<LevelGrid>("LevelGrid")
+      .field("handler", &LevelGrid::handler)
+      .field("levelScene", &LevelGrid::levelScene)
+      .field("columns", &LevelGrid::columns)
+      .field("cellSize", &LevelGrid::cellSize)
+      .field("spacing", &LevelGrid::spacing)
+      .field("lockedSprite", &LevelGrid::lockedSprite)
+      .field("labelFontSize", &LevelGrid::labelFontSize)
+      .field("labelColor", &LevelGrid::labelColor);
+  registry.add<RateUSScript>("RateUSScript")
+      .field("stars", &RateUSScript::stars)
+      .field("NormalSprite", &RateUSScript::NormalSprite)
+      .field("RateUsSprite", &RateUSScript::RateUsSprite)
+      .operation("RateUs", &RateUSScript::RateUs)
+      .operation("Submit", &RateUSScript::Submit)
+      .operation("CancelRateus", &RateUSScript::CancelRateus);
 
   hd::ValidationRules::instance().add("the audio service is a root with both sources", [](hd::CheckedScene& scene) {
     for (const hd::CheckedObject& o : scene.objects()) {

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 using hd::LogLevel;
 
 hd::AppConfig testConfig() {
-  return {"com.homeday.game", {"homeday.example", "store.homeday.example"}, "https://store.homeday.example/apps/", ""};
+  return {"com.homeday.game", {"homeday.example", "store.homeday.example"}, "https://store.homeday.example/apps/", "", "", ""};
 }
 
 class ApplicationTest : public ::testing::Test {
@@ -256,6 +256,12 @@ TEST(AppConfig, ABadFileIsReportedWithTheFileAndTheKey) {
       {obj({good_id, good_hosts, good_base, R"("allowedHost": [])"}), "app.json: allowedHost: not a known key"},
       {obj({good_id, good_hosts, good_base, R"("firstScene": "")"}), "app.json: firstScene: expected the name of a scene"},
       {obj({good_id, good_hosts, good_base, R"("firstScene": 1)"}), "app.json: firstScene: expected the name of a scene"},
+      {obj({good_id, good_hosts, good_base, R"("storeAccount": 7)"}), "app.json: storeAccount: expected a string, got number"},
+      {obj({good_id, good_hosts, good_base, R"("storeAccount": "")"}), "app.json: storeAccount: \"\" is not an account name"},
+      {obj({good_id, good_hosts, good_base, R"("storeAccount": "a&b=c")"}), "app.json: storeAccount: \"a&b=c\" is not an account name"},
+      {obj({good_id, good_hosts, good_base, R"("storeAccount": " Studio")"}), "app.json: storeAccount:"},
+      {obj({good_id, good_hosts, good_base, R"("webHost": "evil.example")"}), "app.json: webHost: \"evil.example\" is not one of allowedHosts"},
+      {obj({good_id, good_hosts, good_base, R"("webHost": ["store.homeday.example"])"}), "app.json: webHost: expected a string, got array"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -270,6 +276,14 @@ TEST(AppConfig, ABadFileIsReportedWithTheFileAndTheKey) {
   hd::AppConfig config;
   std::string error;
   EXPECT_TRUE(hd::parseAppConfig(obj({good_id, good_hosts, good_base}), "app.json", config, error)) << error;
+  EXPECT_EQ(config.storeAccount, "");
+  EXPECT_EQ(config.webHost, "");
+  EXPECT_TRUE(hd::parseAppConfig(obj({good_id, good_hosts, good_base, R"("storeAccount": "Homeday Studio")",
+                                      R"("webHost": "store.homeday.example")"}),
+                                 "app.json", config, error))
+      << error;
+  EXPECT_EQ(config.storeAccount, "Homeday Studio");
+  EXPECT_EQ(config.webHost, "store.homeday.example");
 }
 
 TEST(AppConfig, AMissingFileIsReportedByName) {

@@ -7,6 +7,7 @@
 #include "platform/core/type_registry.h"
 #include "platform/packages/virtual_button.h"
 #include "platform/packages/button_shortcut.h"
+#include "platform/packages/focus_navigator.h"
 
 namespace hd {
 namespace {
@@ -74,6 +75,13 @@ void registerVirtualInputTypes() {
       .field("buttonName", &VirtualButton::buttonName)
       .operation("Press", &VirtualButton::press);
   TypeRegistry::instance().add<ButtonShortcut>("ButtonShortcut").field("buttonName", &ButtonShortcut::buttonName);
+  TypeRegistry::instance()
+      .add<FocusNavigator>("FocusNavigator")
+      .field("highlight", &FocusNavigator::highlight)
+      .field("margin", &FocusNavigator::margin)
+      .field("pressButton", &FocusNavigator::pressButton)
+      .field("repeatDelay", &FocusNavigator::repeatDelay)
+      .field("repeatSeconds", &FocusNavigator::repeatSeconds);
 }
 
 }  // namespace hd

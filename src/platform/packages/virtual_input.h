@@ -57,7 +57,7 @@ class VirtualInput : public EngineSystem {
   DriveAxes heldDrive_, deviceDrive_;
 };
 
-/// Registers the virtual input package's scene types (VirtualButton, ButtonShortcut) with the type
+/// Registers the virtual input package's scene types (VirtualButton, ButtonShortcut, FocusNavigator) with the type
 /// registry (registerPlatformTypes calls it).
 void registerVirtualInputTypes();
 

@@ -102,6 +102,17 @@ std::shared_ptr<const AsyncLoad> SceneManager::loadSceneAsync(const std::string&
   return op;
 }
 
+bool SceneManager::buildDetached(const std::string& name, SceneBuild& out, std::string& error) {
+  std::unique_ptr<SceneLoadJob> job = makeJob(name);
+  if (!job) {
+    error = "no scene of that name is in the build";
+    return false;
+  }
+  for (int i = 0; i < 3; ++i)
+    if (!runStageOf(engine_, *job, out, i, error)) return false;
+  return true;
+}
+
 bool SceneManager::loadNow(const std::string& name) {
   Pending p;
   p.name = name;

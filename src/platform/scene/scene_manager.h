@@ -51,6 +51,11 @@ class SceneManager {
   /// Loads `name` at once, outside any frame (start-up, tools, tests). False, with an error line,
   /// when it cannot be loaded; the running scene then stays.
   bool loadNow(const std::string& name);
+  /// Builds the objects of scene `name` into `out` at once, off to the side: nothing enters the engine,
+  /// no hook runs, references stay unlinked and no system prepares it. For looking at what another
+  /// scene holds (the menu counting the gameplay scene's levels). False with `error` when it cannot
+  /// be built.
+  bool buildDetached(const std::string& name, SceneBuild& out, std::string& error);
   /// The "scene" name of the loaded scene; empty before the first load.
   const std::string& activeSceneName() const { return active_; }
   bool switchPending() const { return pending_ != nullptr; }

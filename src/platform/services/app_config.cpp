@@ -33,6 +33,14 @@ bool isHostName(const std::string& s) {
   return true;
 }
 
+// What a store account may be called; kept to printable ASCII so the link made from it stays readable.
+bool isAccountName(const std::string& s) {
+  if (s.empty() || s.size() > 64 || s.front() == ' ' || s.back() == ' ') return false;
+  for (char c : s)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != ' ' && c != '.' && c != '_' && c != '-') return false;
+  return true;
+}
+
 }  // namespace
 
 bool parseAppConfig(std::string_view text, std::string_view fileName, AppConfig& out, std::string& error) {
@@ -49,7 +57,8 @@ bool parseAppConfig(std::string_view text, std::string_view fileName, AppConfig&
   }
   // A misspelt key would otherwise be silently ignored and its setting left empty.
   for (auto& [key, value] : j.items())
-    if (key != "identifier" && key != "allowedHosts" && key != "marketWebBase" && key != "firstScene")
+    if (key != "identifier" && key != "allowedHosts" && key != "marketWebBase" && key != "firstScene" &&
+        key != "storeAccount" && key != "webHost")
       return fail(key, "not a known key");
 
   AppConfig config;
@@ -86,6 +95,21 @@ bool parseAppConfig(std::string_view text, std::string_view fileName, AppConfig&
     if (!j["firstScene"].is_string() || j["firstScene"].get<std::string>().empty())
       return fail("firstScene", "expected the name of a scene");
     config.firstScene = j["firstScene"].get<std::string>();
+  }
+
+  if (j.contains("storeAccount")) {
+    if (!j["storeAccount"].is_string())
+      return fail("storeAccount", fmt::format("expected a string, got {}", j["storeAccount"].type_name()));
+    config.storeAccount = j["storeAccount"].get<std::string>();
+    if (!isAccountName(config.storeAccount))
+      return fail("storeAccount", fmt::format("\"{}\" is not an account name: 1 to 64 letters, digits, spaces, '.', '_' or '-'",
+                                              config.storeAccount));
+  }
+  if (j.contains("webHost")) {
+    if (!j["webHost"].is_string()) return fail("webHost", fmt::format("expected a string, got {}", j["webHost"].type_name()));
+    config.webHost = j["webHost"].get<std::string>();
+    if (std::find(config.allowedHosts.begin(), config.allowedHosts.end(), config.webHost) == config.allowedHosts.end())
+      return fail("webHost", fmt::format("\"{}\" is not one of allowedHosts", config.webHost));
   }
 
   out = std::move(config);

@@ -19,6 +19,11 @@ struct AppConfig {
   std::string marketWebBase;
   /// The scene the game opens with (the build's first scene); optional, empty when not given.
   std::string firstScene;
+  /// The maker's account name in the application store (its developer page); optional, empty when
+  /// not given. Letters, digits, spaces, '.', '_' and '-'.
+  std::string storeAccount;
+  /// The host of the maker's web site (its privacy page), one of allowedHosts; optional.
+  std::string webHost;
 };
 
 /// Reads `file` (JSON). False with `error` naming the file and the key at fault.

@@ -22,7 +22,7 @@ struct Named {
 constexpr std::array<Named<SpriteKind>, 3> kKinds{{
     {"Panel", SpriteKind::Panel}, {"Circle", SpriteKind::Circle}, {"Star", SpriteKind::Star}}};
 
-constexpr std::array<Named<SpriteIcon>, 14> kIcons{{{"None", SpriteIcon::None},
+constexpr std::array<Named<SpriteIcon>, 23> kIcons{{{"None", SpriteIcon::None},
                                                     {"Play", SpriteIcon::Play},
                                                     {"Pause", SpriteIcon::Pause},
                                                     {"House", SpriteIcon::House},
@@ -35,7 +35,16 @@ constexpr std::array<Named<SpriteIcon>, 14> kIcons{{{"None", SpriteIcon::None},
                                                     {"Film", SpriteIcon::Film},
                                                     {"Clock", SpriteIcon::Clock},
                                                     {"Star", SpriteIcon::Star},
-                                                    {"Dot", SpriteIcon::Dot}}};
+                                                    {"Dot", SpriteIcon::Dot},
+                                                    {"Lock", SpriteIcon::Lock},
+                                                    {"Speaker", SpriteIcon::Speaker},
+                                                    {"Note", SpriteIcon::Note},
+                                                    {"Slash", SpriteIcon::Slash},
+                                                    {"Cross", SpriteIcon::Cross},
+                                                    {"Grid", SpriteIcon::Grid},
+                                                    {"Shield", SpriteIcon::Shield},
+                                                    {"Power", SpriteIcon::Power},
+                                                    {"Back", SpriteIcon::Back}}};
 
 constexpr std::array<Named<SpriteIconPlace>, 2> kPlaces{{{"Center", SpriteIconPlace::Center},
                                                          {"Left", SpriteIconPlace::Left}}};

@@ -36,6 +36,15 @@ enum class SpriteIcon {
   Clock,     // a dial with two hands
   Star,
   Dot,       // a filled circle (a stick's knob)
+  Lock,      // a padlock
+  Speaker,   // a loudspeaker sending out two waves
+  Note,      // two joined quavers
+  Slash,     // a diagonal bar from top left to bottom right, drawn over another sprite as an "off" mark
+  Cross,     // an X
+  Grid,      // four squares
+  Shield,    // a shield with a tick cut out
+  Power,     // a power symbol: a broken ring with a bar
+  Back,      // an arrow pointing left
 };
 
 /// Where the icon sits: the middle of the rect, or a square at its left end (room for a label).

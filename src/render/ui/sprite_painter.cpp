@@ -125,6 +125,61 @@ void paintIcon(const IconBox& b, SpriteIcon icon) {
       break;
     case SpriteIcon::Star: fillStar(b.list, b.centre, b.len(0.5f), b.ink); break;
     case SpriteIcon::Dot: b.list.AddCircleFilled(b.centre, b.len(0.5f), b.ink, 32); break;
+    case SpriteIcon::Lock:
+      b.list.PathArcTo(b.at(0.0f, -0.14f), b.len(0.2f), kPi, 2 * kPi, 20);
+      b.list.PathStroke(b.ink, 0, b.len(0.1f));
+      b.rect(-0.2f, -0.16f, -0.1f, 0.0f, b.ink);
+      b.rect(0.1f, -0.16f, 0.2f, 0.0f, b.ink);
+      b.rect(-0.34f, -0.02f, 0.34f, 0.44f, b.ink, 0.06f);
+      b.list.AddCircleFilled(b.at(0.0f, 0.16f), b.len(0.07f), b.hole, 16);
+      b.rect(-0.03f, 0.18f, 0.03f, 0.3f, b.hole);
+      break;
+    case SpriteIcon::Speaker: {
+      b.rect(-0.44f, -0.14f, -0.24f, 0.14f, b.ink, 0.02f);
+      const ImVec2 cone[4] = {b.at(-0.26f, -0.14f), b.at(0.02f, -0.38f), b.at(0.02f, 0.38f), b.at(-0.26f, 0.14f)};
+      b.list.AddConvexPolyFilled(cone, 4, b.ink);
+      for (float r : {0.2f, 0.36f}) {
+        b.list.PathArcTo(b.at(0.02f, 0.0f), b.len(r), -0.8f, 0.8f, 16);
+        b.list.PathStroke(b.ink, 0, b.len(0.07f));
+      }
+      break;
+    }
+    case SpriteIcon::Note:
+      b.list.AddCircleFilled(b.at(-0.24f, 0.28f), b.len(0.14f), b.ink, 20);
+      b.list.AddCircleFilled(b.at(0.24f, 0.2f), b.len(0.14f), b.ink, 20);
+      b.rect(-0.14f, -0.36f, -0.06f, 0.28f, b.ink);
+      b.rect(0.34f, -0.44f, 0.42f, 0.2f, b.ink);
+      {
+        const ImVec2 beam[4] = {b.at(-0.14f, -0.36f), b.at(0.42f, -0.44f), b.at(0.42f, -0.28f), b.at(-0.14f, -0.2f)};
+        b.list.AddConvexPolyFilled(beam, 4, b.ink);
+      }
+      break;
+    case SpriteIcon::Slash: b.list.AddLine(b.at(-0.42f, -0.42f), b.at(0.42f, 0.42f), b.ink, b.len(0.12f)); break;
+    case SpriteIcon::Cross:
+      b.list.AddLine(b.at(-0.32f, -0.32f), b.at(0.32f, 0.32f), b.ink, b.len(0.14f));
+      b.list.AddLine(b.at(-0.32f, 0.32f), b.at(0.32f, -0.32f), b.ink, b.len(0.14f));
+      break;
+    case SpriteIcon::Grid:
+      for (float x : {-0.38f, 0.06f})
+        for (float y : {-0.38f, 0.06f}) b.rect(x, y, x + 0.32f, y + 0.32f, b.ink, 0.06f);
+      break;
+    case SpriteIcon::Shield: {
+      const ImVec2 body[6] = {b.at(-0.36f, -0.32f), b.at(0.0f, -0.44f), b.at(0.36f, -0.32f),
+                              b.at(0.36f, 0.04f),   b.at(0.0f, 0.44f),  b.at(-0.36f, 0.04f)};
+      b.list.AddConvexPolyFilled(body, 6, b.ink);
+      const ImVec2 tick[3] = {b.at(-0.16f, 0.0f), b.at(-0.03f, 0.13f), b.at(0.18f, -0.12f)};
+      b.list.AddPolyline(tick, 3, b.hole, 0, b.len(0.08f));
+      break;
+    }
+    case SpriteIcon::Power:
+      b.list.PathArcTo(b.centre, b.len(0.32f), -kPi / 2 + 0.55f, 3 * kPi / 2 - 0.55f, 28);
+      b.list.PathStroke(b.ink, 0, b.len(0.1f));
+      b.rect(-0.05f, -0.46f, 0.05f, -0.04f, b.ink, 0.03f);
+      break;
+    case SpriteIcon::Back:
+      b.rect(-0.08f, -0.1f, 0.42f, 0.1f, b.ink);
+      b.triangle(-0.02f, -0.36f, -0.44f, 0.0f, -0.02f, 0.36f, b.ink);
+      break;
   }
 }
 
