@@ -75,6 +75,7 @@ void registerFrontendTypes() {
       .operation("ShareGameLink", &MainmenuHandler::ShareGameLink);
   registry.add<LevelGrid>("LevelGrid")
       .field("handler", &LevelGrid::handler)
+      .field("container", &LevelGrid::container)
       .field("levelScene", &LevelGrid::levelScene)
       .field("columns", &LevelGrid::columns)
       .field("cellSize", &LevelGrid::cellSize)

@@ -56,6 +56,7 @@ int LevelGrid::countLevels() {
 
 void LevelGrid::onCreate() {
   if (!handler) throw hd::MissingReference("LevelGrid.handler is not set: no level buttons");
+  if (!container) throw hd::MissingReference("LevelGrid.container is not set: no level buttons");
   const int count = countLevels();
   handler->LevelButtons.clear();
   for (int level = 0; level < count; ++level) makeButton(level, count);
@@ -68,7 +69,7 @@ void LevelGrid::makeButton(int level, int count) {
   const int inRow = std::min(perRow, count - row * perRow);
   const glm::vec2 step = cellSize + spacing;
 
-  hd::SceneObject& button = *engine().createObject(fmt::format("Level{}", level), &object());
+  hd::SceneObject& button = *engine().createObject(fmt::format("Level{}", level), container.get());
   auto rect = button.addComponent<hd::Rect>();
   rect->sizeDelta = cellSize;
   rect->anchoredPosition = {(static_cast<float>(column) - static_cast<float>(inRow - 1) / 2) * step.x,

@@ -1,7 +1,9 @@
 // The menu's grid of level buttons, one per level of the gameplay scene: on creation it counts the
-// levels that scene's GameManager lists, makes a button for each under its own object (the open look
+// levels that scene's GameManager lists, makes a button for each under its container (the open look
 // with the level's number, the locked look that offers the unlock video) and hands them to the menu's
-// handler as its LevelButtons. Adding a level to the gameplay scene so needs no edit of the menu.
+// handler as its LevelButtons. Adding a level to the gameplay scene so needs no edit of the menu. It
+// belongs on an object that is active when the menu loads (the handler's), so the buttons are there
+// before the handler's first frame refreshes them, even while their screen is hidden.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -19,6 +21,8 @@ class LevelGrid : public hd::Component {
   /// The handler whose LevelButtons the grid makes; its buttons call its SelectedLevel and
   /// WatchVideoPanelPopUp.
   hd::Ref<MainmenuHandler> handler;
+  /// The object the buttons are made under (the level screen's grid area, with a Rect).
+  hd::ObjectRef container;
   /// The scene whose GameManager's Gamelevels give the number of buttons.
   std::string levelScene = "Gameplay";
   /// Buttons per row; rows are centred, the last one too.
