@@ -5,6 +5,7 @@
 #include <cmath>
 #include <mutex>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/services/preferences.h"
 #include "platform/core/scene_object.h"
@@ -35,6 +36,10 @@ class ScenarioRunner::PrintingSink : public LogSink {
     for (size_t i = from; i < texts_.size(); ++i)
       if (texts_[i].find(text) != std::string::npos) return static_cast<long>(i);
     return -1;
+  }
+  std::string text(size_t index) const {
+    std::lock_guard lock(mutex_);
+    return texts_.at(index);
   }
 
  private:
@@ -170,6 +175,12 @@ void ScenarioRunner::addBuiltInCommands() {
     if (found >= 0) return Outcome::ok();
     return Outcome::failed(fmt::format("none of the {} lines written since the previous expect-log contains it", end - from));
   });
+  addCommand("expect-no-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    // Looks where the next expect-log would, and moves nothing.
+    const long found = r.sink_->find(r.expectLogMark_, c.args[0]);
+    if (found < 0) return Outcome::ok();
+    return Outcome::failed(fmt::format("a line since the previous expect-log contains it: {}", r.sink_->text(static_cast<size_t>(found))));
+  });
   addCommand("expect-active", onObject([](ScenarioRunner&, const ScenarioCommand& c, SceneObject& o) {
     const bool want = c.args[1] == "true";
     if (o.activeInHierarchy() == want) return Outcome::ok();
@@ -217,6 +228,16 @@ void ScenarioRunner::addBuiltInCommands() {
           if (component->typeName() == c.args[0]) ++count;
     if (count == want) return Outcome::ok();
     return Outcome::failed(fmt::format("there {} {} {}", count == 1 ? "is" : "are", count, c.args[0]));
+  });
+  addCommand("expect-timescale", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    if (r.engine().timeScale() == c.number(0)) return Outcome::ok();
+    return Outcome::failed(fmt::format("it is {}", r.engine().timeScale()));
+  });
+  addCommand("expect-audio", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    const AudioSystem* audio = r.engine().findSystem<AudioSystem>();
+    const bool paused = audio && audio->paused();
+    if (paused == (c.args[0] == "paused")) return Outcome::ok();
+    return Outcome::failed(paused ? "the audio is paused" : "the audio plays");
   });
   addCommand("state", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
     r.out() << dumpObject(o).dump() << '\n';

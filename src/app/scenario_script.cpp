@@ -107,6 +107,7 @@ const std::map<std::string, Syntax>& syntaxTable() {
        {"services status NAME", 2, 2, [](const Args& a) { return oneOf("the first word", a[0], {"status"}); }}},
       {"push", {"push message \"SENDER\"", 2, 2, [](const Args& a) { return oneOf("the first word", a[0], {"message"}); }}},
       {"expect-log", {"expect-log \"TEXT\"", 1, 1, nullptr}},
+      {"expect-no-log", {"expect-no-log \"TEXT\"", 1, 1, nullptr}},
       {"expect-active",
        {"expect-active PATH true|false", 2, 2, [](const Args& a) { return oneOf("the state", a[1], {"true", "false"}); }}},
       {"expect-text", {"expect-text PATH \"TEXT\"", 2, 2, nullptr}},
@@ -119,6 +120,9 @@ const std::map<std::string, Syntax>& syntaxTable() {
         }}},
       {"expect-count",
        {"expect-count TYPE N", 2, 2, [](const Args& a) { return numberProblem("N", a[1], 0, 1000000); }}},
+      {"expect-timescale", {"expect-timescale X", 1, 1, [](const Args& a) { return numberProblem("X", a[0], 0, 100); }}},
+      {"expect-audio",
+       {"expect-audio paused|playing", 1, 1, [](const Args& a) { return oneOf("the state", a[0], {"paused", "playing"}); }}},
       {"state", {"state PATH", 1, 1, nullptr}},
   };
   return table;
