@@ -57,8 +57,8 @@ class VirtualInput : public EngineSystem {
   DriveAxes heldDrive_, deviceDrive_;
 };
 
-/// Registers the virtual input package's scene types (VirtualButton, ButtonShortcut, FocusNavigator) with the type
-/// registry (registerPlatformTypes calls it).
+/// Registers the virtual input package's scene types (VirtualButton, ButtonShortcut, FocusNavigator)
+/// with the type registry (registerPlatformTypes calls it).
 void registerVirtualInputTypes();
 
 }  // namespace hd
