@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "actors/v_car_enter_exit_manager.h"
 #include "core/game_manager.h"
-#include "core/pending_calls.h"
 #include "core/progress_rules.h"
 #include "core/unset_reference.h"
 #include "frontend/sounds_controller.h"
@@ -11,8 +11,19 @@
 #include "platform/physics/collider.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/view/camera.h"
 
 namespace game {
+
+namespace {
+
+// Straight through the car manager's instance, as the trigger's other calls go: an absent manager (or
+// a camera it cannot name) is one error line of the trigger hook.
+void setTpsCameraFarClip(float distance) {
+  VCarEnterExitManager::instance->thirdPersonCamera()->getComponent<hd::Camera>()->farClip = distance;
+}
+
+}  // namespace
 
 void CheckLevelTask::onStart() { PickUpManager = object().getComponent<PlayerPickManager>(); }
 
@@ -50,7 +61,7 @@ void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
       SoundsController::Instance->PickupSound();
     }
   } else if (tag == "CamFar") {
-    pending::setTpsCameraFarClip(kCamFarInside);
+    setTpsCameraFarClip(kCamFarInside);
   }
 
   if (tag == "Interactable" && zone.name() == "ATM") {
@@ -60,7 +71,7 @@ void CheckLevelTask::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
 }
 
 void CheckLevelTask::onTriggerLeave(const hd::Ref<hd::Collider>& other) {
-  if (other->object().tag() == "CamFar") pending::setTpsCameraFarClip(kCamFarOutside);
+  if (other->object().tag() == "CamFar") setTpsCameraFarClip(kCamFarOutside);
 }
 
 }  // namespace game

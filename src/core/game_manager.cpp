@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "actors/v_car_enter_exit_manager.h"
 #include "core/data_holder.h"
 #include "core/fade_in_out.h"
 #include "core/level_handler.h"
@@ -108,7 +109,7 @@ void GameManager::HideInfo() {
     const LevelTask* task = currentLevel().currentTask();
     if (task && task->FollowAI) {
       task->FollowAI->setActive(true);
-      pending::handFollowerToCarManager(task->FollowAI);
+      if (VCarEnterExitManager::instance) VCarEnterExitManager::instance->FollowAiObj = task->FollowAI;
     }
   }
   if (SoundsController* s = sounds(*this)) s->ButtonSound();

@@ -1,5 +1,6 @@
 #include "core/game_statics.h"
 
+#include "actors/v_car_enter_exit_manager.h"
 #include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/timer.h"
@@ -16,6 +17,7 @@ void resetGameStatics() {
   SoundsController::resetStatics();
   Timer::resetStatics();
   resetUnsetWarnings();
+  VCarEnterExitManager::resetStatics();
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "core/game_types.h"
 
+#include "actors/actors_types.h"
 #include "core/core_types.h"
 #include "frontend/frontend_types.h"
 #include "interactions/interactions_types.h"
@@ -13,6 +14,7 @@ void registerGameTypes() {
     registerInteractionsTypes();
     registerCoreTypes();
     registerFrontendTypes();
+    registerActorsTypes();
     return true;
   }();
   (void)registered;

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "actors/v_car_enter_exit_manager.h"
 #include "core/game_manager.h"
 #include "core/pending_calls.h"
 #include "core/timer.h"
@@ -86,7 +87,7 @@ void LevelHandler::NextTask() {
       const hd::Transform& spot = t._FllowAIPosition->transform();
       t.FollowAI->transform().setPosition(spot.position());
       t.FollowAI->transform().setRotation(spot.rotation());
-      pending::handFollowerToCarManager(t.FollowAI);
+      if (VCarEnterExitManager::instance) VCarEnterExitManager::instance->FollowAiObj = t.FollowAI;
     }
   }
 

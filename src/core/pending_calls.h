@@ -1,5 +1,4 @@
-// Calls from the level spine and the menu into classes that are not in the build yet: the ads and the
-// car manager.
+// Calls from the level spine and the menu into classes that are not in the build yet: the ads.
 // Each helper names the class it waits for and carries the call it stands for; once that class lands,
 // the call replaces the helper at its call site. Until then each one does what the call does when the
 // service is absent from the scene.
@@ -31,16 +30,6 @@ inline void levelCompleteAnalytics(int /*level*/) { throw hd::MissingReference("
 inline void levelFailAnalytics(int /*level*/) { throw hd::MissingReference("AdsManager is not in the build"); }
 // waits for AdsManager: AdsManager::Instance->BackToHomeAnalytics(level);
 inline void backToHomeAnalytics(int /*level*/) { throw hd::MissingReference("AdsManager is not in the build"); }
-
-// waits for VCarEnterExitManager: if (VCarEnterExitManager::instance)
-//   VCarEnterExitManager::instance->FollowAiObj = follower;
-inline void handFollowerToCarManager(hd::ObjectRef /*follower*/) {}
-
-// The task trigger's call (CheckLevelTask). It goes straight through the instance, as the trigger's
-// design has it: an absent service is one error line of the trigger hook.
-// waits for VCarEnterExitManager:
-//   VCarEnterExitManager::instance->TpsCamera->getComponent<hd::Camera>()->farClip = distance;
-inline void setTpsCameraFarClip(float /*distance*/) {}
 
 }  // namespace pending
 }  // namespace game

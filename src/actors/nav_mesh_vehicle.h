@@ -1,0 +1,55 @@
+// A traffic car: drives its route of points (each a trigger tagged "Path") over and over by giving its
+// navigation agent a destination and a speed, and stands still while the player is in front of it
+// (inside its trigger volume) or touching it.
+#pragma once
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace hd {
+class Collider;
+class NavAgent;
+}  // namespace hd
+
+namespace game {
+
+class NavMeshVehicle : public hd::Component {
+ public:
+  /// Driving speed, world units per second.
+  float speed = 3.0f;
+  /// The route's points in driving order. The last one only marks the end of the route: reaching the
+  /// one before it puts the car back on the first.
+  std::vector<hd::ObjectRef> path;
+  /// The index in `path` of the point the car heads for.
+  int currentIndex = 0;
+  /// The point the car starts on.
+  int startIndex = 0;
+  /// Held still because of the player.
+  bool Stop = false;
+  /// Advances along the route; when false it stays on its current point.
+  bool goForward = true;
+
+  /// Puts the car on its start point.
+  void onCreate() override;
+  /// Heads for the point it stands on.
+  void onStart() override;
+  /// The agent's speed: 0 while held, else `speed`.
+  void onFrame() override;
+  /// A "Path" point moves it on along the route; the player holds it.
+  void onTriggerEnter(const hd::Ref<hd::Collider>& other) override;
+  void onTriggerLeave(const hd::Ref<hd::Collider>& other) override;
+  void onContactBegin(const hd::Ref<hd::Collider>& other) override;
+  void onContactEnd(const hd::Ref<hd::Collider>& other) override;
+
+ private:
+  /// The route has a point at `index`; otherwise one error line (once) and false.
+  bool hasPoint(int index);
+  void headFor(int index);
+
+  hd::Ref<hd::NavAgent> car;
+  bool reportedRoute_ = false;
+};
+
+}  // namespace game

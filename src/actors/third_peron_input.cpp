@@ -1,0 +1,17 @@
+#include "actors/third_peron_input.h"
+
+#include "platform/core/engine.h"
+#include "platform/packages/virtual_input.h"
+
+namespace game {
+
+void ThirdPeronInput::onFrame() {
+  if (!useVirtualInput) return;
+  if (hd::VirtualInput* input = engine().findSystem<hd::VirtualInput>()) {
+    const hd::MovementAxes axes = input->movement();
+    HorizontalInput = axes.horizontal;
+    VerticalInput = axes.vertical;
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "actors/v_car_enter_exit_manager.h"
+
+#include "actors/v_enter_exit_car.h"
+#include "core/data_holder.h"
+#include "core/game_manager.h"
+#include "core/level_handler.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/packages/car_camera.h"
+#include "platform/packages/car_controller.h"
+#include "platform/packages/character_controller.h"
+#include "platform/packages/hud_navigation.h"
+#include "platform/packages/hud_player_controller.h"
+#include "platform/packages/third_person_camera.h"
+#include "platform/packages/virtual_input.h"
+#include "platform/physics/rigid_body.h"
+#include "platform/view/camera.h"
+
+namespace game {
+
+hd::Ref<VCarEnterExitManager> VCarEnterExitManager::instance;
+
+namespace {
+
+// Objects the scene leaves unset (a seated figure, a control set) are skipped, so that one missing
+// piece never leaves the hand-over half done.
+void setActive(const hd::ObjectRef& object, bool active) {
+  if (object) object->setActive(active);
+}
+
+void enablePlayerController(const hd::ObjectRef& object, bool enabled) {
+  if (!object) return;
+  if (hd::Ref<hd::HudPlayerController> c = object->getComponent<hd::HudPlayerController>()) c->setEnabled(enabled);
+}
+
+void setKinematic(const hd::CarController& car, bool kinematic) {
+  car.object().getComponent<hd::RigidBody>()->isKinematic = kinematic;
+}
+
+hd::Ref<hd::Camera> cameraOn(const hd::ObjectRef& object) {
+  return object ? object->getComponentInChildren<hd::Camera>(true) : hd::Ref<hd::Camera>{};
+}
+
+}  // namespace
+
+void VCarEnterExitManager::resetStatics() { instance = {}; }
+
+void VCarEnterExitManager::onCreate() { instance = ref<VCarEnterExitManager>(); }
+
+void VCarEnterExitManager::onStart() {
+  setActive(CarCamera, false);
+  HNS = hd::findHudNavigation(engine());
+}
+
+void VCarEnterExitManager::onFrame() {
+  if (!Car) return;
+  if (Car->speedKmh() <= speedLimit) {
+    if (InVehical && CarTrigger) setActive(CarTrigger->EnterButton, true);
+    hd::VirtualInput* input = engine().findSystem<hd::VirtualInput>();
+    if (input && input->buttonDown("A")) {
+      if (InVehical)
+        Exit();
+      else if (canEnterExit)
+        Enter();
+    }
+  } else if (InVehical && CarTrigger) {
+    setActive(CarTrigger->EnterButton, false);
+  }
+}
+
+void VCarEnterExitManager::UpdateData() {
+  Car = engine().findComponent<hd::CarController>();
+  CarTrigger = Car->object().getComponent<VEnterExitCar>();
+  GetInOutPos = CarTrigger->GetInOutPos;
+  hd::Ref<hd::CharacterController> character = engine().findComponent<hd::CharacterController>();
+  player = character ? character->objectRef() : hd::ObjectRef{};
+  setActive(CarCamera, false);
+  Car->killEngine();
+  if (InVehical) Enter();
+}
+
+hd::ObjectRef VCarEnterExitManager::thirdPersonCamera() const {
+  if (TpsCamera) return TpsCamera;
+  hd::ObjectRef first;
+  for (const hd::Ref<hd::ThirdPersonCamera>& c : engine().findComponents<hd::ThirdPersonCamera>()) {
+    if (player && c->target == player) return c->objectRef();
+    if (!first) first = c->objectRef();
+  }
+  return first;
+}
+
+void VCarEnterExitManager::Enter() {
+  setActive(CarCamera, true);
+  if (FollowAiObj) {
+    FollowAiObj->setActive(false);
+    setActive(dummyFather, true);
+  }
+  setActive(dummyMother, true);
+  setKinematic(*Car, false);
+  enablePlayerController(Car->objectRef(), true);
+  enablePlayerController(player, false);
+  if (HNS) {
+    HNS->changePlayerCamera(cameraOn(CarCamera));
+    HNS->changePlayerController(Car->objectRef());
+  }
+  if (CarCamera)
+    if (hd::Ref<hd::CarCamera> rig = CarCamera->getComponent<hd::CarCamera>()) rig->setPlayerCar(Car);
+  tpsInCar_ = thirdPersonCamera();
+  setActive(tpsInCar_, false);
+  Car->startEngine();
+  setActive(player, false);
+  setActive(CarControlls, true);
+  setActive(playerControlls, false);
+  InVehical = true;
+}
+
+void VCarEnterExitManager::Exit() {
+  if (FollowAiObj) {
+    const LevelTask* task = nullptr;
+    if (GameManager::Instance) {
+      const std::vector<hd::Ref<LevelHandler>>& levels = GameManager::Instance->Gamelevels;
+      const int index = DataHolder::currentlevel;
+      if (index >= 0 && static_cast<size_t>(index) < levels.size() && levels[static_cast<size_t>(index)])
+        task = levels[static_cast<size_t>(index)]->currentTask();
+    }
+    if (task && task->_FllowAIPosition) FollowAiObj->transform().setPosition(task->_FllowAIPosition->transform().position());
+    FollowAiObj->setActive(true);
+    setActive(dummyFather, false);
+  }
+  setActive(dummyMother, false);
+  setKinematic(*Car, true);
+  enablePlayerController(Car->objectRef(), false);
+  enablePlayerController(player, true);
+  const hd::ObjectRef tps = tpsInCar_ ? tpsInCar_ : thirdPersonCamera();
+  if (HNS) {
+    HNS->changePlayerCamera(cameraOn(tps));
+    HNS->changePlayerController(player);
+  }
+  setActive(CarCamera, false);
+  setActive(tps, true);
+  setActive(CarControlls, false);
+  setActive(playerControlls, true);
+  Car->killEngine();
+  if (player) {
+    if (GetInOutPos) {
+      player->transform().setPosition(GetInOutPos->transform().position());
+      player->transform().setRotation(GetInOutPos->transform().rotation());
+    }
+    player->setActive(true);
+  }
+  InVehical = false;
+}
+
+}  // namespace game
