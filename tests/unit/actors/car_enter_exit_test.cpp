@@ -1,0 +1,259 @@
+// Getting in and out of the player's car: the enter button beside the car, the hand-over there and
+// back with every object it switches, the button around the speed limit while driving, a companion
+// riding along as the seated figure, and the third-person camera's far clip from "CamFar" zones.
+#include <gtest/gtest.h>
+
+#include "actor_world.h"
+#include "actors/v_car_enter_exit_manager.h"
+#include "actors/v_enter_exit_car.h"
+#include "core/check_level_task.h"
+#include "core/data_holder.h"
+#include "core/game_manager.h"
+#include "core/level_handler.h"
+#include "platform/core/scene_object.h"
+#include "platform/packages/car_camera.h"
+#include "platform/packages/car_controller.h"
+#include "platform/packages/character_controller.h"
+#include "platform/packages/hud_navigation.h"
+#include "platform/packages/hud_player_controller.h"
+#include "platform/packages/third_person_camera.h"
+#include "platform/view/camera.h"
+
+using actorstest::ActorWorld;
+
+namespace {
+
+struct CarWorld : ActorWorld {
+  hd::Ref<game::VCarEnterExitManager> manager;
+  hd::ObjectRef car, mom, momCamera, carCamera, carControls, walkControls, enterButton, getOut, seatedMother,
+      seatedFather, son, sonSpot;
+  hd::Ref<hd::CarController> carController;
+  hd::Ref<hd::HudNavigation> hud;
+
+  CarWorld() {
+    box("Floor", {0, -0.5f, 0}, {200, 1, 200});
+    hud = engine.createObject("HudNavigation")->addComponent<hd::HudNavigation>();
+    carControls = engine.createObject("CarControls");
+    carControls->setActive(false);
+    walkControls = engine.createObject("WalkControls");
+    enterButton = engine.createObject("EnterButton");
+    enterButton->setActive(false);
+    carCamera = engine.createObject("CarCameraRig");
+    carCamera->addComponent<hd::CarCamera>();
+    engine.createObject("Lens", carCamera.get())->addComponent<hd::Camera>();
+
+    hd::ObjectRef managerObject = engine.createObject("CarManager");
+    managerObject->setActive(false);
+    manager = managerObject->addComponent<game::VCarEnterExitManager>();
+    manager->CarCamera = carCamera;
+    manager->CarControlls = carControls;
+    manager->playerControlls = walkControls;
+    managerObject->setActive(true);
+
+    // The character: a capsule walking on the floor, with its own follow camera.
+    mom = engine.createObject("Mom");
+    mom->setTag("Player");
+    mom->transform().setPosition({-6, 0, 0});
+    auto capsule = mom->addComponent<hd::CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 1.8f;
+    capsule->center = {0, 0.9f, 0};
+    mom->addComponent<hd::CharacterController>();
+    mom->addComponent<hd::HudPlayerController>();
+    momCamera = engine.createObject("Camera", mom.get());
+    momCamera->addComponent<hd::Camera>();
+    momCamera->addComponent<hd::ThirdPersonCamera>()->target = mom;
+    hud->playerController = mom;
+    hud->playerCamera = momCamera->getComponent<hd::Camera>();
+
+    // The car, parked facing +z, with a trigger volume around it and the get-out point inside it.
+    car = engine.createObject("Car");
+    car->setActive(false);
+    auto body = car->addComponent<hd::BoxCollider>();
+    body->size = {1.8f, 1.1f, 4.2f};
+    body->center = {0, 0.75f, 0};
+    car->addComponent<hd::RigidBody>()->mass = 1200.0f;
+    carController = car->addComponent<hd::CarController>();
+    carController->startupDelay = 0.0f;
+    car->addComponent<hd::HudPlayerController>()->setEnabled(false);
+    auto around = car->addComponent<hd::BoxCollider>();
+    around->isTrigger = true;
+    around->size = {4.4f, 2.0f, 5.0f};
+    around->center = {0, 1.0f, 0};
+    auto trigger = car->addComponent<game::VEnterExitCar>();
+    trigger->EnterButton = enterButton;
+    getOut = engine.createObject("GetOut", car.get());
+    getOut->transform().setLocalPosition({-1.6f, 0, 0.3f});
+    getOut->transform().setLocalEulerAngles({0, -90, 0});
+    trigger->GetInOutPos = getOut;
+    seatedMother = engine.createObject("SeatedMother", car.get());
+    seatedMother->setActive(false);
+    seatedFather = engine.createObject("SeatedFather", car.get());
+    seatedFather->setActive(false);
+    manager->dummyMother = seatedMother;
+    manager->dummyFather = seatedFather;
+    car->setActive(true);
+    frames(3);
+  }
+
+  void walkTo(glm::vec3 at) {
+    mom->transform().setPosition(at);
+    frames(3);
+  }
+  void pressA() {
+    input->press("A");
+    frames(1);
+  }
+  /// Frames with the given throttle until `done` holds (at most `limit`).
+  template <class F>
+  void driveUntil(float throttle, F done, int limit = 60 * 20) {
+    input->setDrive({throttle, 0.0f});
+    for (int i = 0; i < limit && !done(); ++i) frames(1);
+    input->setDrive({0.0f, 0.0f});
+  }
+  bool kinematic() const { return car->getComponent<hd::RigidBody>()->isKinematic; }
+  bool carMarked() const { return car->getComponent<hd::HudPlayerController>()->enabled(); }
+  bool momMarked() const { return mom->getComponent<hd::HudPlayerController>()->enabled(); }
+};
+
+TEST(CarEnterExit, TheParkedCarIsTheManagersWithItsEngineOffAndItsBodyKinematic) {
+  CarWorld w;
+  EXPECT_EQ(w.manager->Car, w.carController);
+  EXPECT_TRUE(w.kinematic());
+  EXPECT_FALSE(w.carController->engineRunning());
+  EXPECT_FALSE(w.carCamera->activeSelf()) << "the car camera is off before the first frame";
+}
+
+TEST(CarEnterExit, TheButtonShowsBesideTheCarAndHidesAwayFromIt) {
+  CarWorld w;
+  w.walkTo({-2.0f, 0, 0});
+  EXPECT_TRUE(w.enterButton->activeSelf());
+  EXPECT_TRUE(w.manager->canEnterExit);
+  EXPECT_EQ(w.manager->player, w.mom);
+  EXPECT_EQ(w.manager->GetInOutPos, w.getOut);
+  w.walkTo({-8, 0, 0});
+  EXPECT_FALSE(w.enterButton->activeSelf());
+  EXPECT_FALSE(w.manager->canEnterExit);
+  w.pressA();
+  EXPECT_FALSE(w.manager->InVehical) << "away from the car the button does nothing";
+}
+
+TEST(CarEnterExit, GettingInAndOutSwitchesEveryObjectThereAndBack) {
+  CarWorld w;
+  w.walkTo({-2.0f, 0, 0});
+  w.pressA();
+  ASSERT_TRUE(w.manager->InVehical);
+  // Driving: the car camera, the driving controls, the seated mother, a dynamic car with its engine
+  // on, the HUD's player is the car; the character and its camera are off.
+  EXPECT_TRUE(w.carCamera->activeInHierarchy());
+  EXPECT_EQ(w.carCamera->getComponent<hd::CarCamera>()->playerCar, w.carController);
+  EXPECT_FALSE(w.momCamera->activeSelf());
+  EXPECT_FALSE(w.mom->activeSelf());
+  EXPECT_TRUE(w.carControls->activeSelf());
+  EXPECT_FALSE(w.walkControls->activeSelf());
+  EXPECT_TRUE(w.seatedMother->activeSelf());
+  EXPECT_FALSE(w.seatedFather->activeSelf()) << "no companion in this task";
+  EXPECT_FALSE(w.kinematic());
+  EXPECT_TRUE(w.carController->engineRunning());
+  EXPECT_TRUE(w.carMarked());
+  EXPECT_FALSE(w.momMarked());
+  EXPECT_EQ(w.hud->playerController, w.car);
+  EXPECT_EQ(w.hud->playerCamera, w.carCamera->getComponentInChildren<hd::Camera>(true));
+  EXPECT_TRUE(w.enterButton->activeSelf()) << "at rest the button stays for getting out";
+
+  // Drive off a little and stop.
+  w.driveUntil(1.0f, [&] { return w.car->transform().position().z > 3.0f; });
+  w.driveUntil(-1.0f, [&] { return w.carController->speedKmh() < 2.0f; });
+  w.driveUntil(0.0f, [&] { return w.carController->speedKmh() == 0.0f; });
+  const glm::vec3 stoppedAt = w.car->transform().position();
+  w.pressA();
+  ASSERT_FALSE(w.manager->InVehical);
+  EXPECT_FALSE(w.carCamera->activeSelf());
+  EXPECT_TRUE(w.mom->activeSelf());
+  EXPECT_TRUE(w.momCamera->activeInHierarchy());
+  EXPECT_TRUE(w.walkControls->activeSelf());
+  EXPECT_FALSE(w.carControls->activeSelf());
+  EXPECT_FALSE(w.seatedMother->activeSelf());
+  EXPECT_TRUE(w.kinematic());
+  EXPECT_FALSE(w.carController->engineRunning());
+  EXPECT_FALSE(w.carMarked());
+  EXPECT_TRUE(w.momMarked());
+  EXPECT_EQ(w.hud->playerController, w.mom);
+  EXPECT_EQ(w.hud->playerCamera, w.momCamera->getComponent<hd::Camera>());
+  // The character stands at the get-out point, turned as it is.
+  const glm::vec3 out = w.getOut->transform().position();
+  EXPECT_NEAR(glm::distance(w.mom->transform().position(), out), 0.0f, 0.01f);
+  EXPECT_NEAR(w.mom->transform().eulerAngles().y, w.getOut->transform().eulerAngles().y, 0.1f);
+  EXPECT_GT(stoppedAt.z, 3.0f);
+
+  // The get-out point is inside the car's trigger volume: the button is there, and gets back in.
+  w.frames(3);
+  EXPECT_TRUE(w.enterButton->activeSelf());
+  w.pressA();
+  EXPECT_TRUE(w.manager->InVehical);
+}
+
+TEST(CarEnterExit, AboveTheSpeedLimitTheButtonHidesAndDoesNothing) {
+  CarWorld w;
+  w.walkTo({-2.0f, 0, 0});
+  w.pressA();
+  ASSERT_TRUE(w.manager->InVehical);
+  w.driveUntil(1.0f, [&] { return w.carController->speedKmh() > 10.5f; });
+  w.input->setDrive({0.3f, 0.0f});
+  w.frames(1);
+  ASSERT_GT(w.carController->speedKmh(), 10.0f);
+  EXPECT_FALSE(w.enterButton->activeSelf());
+  w.pressA();
+  EXPECT_TRUE(w.manager->InVehical) << "the press is ignored above the limit";
+  // Braking to the limit or below shows it again.
+  w.driveUntil(-1.0f, [&] { return w.carController->speedKmh() <= 10.0f; });
+  w.frames(1);
+  EXPECT_TRUE(w.enterButton->activeSelf());
+}
+
+TEST(CarEnterExit, ACompanionRidesAsTheSeatedFatherAndComesBackAtTheTasksFollowPoint) {
+  CarWorld w;
+  // A level whose current task brings the son along, with his follow point.
+  hd::ObjectRef gmObject = w.engine.createObject("GameManager");
+  auto gm = gmObject->addComponent<game::GameManager>();
+  hd::ObjectRef levelObject = w.engine.createObject("Level");
+  levelObject->setActive(false);
+  auto level = levelObject->addComponent<game::LevelHandler>();
+  w.son = w.engine.createObject("Son");
+  w.son->setActive(false);
+  w.sonSpot = w.engine.createObject("SonSpot");
+  w.sonSpot->transform().setPosition({5, 0, 9});
+  game::LevelTask task;
+  task.isController = true;
+  task.FollowAI = w.son;
+  task._FllowAIPosition = w.sonSpot;
+  level->_LevelTask.push_back(task);
+  gm->Gamelevels = {level};
+  levelObject->setActive(true);
+  w.frames(1);
+  EXPECT_EQ(w.manager->FollowAiObj, w.son) << "the task hands its follower to the car manager";
+  EXPECT_TRUE(w.son->activeSelf());
+
+  w.walkTo({-2.0f, 0, 0});
+  w.pressA();
+  EXPECT_FALSE(w.son->activeSelf());
+  EXPECT_TRUE(w.seatedFather->activeSelf());
+  EXPECT_TRUE(w.seatedMother->activeSelf());
+  w.pressA();
+  EXPECT_TRUE(w.son->activeSelf());
+  EXPECT_FALSE(w.seatedFather->activeSelf());
+  EXPECT_NEAR(glm::distance(w.son->transform().position(), glm::vec3(5, 0, 9)), 0.0f, 1e-4f);
+}
+
+TEST(CarEnterExit, CamFarZonesShortenTheFollowingCamerasView) {
+  CarWorld w;
+  w.mom->addComponent<game::CheckLevelTask>();
+  hd::SceneObject& zone = w.box("CamFarZone", {-10, 1, 10}, {4, 2, 4}, 0, true);
+  zone.setTag("CamFar");
+  w.walkTo({-10, 0, 10});
+  EXPECT_FLOAT_EQ(w.momCamera->getComponent<hd::Camera>()->farClip, game::CheckLevelTask::kCamFarInside);
+  w.walkTo({-20, 0, 10});
+  EXPECT_FLOAT_EQ(w.momCamera->getComponent<hd::Camera>()->farClip, game::CheckLevelTask::kCamFarOutside);
+}
+
+}  // namespace
