@@ -7,7 +7,6 @@
 
 #include "actors/v_car_enter_exit_manager.h"
 #include "core/game_manager.h"
-#include "core/pending_calls.h"
 #include "core/timer.h"
 #include "core/unset_reference.h"
 #include "platform/core/engine.h"
