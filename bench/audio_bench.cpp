@@ -12,6 +12,7 @@
 #include "platform/text/log.h"
 #include "render/sound/audio_mixer.h"
 #include "render/sound/clip_synthesiser.h"
+#include "render/sound/score_book.h"
 
 namespace {
 
@@ -26,8 +27,24 @@ const hd::AudioLibrary& gameClips() {
   return *library;
 }
 
+// The game's tunes, as content/audio/scores.json writes them.
+const hd::ScoreBook& gameScores() {
+  static const hd::ScoreBook* book = [] {
+    auto* scores = new hd::ScoreBook;
+    scores->loadFile((std::filesystem::path(HOMEDAY_SOURCE_DIR) / "content" / hd::ScoreBook::kContentPath).string());
+    return scores;
+  }();
+  return *book;
+}
+
 void synthesiseClip(benchmark::State& state) {
-  const std::string_view name = hd::synthesisedClipNames()[static_cast<size_t>(state.range(0))];
+  const std::vector<std::string_view> names = gameScores().clips();
+  const size_t index = static_cast<size_t>(state.range(0));
+  if (index >= names.size()) {
+    state.SkipWithError("content/audio/scores.json has fewer scores");
+    return;
+  }
+  const std::string_view name = names[index];
   const hd::AudioClip* clip = gameClips().find(name);
   if (!clip) {
     state.SkipWithError("the clip is not in content/audio/clips.json");
@@ -35,7 +52,8 @@ void synthesiseClip(benchmark::State& state) {
   }
   const int64_t frames = static_cast<int64_t>(clip->lengthSeconds() * hd::kAudioSampleRate);
   state.SetLabel(std::string(name));
-  for (auto _ : state) benchmark::DoNotOptimize(hd::synthesiseClip(name, frames));
+  const hd::Score* score = gameScores().find(name);
+  for (auto _ : state) benchmark::DoNotOptimize(hd::synthesiseClip(score, frames));
   hd::bench::setItemsPerIteration(state, 1);
 }
 BENCHMARK(synthesiseClip)

@@ -15,6 +15,7 @@
 #include "render/input/keyboard_device.h"
 #include "render/gl/png_file.h"
 #include "render/gl/render_target.h"
+#include "render/sound/score_book.h"
 #include "render/sound/sdl_audio_device.h"
 #include "render/gl/shape_renderer.h"
 #include "render/ui/slider_drag.h"
@@ -60,10 +61,14 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     err << "homeday: " << error << " (run with --headless to play without one)\n";
     return 1;
   }
-  // Sound through the sound card; without one (no device, no sound server) the silent device stays.
-  // Before the renderer, so the music is made on the clip worker while the renderer starts.
+  // Sound through the sound card, the clips made from the content's scores; without one (no device,
+  // no sound server) the silent device stays. Before the renderer, so the music is made on the clip
+  // worker while the renderer starts.
   if (auto* audio = engine.findSystem<AudioSystem>(); audio && !screenshot) {
-    if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error)) {
+    ScoreBook scores;
+    const std::string scoreFile = (options.contentDir / ScoreBook::kContentPath).string();
+    for (const ScoreFileProblem& problem : scores.loadFile(scoreFile)) engine.log().error(problem.text(scoreFile));
+    if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error, std::move(scores))) {
       device->prepare(audio->library());
       audio->setDevice(std::move(device));
     } else {

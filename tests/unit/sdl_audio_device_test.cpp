@@ -10,6 +10,7 @@
 #include "platform/audio/audio_library.h"
 #include "platform/text/log.h"
 #include "render/sound/sdl_audio_device.h"
+#include "game_scores.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(SdlAudioDevice, OpensOnTheDummyDriverAndPullsFromTheMixer) {
   const hd::AudioClip* click = library.add("button_click", 0.12);
   const hd::AudioClip* odd = library.add("door_creak", 0.2);
   std::string error;
-  std::unique_ptr<hd::SdlAudioDevice> device = hd::SdlAudioDevice::open(log, error);
+  std::unique_ptr<hd::SdlAudioDevice> device = hd::SdlAudioDevice::open(log, error, audiotest::gameScores());
   ASSERT_TRUE(device) << error;
   EXPECT_EQ(device->driver(), "dummy");
   device->update({{1, click, 0, 1.0f, false, false}, {2, odd, 0, 1.0f, false, false}}, false);

@@ -10,6 +10,7 @@
 #include "platform/text/log.h"
 #include "render/sound/clip_synthesiser.h"
 #include "render/sound/synthesised_clips.h"
+#include "game_scores.h"
 
 namespace {
 
@@ -43,12 +44,12 @@ bool threadCountBecomes(size_t count) {
 
 TEST(SynthesisedClips, ShortClipsAreMadeAtOnceAndAnUnknownOneWarnsOnce) {
   BankFixture f;
-  hd::SynthesisedClips bank(f.log);
+  hd::SynthesisedClips bank(f.log, audiotest::gameScores());
   const hd::AudioClip* click = f.library.add("button_click", 0.12);
   const hd::AudioClip* odd = f.library.add("door_creak", 0.5);
   const hd::PcmClip* clickSamples = bank.samplesFor(*click);
   ASSERT_TRUE(clickSamples->ready.load());
-  EXPECT_EQ(clickSamples->samples, hd::synthesiseClip("button_click", 5'760));
+  EXPECT_EQ(clickSamples->samples, hd::synthesiseClip(audiotest::gameScores().find("button_click"), 5'760));
   EXPECT_TRUE(f.lines->lines().empty());
   const hd::PcmClip* oddSamples = bank.samplesFor(*odd);
   ASSERT_TRUE(oddSamples->ready.load());
@@ -63,14 +64,14 @@ TEST(SynthesisedClips, LongClipsAreMadeOnTheWorkerAndPrepareQueuesTheGamesClips)
   const hd::AudioClip* fail = f.library.add("level_fail_music", 6.5);
   const hd::AudioClip* pickup = f.library.add("pickup", 0.4);
   const hd::AudioClip* odd = f.library.add("door_creak", 3.0);
-  hd::SynthesisedClips bank(f.log);
+  hd::SynthesisedClips bank(f.log, audiotest::gameScores());
   bank.prepare(f.library);
   const hd::PcmClip* failSamples = bank.samplesFor(*fail);
   ASSERT_TRUE(becomesReady(*bank.samplesFor(*pickup))) << "prepare queues the short ones too";
-  EXPECT_EQ(bank.samplesFor(*pickup)->samples, hd::synthesiseClip("pickup", 19'200));
+  EXPECT_EQ(bank.samplesFor(*pickup)->samples, hd::synthesiseClip(audiotest::gameScores().find("pickup"), 19'200));
   ASSERT_TRUE(becomesReady(*failSamples));
   EXPECT_EQ(failSamples->frames(), 312'000);
-  EXPECT_TRUE(f.lines->lines().empty()) << "prepare makes only the clips the synthesiser knows";
+  EXPECT_TRUE(f.lines->lines().empty()) << "prepare makes only the clips with a score";
   ASSERT_TRUE(becomesReady(*bank.samplesFor(*odd)));
   EXPECT_EQ(f.lines->lines().size(), 1u);
 }
@@ -81,7 +82,7 @@ TEST(SynthesisedClips, DestroyingTheBankWhileTheWorkerIsBusyDropsTheQueue) {
   f.library.add("gameplay_music", 95.0);
   f.library.add("level_complete_music", 8.0);
   const size_t before = threadCount();
-  auto bank = std::make_unique<hd::SynthesisedClips>(f.log);
+  auto bank = std::make_unique<hd::SynthesisedClips>(f.log, audiotest::gameScores());
   bank->prepare(f.library);
   EXPECT_EQ(threadCount(), before + 1) << "prepare starts the worker";
   bank.reset();  // returns once the clip in hand is made; the others are never started

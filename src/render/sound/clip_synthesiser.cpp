@@ -1,7 +1,6 @@
 #include "render/sound/clip_synthesiser.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -14,25 +13,6 @@ namespace {
 
 constexpr double kRate = kAudioSampleRate;
 constexpr double kTwoPi = 2 * std::numbers::pi;
-
-enum class Voice { Bell, Pluck, Bass, Pad, Chime, Click, Shaker };
-
-/// One note of a score, in seconds from the clip's start.
-struct Note {
-  double start = 0;
-  double length = 0;  // how long it is held; its release follows
-  int pitch = 60;     // MIDI note number (60 = middle C)
-  Voice voice = Voice::Bell;
-  float gain = 1.0f;
-  float pan = 0.0f;  // -1 left, 0 centre, 1 right
-};
-
-struct Score {
-  std::vector<Note> notes;
-  bool loop = false;
-  float peak = 0.3f;  // the clip is scaled so its loudest sample is this
-  double echoSeconds = 0;  // a soft ping-pong echo this far behind (0: none)
-};
 
 double pitchHz(int pitch) { return 440.0 * std::pow(2.0, (pitch - 69) / 12.0); }
 
@@ -202,205 +182,6 @@ void addEcho(std::vector<float>& mix, int64_t frames, bool loop, double seconds)
   for (int64_t f = 0; f < frames; ++f) step(f, true);
 }
 
-// Builds scores bar by bar at a tempo.
-class ScoreWriter {
- public:
-  explicit ScoreWriter(double beatsPerMinute) : beat_(60.0 / beatsPerMinute) {}
-
-  /// Seconds of `beats`.
-  double seconds(double beats) const { return beats * beat_; }
-
-  /// A note at `beat` held `beats` (its sound lasts `hold` of that, so repeated notes stay apart).
-  void note(double beat, double beats, int pitch, Voice voice, float gain, float pan = 0, double hold = 0.9) {
-    score.notes.push_back({beat * beat_, beats * beat_ * hold, pitch, voice, gain, pan});
-  }
-  /// A melody of (pitch, beats) pairs from `beat` on, each note after the one before.
-  void melody(double beat, std::initializer_list<std::pair<int, double>> notes, Voice voice, float gain, float pan = 0) {
-    for (auto [pitch, beats] : notes) {
-      note(beat, beats, pitch, voice, gain, pan);
-      beat += beats;
-    }
-  }
-
-  Score score;
-
- private:
-  double beat_;  // seconds
-};
-
-// The chord of each bar of a four-bar progression: root of the bass, then three tones for the harmony.
-struct Chord {
-  int bass;
-  int tones[3];
-};
-
-// A jingle's accompaniment: each of four chords held from its start (in beats) for its length, the bass
-// in the middle and the three tones of the harmony spread from left to right.
-void holdChords(ScoreWriter& w, const Chord (&chords)[4], const double (&starts)[4], const double (&lengths)[4],
-                float bassGain, float padGain) {
-  for (int i = 0; i < 4; ++i) {
-    w.note(starts[i], lengths[i], chords[i].bass, Voice::Bass, bassGain, 0, 0.95);
-    for (int tone = 0; tone < 3; ++tone)
-      w.note(starts[i], lengths[i], chords[i].tones[tone], Voice::Pad, padGain, -0.4f + 0.4f * static_cast<float>(tone), 1.0);
-  }
-}
-
-// A gentle tune for the menus: F major, 76.8 beats a minute (a four-bar phrase is 12.5 s, five of them
-// the clip's 62.5 s), a bell melody over a soft arpeggio and a held bass. The last phrase has no melody,
-// a breath before the loop starts again.
-Score menuMusic() {
-  ScoreWriter w(76.8);
-  const Chord chords[4] = {{41, {65, 69, 72}}, {38, {62, 65, 69}}, {46, {58, 62, 65}}, {48, {60, 64, 67}}};
-  const int arpeggio[8] = {0, 2, 3, 2, 1, 2, 3, 2};  // into root, third, fifth, octave
-  for (int phrase = 0; phrase < 5; ++phrase) {
-    const double start = phrase * 16.0;
-    for (int bar = 0; bar < 4; ++bar) {
-      const Chord& c = chords[bar];
-      const double b = start + bar * 4.0;
-      w.note(b, 4, c.bass, Voice::Bass, 0.7f, 0, 0.95);
-      for (int e = 0; e < 8; ++e) {
-        const int pick = arpeggio[e];
-        const int pitch = pick == 3 ? c.tones[0] + 12 : c.tones[pick];
-        w.note(b + e * 0.5, 0.5, pitch, Voice::Bell, 0.22f, e % 2 ? 0.35f : -0.35f);
-      }
-      w.note(b, 4, c.tones[0], Voice::Pad, 0.12f, 0.2f, 0.95);
-    }
-    const float gain = 0.6f, pan = -0.1f;
-    if (phrase == 4) continue;
-    if (phrase % 2 == 0)
-      w.melody(start, {{72, 1}, {77, 1}, {81, 1.5}, {79, 0.5}, {77, 1}, {74, 1}, {77, 2}, {74, 1}, {77, 1},
-                       {82, 1.5}, {81, 0.5}, {79, 2}, {76, 1}, {72, 1}},
-               Voice::Bell, gain, pan);
-    else
-      w.melody(start, {{81, 1.5}, {79, 0.5}, {77, 1}, {81, 1}, {86, 2}, {84, 1}, {81, 1}, {82, 1.5}, {81, 0.5},
-                       {79, 1}, {77, 1}, {79, 1}, {76, 1}, {77, 2}},
-               Voice::Bell, gain, pan);
-  }
-  w.score.loop = true;
-  w.score.peak = 0.3f;
-  w.score.echoSeconds = w.seconds(0.75);
-  return w.score;
-}
-
-// A livelier tune for play: C major, about 121 beats a minute (twelve four-bar phrases of 7.92 s make
-// the clip's 95 s), a bouncing octave bass, off-beat chord plucks, a quiet shaker and a plucked melody;
-// the first, sixth and last phrases leave the melody out.
-Score gameplayMusic() {
-  const double beatsPerMinute = 12 * 16 * 60 / 95.0;
-  ScoreWriter w(beatsPerMinute);
-  const Chord chords[4] = {{48, {60, 64, 67}}, {43, {59, 62, 67}}, {45, {60, 64, 69}}, {41, {60, 65, 69}}};
-  const int bassSteps[8] = {0, 12, 0, 12, 7, 12, 0, 12};
-  for (int phrase = 0; phrase < 12; ++phrase) {
-    const double start = phrase * 16.0;
-    for (int bar = 0; bar < 4; ++bar) {
-      const Chord& c = chords[bar];
-      const double b = start + bar * 4.0;
-      for (int e = 0; e < 8; ++e) {
-        w.note(b + e * 0.5, 0.5, c.bass + bassSteps[e], Voice::Bass, e % 2 ? 0.45f : 0.6f, 0, 0.8);
-        w.note(b + e * 0.5, 0.5, 60, Voice::Shaker, e % 2 ? 0.5f : 0.25f, 0.3f, 0.5);
-      }
-      for (int offBeat = 0; offBeat < 4; ++offBeat)
-        for (int tone = 0; tone < 3; ++tone)
-          w.note(b + offBeat + 0.5, 0.5, c.tones[tone], Voice::Pluck, 0.14f, -0.3f + 0.3f * static_cast<float>(tone), 0.5);
-    }
-    if (phrase == 0 || phrase == 5 || phrase == 11) continue;
-    const float gain = 0.5f, pan = 0.1f;
-    if (phrase % 2 == 1)
-      w.melody(start, {{76, .5}, {79, .5}, {84, 1}, {79, .5}, {76, .5}, {77, .5}, {79, .5},
-                       {74, .5}, {79, .5}, {83, 1}, {81, .5}, {79, .5}, {74, 1},
-                       {72, .5}, {76, .5}, {81, 1}, {79, .5}, {76, .5}, {72, 1},
-                       {77, 1}, {76, .5}, {74, .5}, {72, 1}, {74, 1}},
-               Voice::Pluck, gain, pan);
-    else
-      w.melody(start, {{84, 1.5}, {83, .5}, {81, .5}, {79, .5}, {76, 1},
-                       {79, 1.5}, {81, .5}, {83, 1}, {86, 1},
-                       {84, 1}, {81, 1}, {76, 1}, {81, 1},
-                       {77, .5}, {79, .5}, {81, .5}, {77, .5}, {79, 2}},
-               Voice::Pluck, gain, pan);
-  }
-  w.score.loop = true;
-  w.score.peak = 0.3f;
-  w.score.echoSeconds = w.seconds(0.75);
-  return w.score;
-}
-
-// Level complete: a quick rising arpeggio, a IV-V-I cadence and a long bright C with a sparkle on top.
-Score levelCompleteMusic() {
-  ScoreWriter w(150);
-  w.melody(0, {{67, .5}, {72, .5}, {76, .5}, {79, .5}, {84, 1}, {81, .5}, {84, .5}, {86, 1}, {83, 1}}, Voice::Bell, 0.7f);
-  w.note(6, 4, 84, Voice::Bell, 0.7f, 0, 1.0);
-  w.note(6, 1, 88, Voice::Chime, 0.25f, 0.4f);
-  w.note(6.25, 1, 91, Voice::Chime, 0.22f, -0.4f);
-  w.note(6.5, 1.5, 96, Voice::Chime, 0.2f, 0.2f);
-  const Chord chords[4] = {{48, {60, 64, 67}}, {41, {65, 69, 72}}, {43, {62, 67, 71}}, {48, {64, 67, 72}}};
-  const double starts[4] = {0, 3, 4, 6}, lengths[4] = {3, 1, 2, 4};
-  holdChords(w, chords, starts, lengths, 0.6f, 0.18f);
-  w.score.peak = 0.4f;
-  w.score.echoSeconds = w.seconds(0.75);
-  return w.score;
-}
-
-// Level failed: a slow phrase falling by steps in C minor to a held low C.
-Score levelFailMusic() {
-  ScoreWriter w(90);
-  w.melody(0, {{67, 1}, {65, 1}, {63, 1}, {62, 1}}, Voice::Bell, 0.6f);
-  w.note(4, 3.5, 60, Voice::Bell, 0.6f, 0, 1.0);
-  const Chord chords[4] = {{48, {60, 63, 67}}, {44, {60, 63, 68}}, {43, {59, 62, 67}}, {36, {55, 60, 63}}};
-  const double starts[4] = {0, 2, 3, 4}, lengths[4] = {2, 1, 1, 3.5};
-  holdChords(w, chords, starts, lengths, 0.5f, 0.15f);
-  w.score.peak = 0.35f;
-  w.score.echoSeconds = w.seconds(0.75);
-  return w.score;
-}
-
-Score buttonClick() {
-  Score s;
-  s.notes.push_back({0, 0.05, 90, Voice::Click, 1.0f, 0});  // about 1.5 kHz
-  s.peak = 0.25f;
-  return s;
-}
-
-// A brighter two-note chime rising a fifth.
-Score specialButton() {
-  Score s;
-  s.notes.push_back({0, 0.08, 84, Voice::Chime, 0.8f, -0.15f});
-  s.notes.push_back({0.06, 0.22, 91, Voice::Chime, 1.0f, 0.15f});
-  s.peak = 0.35f;
-  return s;
-}
-
-// "Bling": a quick grace note up a fourth into a ringing chime, a fifth above it for shimmer.
-Score pickup() {
-  Score s;
-  s.notes.push_back({0, 0.06, 83, Voice::Chime, 0.7f, -0.2f});
-  s.notes.push_back({0.06, 0.28, 88, Voice::Chime, 1.0f, 0.1f});
-  s.notes.push_back({0.06, 0.2, 95, Voice::Chime, 0.25f, 0.3f});
-  s.peak = 0.35f;
-  return s;
-}
-
-struct KnownClip {
-  std::string_view name;
-  Score (*score)();
-  bool loop;  // what the score says, without writing it
-};
-
-constexpr KnownClip kKnownClips[] = {
-    {"menu_music", menuMusic, true},
-    {"gameplay_music", gameplayMusic, true},
-    {"level_complete_music", levelCompleteMusic, false},
-    {"level_fail_music", levelFailMusic, false},
-    {"button_click", buttonClick, false},
-    {"special_button", specialButton, false},
-    {"pickup", pickup, false},
-};
-
-const KnownClip* findKnown(std::string_view name) {
-  for (const KnownClip& clip : kKnownClips)
-    if (clip.name == name) return &clip;
-  return nullptr;
-}
-
 // The generic tone: a soft A (440 Hz) with 20 ms ramps at both ends, silent at the seam if it loops.
 std::vector<float> fallbackTone(int64_t frames) {
   std::vector<float> mix(static_cast<size_t>(frames) * kAudioChannels);
@@ -428,27 +209,10 @@ std::vector<int16_t> toPcm(const std::vector<float>& mix, float peak) {
 
 }  // namespace
 
-bool synthesiserKnows(std::string_view name) { return findKnown(name) != nullptr; }
-
-std::span<const std::string_view> synthesisedClipNames() {
-  static constexpr auto kNames = [] {
-    std::array<std::string_view, std::size(kKnownClips)> names{};
-    for (size_t i = 0; i < names.size(); ++i) names[i] = kKnownClips[i].name;
-    return names;
-  }();
-  return kNames;
-}
-
-bool synthesisedAsLoop(std::string_view name) {
-  const KnownClip* known = findKnown(name);
-  return known && known->loop;
-}
-
-std::vector<int16_t> synthesiseClip(std::string_view name, int64_t frames) {
+std::vector<int16_t> synthesiseClip(const Score* tune, int64_t frames) {
   frames = std::max<int64_t>(frames, 0);
-  const KnownClip* known = findKnown(name);
-  if (!known) return toPcm(fallbackTone(frames), kFallbackPeak);
-  Score score = known->score();
+  if (!tune) return toPcm(fallbackTone(frames), kFallbackPeak);
+  const Score& score = *tune;
   std::vector<float> mix = renderScore(score, frames);
   addEcho(mix, frames, score.loop, score.echoSeconds);
   if (!score.loop) {  // whatever still rings at the end is faded out over the last 5 ms

@@ -7,16 +7,18 @@
 
 namespace hd {
 
-SdlAudioDevice::SdlAudioDevice(Log& log, MixerSettings settings) : log_(log), clips_(log), mixer_(settings) {
+SdlAudioDevice::SdlAudioDevice(Log& log, ScoreBook scores, MixerSettings settings)
+    : log_(log), clips_(log, std::move(scores)), mixer_(settings) {
   voices_.reserve(AudioMixer::kMaxVoices);
 }
 
-std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Log& log, std::string& error, MixerSettings settings) {
+std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Log& log, std::string& error, ScoreBook scores,
+                                                     MixerSettings settings) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("cannot start SDL's audio: ") + SDL_GetError();
     return nullptr;
   }
-  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(log, settings));
+  std::unique_ptr<SdlAudioDevice> device(new SdlAudioDevice(log, std::move(scores), settings));
   SDL_AudioSpec want{};
   want.freq = kAudioSampleRate;
   want.format = AUDIO_F32SYS;

@@ -1,7 +1,8 @@
 // The window's audio device: SDL's default output, 48 kHz stereo float, fed from an AudioMixer by SDL's
 // callback on SDL's audio thread. A callback rather than SDL_QueueAudio: the sound card pulls exactly
 // what it needs when it needs it, so a slow game frame (a scene loading, a hitch) does not starve it,
-// and the game thread only hands over the voice list. Clips are made by the synthesiser (SynthesisedClips).
+// and the game thread only hands over the voice list. Clips are made by the synthesiser from the
+// content's scores (SynthesisedClips).
 #pragma once
 
 #include <atomic>
@@ -25,8 +26,10 @@ class SdlAudioDevice final : public AudioDevice {
   static constexpr int kBlockFrames = 512;
 
   /// Starts SDL's audio subsystem and opens the default output device, playing; null, with SDL's
-  /// reason in `error`, when there is none (no sound card, no sound server). `log` takes warnings.
-  static std::unique_ptr<SdlAudioDevice> open(Log& log, std::string& error, MixerSettings settings = {});
+  /// reason in `error`, when there is none (no sound card, no sound server). Clips sound as `scores`
+  /// writes them. `log` takes warnings.
+  static std::unique_ptr<SdlAudioDevice> open(Log& log, std::string& error, ScoreBook scores = {},
+                                              MixerSettings settings = {});
   /// Closes the device (its callback has returned for good) and the audio subsystem.
   ~SdlAudioDevice() override;
 
@@ -40,7 +43,7 @@ class SdlAudioDevice final : public AudioDevice {
   const std::string& driver() const { return driver_; }
 
  private:
-  SdlAudioDevice(Log& log, MixerSettings settings);
+  SdlAudioDevice(Log& log, ScoreBook scores, MixerSettings settings);
   static void callback(void* self, uint8_t* stream, int bytes);
 
   Log& log_;

@@ -7,7 +7,7 @@
 
 namespace hd {
 
-SynthesisedClips::SynthesisedClips(Log& log) : log_(log) {}
+SynthesisedClips::SynthesisedClips(Log& log, ScoreBook scores) : log_(log), scores_(std::move(scores)) {}
 
 SynthesisedClips::~SynthesisedClips() {
   {
@@ -23,8 +23,8 @@ const PcmClip* SynthesisedClips::samplesFor(const AudioClip& clip, bool onWorker
   auto it = clips_.find(&clip);
   if (it != clips_.end()) return it->second.get();
   PcmClip* pcm = clips_.emplace(&clip, std::make_unique<PcmClip>()).first->second.get();
-  if (!synthesiserKnows(clip.name))
-    log_.warning("Audio clip '{}' has no sound of its own; it plays a quiet tone", clip.name);
+  const Score* score = scores_.find(clip.name);
+  if (!score) log_.warning("Audio clip '{}' has no sound of its own; it plays a quiet tone", clip.name);
   int64_t frames = clipFrames(clip.lengthNs);
   const int64_t most = static_cast<int64_t>(kMaxSeconds * kAudioSampleRate);
   if (frames > most) {
@@ -32,13 +32,13 @@ const PcmClip* SynthesisedClips::samplesFor(const AudioClip& clip, bool onWorker
     frames = most;
   }
   if (!onWorker && clip.lengthSeconds() <= kInlineSeconds) {
-    pcm->samples = synthesiseClip(clip.name, frames);
+    pcm->samples = synthesiseClip(score, frames);
     pcm->ready.store(true, std::memory_order_release);
     return pcm;
   }
   {
     std::lock_guard lock(mutex_);
-    jobs_.push_back({pcm, clip.name, frames});
+    jobs_.push_back({pcm, score, frames});
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   }
   wake_.notify_one();
@@ -47,7 +47,7 @@ const PcmClip* SynthesisedClips::samplesFor(const AudioClip& clip, bool onWorker
 
 void SynthesisedClips::prepare(const AudioLibrary& library) {
   for (bool shortOnes : {true, false})
-    for (std::string_view name : synthesisedClipNames())
+    for (std::string_view name : scores_.clips())
       if (const AudioClip* clip = library.find(name); clip && (clip->lengthSeconds() <= kInlineSeconds) == shortOnes)
         samplesFor(*clip, true);
 }
@@ -60,7 +60,7 @@ void SynthesisedClips::work() {
     Job job = std::move(jobs_.front());
     jobs_.pop_front();
     lock.unlock();
-    job.clip->samples = synthesiseClip(job.name, job.frames);
+    job.clip->samples = synthesiseClip(job.score, job.frames);
     job.clip->ready.store(true, std::memory_order_release);
     lock.lock();
   }
