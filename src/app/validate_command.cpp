@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <system_error>
 
 #include "platform/core/platform_types.h"
+#include "render/sound/score_book.h"
 
 namespace hd {
 namespace {
@@ -12,6 +14,16 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string counted(size_t n, const char* noun) { return fmt::format("{} {}{}", n, noun, n == 1 ? "" : "s"); }
+
+// The window's tunes (audio/scores.json, when the folder has one) are content too: their problems join
+// the report in its order of files.
+void addScoreProblems(const fs::path& contentRoot, ValidationReport& report) {
+  ScoreBook scores;
+  for (const ScoreFileProblem& p : scores.loadFile((contentRoot / ScoreBook::kContentPath).string()))
+    report.problems.push_back({ScoreBook::kContentPath, "", p.field, p.message});
+  std::stable_sort(report.problems.begin(), report.problems.end(),
+                   [](const ValidationProblem& a, const ValidationProblem& b) { return a.file < b.file; });
+}
 
 }  // namespace
 
@@ -27,6 +39,7 @@ int runValidateCommand(const fs::path& contentRoot, std::ostream& out, std::ostr
   }
   registerPlatformTypes();
   ValidationReport report = validateContent(contentRoot, rules);
+  addScoreProblems(contentRoot, report);
   for (const ValidationProblem& p : report.problems) out << p.text() << '\n';
   if (report.problems.empty()) {
     out << fmt::format("no problems in {} and {}\n", counted(report.scenes, "scene"), counted(report.prefabs, "prefab"));

@@ -49,6 +49,21 @@ TEST(ValidateCommand, SaysWhatItCheckedWhenAllIsWell) {
   EXPECT_EQ(run.out, "no problems in 1 scene and 1 prefab\n");
 }
 
+// The window's score file is content too: a bad score is listed in the order of files, beside the
+// scenes' problems.
+TEST(ValidateCommand, ListsTheScoreFilesProblemsInFileOrder) {
+  TempContent content;
+  content.write("scenes/a.json", R"({ "scene": "A", "objects": [ { "name": "A", "layer": 40 } ] })");
+  content.write("audio/scores.json", R"({"scores": [{"clip": "tick", "notes": [{"beats": 1, "pitch": 60, "voice": "Flute"}]}]})");
+  CommandRun run = runCommand(content.root());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "audio/scores.json: scores[0].notes[0].voice: expected one of \"Bell\", \"Pluck\", \"Bass\", \"Pad\", "
+            "\"Chime\", \"Click\", \"Shaker\", got \"Flute\"\n"
+            "scenes/a.json: A: layer: layers are 0-31, got 40\n"
+            "2 problems in 2 files\n");
+}
+
 TEST(ValidateCommand, AFolderThatIsMissingOrNoFolderIsABadCommandLine) {
   TempContent content;
   content.write("file.txt", "x");
