@@ -6,7 +6,6 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -66,37 +65,53 @@ void onlyKeys(const Json& j, const std::string& place, std::initializer_list<con
   }
 }
 
-double number(const Json& j, const std::string& place) {
-  if (!j.is_number()) fail(place, fmt::format("expected a number, got {}", j.dump()));
+// A place in the file, made into text only for a problem: `base`, or its member `key`.
+struct Where {
+  const std::string* base = nullptr;
+  const char* key = nullptr;
+  std::string text() const { return key ? member(*base, key) : *base; }
+};
+Where at(const std::string& base, const char* key = nullptr) { return {&base, key}; }
+
+[[noreturn]] void fail(const Where& where, std::string message) { fail(where.text(), std::move(message)); }
+
+double number(const Json& j, const Where& where) {
+  if (!j.is_number()) fail(where, fmt::format("expected a number, got {}", j.dump()));
   return j.get<double>();
 }
-double positive(const Json& j, const std::string& place) {
-  const double v = number(j, place);
-  if (!(v > 0) || !std::isfinite(v)) fail(place, fmt::format("expected a number above 0, got {}", j.dump()));
+double positive(const Json& j, const Where& where) {
+  const double v = number(j, where);
+  if (!(v > 0) || !std::isfinite(v)) fail(where, fmt::format("expected a number above 0, got {}", j.dump()));
   return v;
 }
-double notNegative(const Json& j, const std::string& place) {
-  const double v = number(j, place);
-  if (!(v >= 0) || !std::isfinite(v)) fail(place, fmt::format("expected a number of 0 or more, got {}", j.dump()));
+double notNegative(const Json& j, const Where& where) {
+  const double v = number(j, where);
+  if (!(v >= 0) || !std::isfinite(v)) fail(where, fmt::format("expected a number of 0 or more, got {}", j.dump()));
   return v;
 }
-int whole(const Json& j, const std::string& place, int lowest, int highest) {
+int whole(const Json& j, const Where& where, int lowest, int highest) {
   if (!j.is_number_integer() || j.get<int64_t>() < lowest || j.get<int64_t>() > highest)
-    fail(place, fmt::format("expected a whole number from {} to {}, got {}", lowest, highest, j.dump()));
+    fail(where, fmt::format("expected a whole number from {} to {}, got {}", lowest, highest, j.dump()));
   return static_cast<int>(j.get<int64_t>());
 }
 
-// A value and where it is written, for problems found where it is used.
+// A value of the file and where it is written, for problems found where it is used.
 struct Placed {
-  Json value;
-  std::string place;
+  const Json* value = nullptr;
+  Where where;
+  explicit operator bool() const { return value != nullptr; }
 };
 
+size_t defaultIndex(std::string_view key) {
+  return static_cast<size_t>(std::find(kNoteDefaults.begin(), kNoteDefaults.end(), key) - kNoteDefaults.begin());
+}
+
+// What an item is expanded in. Its places point into the callers' frames, which outlive it.
 struct Context {
-  std::map<std::string, Placed> defaults;  // the note defaults passed down, each one value
-  double beat = 0;                         // where the item's beat 0 is, in beats from the clip's start
-  const std::vector<int>* chord = nullptr;  // inside a chord pattern: the chord's pitches, lowest first
-  std::optional<size_t> step;               // inside a repeat: its step
+  std::array<Placed, kNoteDefaults.size()> defaults;  // the note defaults passed down, each one value
+  double beat = 0;                                    // where the item's beat 0 is, in beats from the clip's start
+  const std::vector<int>* chord = nullptr;             // inside a chord pattern: the chord's pitches, lowest first
+  std::optional<size_t> step;                          // inside a repeat: its step
 };
 
 // Expands a score's items into notes, in the order written.
@@ -107,24 +122,27 @@ class ScoreReader {
 
   // A list written for a field gives one value a step of the innermost repeat around it (the repeat
   // it is written on included): element step % size.
-  static Json stepValue(const Json& j, const std::string& place, std::optional<size_t> step) {
+  static const Json& stepValue(const Json& j, const Where& where, std::optional<size_t> step) {
     if (!j.is_array()) return j;
-    if (!step) fail(place, "a list of values needs a \"repeat\" around it (one value a step)");
-    if (j.empty()) fail(place, "expected a value, or a list of values for the steps of its repeat");
+    if (!step) fail(where, "a list of values needs a \"repeat\" around it (one value a step)");
+    if (j.empty()) fail(where, "expected a value, or a list of values for the steps of its repeat");
     return j[*step % j.size()];
   }
 
-  // `inner` with the note defaults `j` writes, lists taken at `step`.
+  // `inner` with the note defaults `j` (written at `place`) gives, lists taken at `step`.
   static void passDown(const Json& j, const std::string& place, Context& inner, std::optional<size_t> step) {
-    for (const char* key : kNoteDefaults)
-      if (auto it = j.find(key); it != j.end()) inner.defaults[key] = {stepValue(*it, member(place, key), step), member(place, key)};
+    for (size_t i = 0; i < kNoteDefaults.size(); ++i)
+      if (auto it = j.find(kNoteDefaults[i]); it != j.end()) {
+        const Where where = at(place, kNoteDefaults[i]);
+        inner.defaults[i] = {&stepValue(*it, where, step), where};
+      }
   }
 
   void item(const Json& j, const std::string& place, const Context& ctx) {
     count(place);
     if (!j.is_object())
       fail(place, "expected a note (with \"pitch\" or \"chordTone\"), a group (\"notes\"), a \"melody\" or \"chords\"");
-    const double beat = j.contains("beat") ? notNegative(j["beat"], member(place, "beat")) : 0.0;
+    const double beat = j.contains("beat") ? notNegative(j["beat"], at(place, "beat")) : 0.0;
     if (j.contains("chords"))
       chords(j, place, ctx, beat);
     else if (j.contains("melody"))
@@ -149,10 +167,13 @@ class ScoreReader {
   }
 
   // A field of a note: its own (a list taken at the step of its repeat), else what is passed down.
-  std::optional<Placed> field(const Json& j, const std::string& place, const Context& ctx, const char* key) {
-    if (auto it = j.find(key); it != j.end()) return Placed{stepValue(*it, member(place, key), ctx.step), member(place, key)};
-    if (auto it = ctx.defaults.find(key); it != ctx.defaults.end()) return it->second;
-    return std::nullopt;
+  static Placed field(const Json& j, const std::string& place, const Context& ctx, const char* key) {
+    if (auto it = j.find(key); it != j.end()) {
+      const Where where = at(place, key);
+      return {&stepValue(*it, where, ctx.step), where};
+    }
+    if (size_t i = defaultIndex(key); i < kNoteDefaults.size()) return ctx.defaults[i];
+    return {};
   }
 
   // One note at `beat` (in beats from the clip's start); a melody gives its pitch and length.
@@ -166,43 +187,43 @@ class ScoreReader {
     int pitch = 0;
     if (melodyNote) {
       pitch = melodyNote->first;
-    } else if (std::optional<Placed> p = field(j, place, ctx, "pitch")) {
-      pitch = whole(p->value, p->place, 0, 127);
+    } else if (Placed p = field(j, place, ctx, "pitch")) {
+      pitch = whole(*p.value, p.where, 0, 127);
     } else {
-      std::optional<Placed> tone = field(j, place, ctx, "chordTone");
-      if (!ctx.chord) fail(tone->place, "\"chordTone\" names a note of the chord, and no \"chords\" are around it");
+      const Placed tone = field(j, place, ctx, "chordTone");
+      if (!ctx.chord) fail(tone.where, "\"chordTone\" names a note of the chord, and no \"chords\" are around it");
       const int last = static_cast<int>(ctx.chord->size()) - 1;
-      pitch = (*ctx.chord)[static_cast<size_t>(whole(tone->value, tone->place, 0, last))];
+      pitch = (*ctx.chord)[static_cast<size_t>(whole(*tone.value, tone.where, 0, last))];
     }
-    std::string pitchPlace = place;
-    if (std::optional<Placed> plus = field(j, place, ctx, "plus")) {
-      pitch += whole(plus->value, plus->place, -127, 127);
-      pitchPlace = plus->place;
+    Where pitchWhere = at(place);
+    if (Placed plus = field(j, place, ctx, "plus")) {
+      pitch += whole(*plus.value, plus.where, -127, 127);
+      pitchWhere = plus.where;
     }
-    if (pitch < 0 || pitch > 127) fail(pitchPlace, fmt::format("the note's pitch {} is outside 0-127", pitch));
+    if (pitch < 0 || pitch > 127) fail(pitchWhere, fmt::format("the note's pitch {} is outside 0-127", pitch));
 
     Note n;
     n.pitch = pitch;
-    std::optional<Placed> voice = field(j, place, ctx, "voice");
+    const Placed voice = field(j, place, ctx, "voice");
     if (!voice) fail(place, fmt::format("the note has no \"voice\" (one of {})", voiceNames()));
-    const auto found = std::find_if(kVoices.begin(), kVoices.end(), [&](auto& v) { return voice->value == v.first; });
-    if (found == kVoices.end()) fail(voice->place, fmt::format("expected one of {}, got {}", voiceNames(), voice->value.dump()));
+    const auto found = std::find_if(kVoices.begin(), kVoices.end(), [&](auto& v) { return *voice.value == v.first; });
+    if (found == kVoices.end()) fail(voice.where, fmt::format("expected one of {}, got {}", voiceNames(), voice.value->dump()));
     n.voice = found->second;
 
     double beats = 0;
     if (melodyNote) {
       beats = melodyNote->second;
     } else {
-      std::optional<Placed> length = field(j, place, ctx, "beats");
+      const Placed length = field(j, place, ctx, "beats");
       if (!length) fail(place, "the note has no length (\"beats\")");
-      beats = positive(length->value, length->place);
+      beats = positive(*length.value, length.where);
     }
     double hold = 1.0;
-    if (std::optional<Placed> h = field(j, place, ctx, "hold")) hold = positive(h->value, h->place);
-    if (std::optional<Placed> g = field(j, place, ctx, "gain")) n.gain = static_cast<float>(notNegative(g->value, g->place));
-    if (std::optional<Placed> p = field(j, place, ctx, "pan")) {
-      const double pan = number(p->value, p->place);
-      if (!(pan >= -1 && pan <= 1)) fail(p->place, fmt::format("expected a number from -1 to 1, got {}", p->value.dump()));
+    if (Placed h = field(j, place, ctx, "hold")) hold = positive(*h.value, h.where);
+    if (Placed g = field(j, place, ctx, "gain")) n.gain = static_cast<float>(notNegative(*g.value, g.where));
+    if (Placed p = field(j, place, ctx, "pan")) {
+      const double pan = number(*p.value, p.where);
+      if (!(pan >= -1 && pan <= 1)) fail(p.where, fmt::format("expected a number from -1 to 1, got {}", p.value->dump()));
       n.pan = static_cast<float>(pan);
     }
     n.start = beat * beatSeconds_;
@@ -213,40 +234,43 @@ class ScoreReader {
   // {"repeat": N, "every": B, "notes": [...]}: the notes N times, B beats apart.
   void group(const Json& j, const std::string& place, const Context& ctx, double beat) {
     onlyKeys(j, place, {"beat", "notes", "repeat", "every"}, true, "a group");
-    const int repeat = j.contains("repeat") ? whole(j["repeat"], member(place, "repeat"), 1, static_cast<int>(ScoreBook::kMaxItems)) : 1;
+    const int repeat =
+        j.contains("repeat") ? whole(j["repeat"], at(place, "repeat"), 1, static_cast<int>(ScoreBook::kMaxItems)) : 1;
     double every = 0;
     if (j.contains("every"))
-      every = positive(j["every"], member(place, "every"));
+      every = positive(j["every"], at(place, "every"));
     else if (repeat > 1)
       fail(place, "a group that repeats needs \"every\" (the beats from one repeat to the next)");
+    const std::string notesPlace = member(place, "notes");
     for (int k = 0; k < repeat; ++k) {
       Context inner = ctx;
       inner.beat = ctx.beat + beat + k * every;
       if (j.contains("repeat")) inner.step = static_cast<size_t>(k);
       passDown(j, place, inner, inner.step);
-      items(j["notes"], member(place, "notes"), inner);
+      items(j["notes"], notesPlace, inner);
     }
   }
 
   // {"melody": [[pitch, beats], ...]}: each note after the one before.
   void melody(const Json& j, const std::string& place, const Context& ctx, double beat) {
     onlyKeys(j, place, {"beat", "melody"}, true, "a melody");
+    static const Json kNothing = Json::object();
     const Json& list = j["melody"];
     const std::string listPlace = member(place, "melody");
     if (!list.is_array()) fail(listPlace, "expected a list of [pitch, beats] pairs");
     Context inner = ctx;
     passDown(j, place, inner, ctx.step);
-    double at = ctx.beat + beat;
+    double cursor = ctx.beat + beat;
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string notePlace = element(listPlace, i);
       count(notePlace);
       const Json& pair = list[i];
       if (!pair.is_array() || pair.size() != 2)
         fail(notePlace, fmt::format("expected [pitch, beats], got {}", pair.dump()));
-      const int pitch = whole(pair[0], notePlace, 0, 127);
-      const double beats = positive(pair[1], notePlace);
-      note(Json::object(), notePlace, inner, at, std::make_pair(pitch, beats));
-      at += beats;
+      const int pitch = whole(pair[0], at(notePlace), 0, 127);
+      const double beats = positive(pair[1], at(notePlace));
+      note(kNothing, notePlace, inner, cursor, std::make_pair(pitch, beats));
+      cursor += beats;
     }
   }
 
@@ -258,35 +282,38 @@ class ScoreReader {
     const std::string listPlace = member(place, "chords");
     if (!list.is_array() || list.empty()) fail(listPlace, "expected a list of chords");
     if (!j.contains("notes")) fail(place, "a chord pattern needs \"notes\" (what is played over each chord)");
+    const std::string notesPlace = member(place, "notes");
     for (size_t i = 0; i < list.size(); ++i) {
       const std::string chordPlace = element(listPlace, i);
       const Json& c = list[i];
-      double chordBeat = 0, chordBeats = 0;
+      double chordBeat = 0;
+      Placed chordBeats;  // the chord's length, where it is written
       const Json* pitches = &c;
       std::string pitchesPlace = chordPlace;
       if (c.is_object()) {
         onlyKeys(c, chordPlace, {"beat", "beats", "pitches"}, false, "a chord");
         if (!c.contains("pitches") || !c.contains("beats"))
           fail(chordPlace, "a chord written as an object needs \"pitches\" and \"beats\"");
-        chordBeat = c.contains("beat") ? notNegative(c["beat"], member(chordPlace, "beat")) : 0.0;
-        chordBeats = positive(c["beats"], member(chordPlace, "beats"));
+        chordBeat = c.contains("beat") ? notNegative(c["beat"], at(chordPlace, "beat")) : 0.0;
+        chordBeats = {&c["beats"], at(chordPlace, "beats")};
+        positive(c["beats"], chordBeats.where);
         pitches = &c["pitches"];
         pitchesPlace = member(chordPlace, "pitches");
       } else {
         if (!j.contains("barBeats"))
           fail(chordPlace, "a chord written as a list of pitches lasts a bar: the pattern needs \"barBeats\"");
-        chordBeats = positive(j["barBeats"], member(place, "barBeats"));
-        chordBeat = static_cast<double>(i) * chordBeats;
+        chordBeats = {&j["barBeats"], at(place, "barBeats")};
+        chordBeat = static_cast<double>(i) * positive(j["barBeats"], chordBeats.where);
       }
       if (!pitches->is_array() || pitches->empty()) fail(pitchesPlace, "expected a list of pitches, lowest first");
       std::vector<int> chord;
-      for (size_t p = 0; p < pitches->size(); ++p) chord.push_back(whole((*pitches)[p], element(pitchesPlace, p), 0, 127));
+      for (size_t p = 0; p < pitches->size(); ++p) chord.push_back(whole((*pitches)[p], at(element(pitchesPlace, p)), 0, 127));
       Context inner = ctx;
       inner.beat = ctx.beat + beat + chordBeat;
       inner.chord = &chord;
       passDown(j, place, inner, ctx.step);
-      inner.defaults["beats"] = {chordBeats, chordPlace};
-      items(j["notes"], member(place, "notes"), inner);
+      inner.defaults[defaultIndex("beats")] = chordBeats;
+      items(j["notes"], notesPlace, inner);
     }
   }
 
@@ -308,19 +335,19 @@ std::pair<std::string, Score> readScore(const Json& j, const std::string& place)
   if (clip == j.end() || !clip->is_string() || clip->get_ref<const std::string&>().empty())
     fail(member(place, "clip"), "expected the name of the clip (a non-empty string)");
   Score score;
-  const double beatsPerMinute = j.contains("beatsPerMinute") ? positive(j["beatsPerMinute"], member(place, "beatsPerMinute")) : 60.0;
+  const double beatsPerMinute = j.contains("beatsPerMinute") ? positive(j["beatsPerMinute"], at(place, "beatsPerMinute")) : 60.0;
   const double beatSeconds = 60.0 / beatsPerMinute;
   if (j.contains("loop")) {
     if (!j["loop"].is_boolean()) fail(member(place, "loop"), fmt::format("expected true or false, got {}", j["loop"].dump()));
     score.loop = j["loop"].get<bool>();
   }
   if (j.contains("peak")) {
-    const double peak = number(j["peak"], member(place, "peak"));
+    const double peak = number(j["peak"], at(place, "peak"));
     if (!(peak > 0 && peak <= kSynthPeak))
       fail(member(place, "peak"), fmt::format("expected a number above 0 and at most {}, got {}", kSynthPeak, j["peak"].dump()));
     score.peak = static_cast<float>(peak);
   }
-  if (j.contains("echoBeats")) score.echoSeconds = notNegative(j["echoBeats"], member(place, "echoBeats")) * beatSeconds;
+  if (j.contains("echoBeats")) score.echoSeconds = notNegative(j["echoBeats"], at(place, "echoBeats")) * beatSeconds;
 
   ScoreReader reader(score, beatSeconds, place);
   Context top;
@@ -333,7 +360,7 @@ std::pair<std::string, Score> readScore(const Json& j, const std::string& place)
     if (!phrases.is_array()) fail(phrasesPlace, "expected a list of phrases, each a list of part names");
     double phraseBeats = 0;
     if (j.contains("phraseBeats"))
-      phraseBeats = positive(j["phraseBeats"], member(place, "phraseBeats"));
+      phraseBeats = positive(j["phraseBeats"], at(place, "phraseBeats"));
     else if (phrases.size() > 1)
       fail(place, "a score of more than one phrase needs \"phraseBeats\" (the length of a phrase)");
     for (size_t i = 0; i < phrases.size(); ++i) {
