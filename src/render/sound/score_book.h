@@ -1,7 +1,7 @@
 // The game's tunes by clip name, read from a content folder's audio/scores.json, so music changes
 // without a rebuild. A score is written in beats at a tempo, with reusable parts (a band over a chord
 // progression, a melody) placed phrase by phrase, and is expanded here into the notes the synthesiser
-// plays (score.h), in the order written. The format: docs/render.md ("Scores").
+// plays (score.h), in the order written. The format: docs/render.md ("Sound", "Scores").
 //   {"scores": [{"clip": "pickup", "peak": 0.35, "voice": "Chime",
 //                "notes": [{"beats": 0.06, "pitch": 83, "gain": 0.7}, {"beat": 0.06, "beats": 0.28, "pitch": 88}]}]}
 #pragma once
