@@ -239,6 +239,14 @@ void ScenarioRunner::addBuiltInCommands() {
     if (paused == (c.args[0] == "paused")) return Outcome::ok();
     return Outcome::failed(paused ? "the audio is paused" : "the audio plays");
   });
+  addCommand("expect-rotation", onObject([](ScenarioRunner&, const ScenarioCommand& c, SceneObject& o) {
+    const glm::vec3 degrees(c.number(1), c.number(2), c.number(3));
+    const glm::quat got = o.transform().rotation();
+    // The same rotation within a hundredth of a degree; q and -q are one rotation.
+    const float dot = std::fabs(glm::dot(glm::normalize(got), eulerToQuat(degrees)));
+    if (dot >= std::cos(glm::radians(0.01f) / 2.0f)) return Outcome::ok();
+    return Outcome::failed("it is turned by " + FieldCodec<glm::quat>::write(got).dump());
+  }));
   addCommand("state", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
     r.out() << dumpObject(o).dump() << '\n';
     return Outcome::ok();

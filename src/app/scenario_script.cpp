@@ -123,6 +123,13 @@ const std::map<std::string, Syntax>& syntaxTable() {
       {"expect-timescale", {"expect-timescale X", 1, 1, [](const Args& a) { return numberProblem("X", a[0], 0, 100); }}},
       {"expect-audio",
        {"expect-audio paused|playing", 1, 1, [](const Args& a) { return oneOf("the state", a[0], {"paused", "playing"}); }}},
+      {"expect-rotation",
+       {"expect-rotation PATH X Y Z", 4, 4,
+        [](const Args& a) -> std::string {
+          for (size_t i = 1; i < 4; ++i)
+            if (std::string p = numberProblem("X Y Z", a[i], -1e6, 1e6); !p.empty()) return p;
+          return "";
+        }}},
       {"state", {"state PATH", 1, 1, nullptr}},
   };
   return table;

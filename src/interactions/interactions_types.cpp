@@ -2,12 +2,21 @@
 
 #include <fmt/format.h>
 
+#include "interactions/atm_script.h"
+#include "interactions/auto_rotate.h"
 #include "interactions/carrying_rules.h"
 #include "interactions/conversation_controller.h"
+#include "interactions/door.h"
+#include "interactions/door_trigger.h"
+#include "interactions/drag_and_rotate.h"
 #include "interactions/gt_pickup.h"
 #include "interactions/pick_up.h"
 #include "interactions/player_pick_manager.h"
+#include "interactions/rotate_arround_object.h"
+#include "interactions/siren_light.h"
 #include "interactions/text_typer.h"
+#include "interactions/trigger_animator.h"
+#include "interactions/ui_blinker.h"
 #include "platform/scene/scene_validator.h"
 #include "platform/core/type_registry.h"
 
@@ -91,12 +100,70 @@ void registerConversationTypes(hd::TypeRegistry& r) {
   (void)rulesAdded;
 }
 
+void registerATMTypes(hd::TypeRegistry& r) {
+  r.add<ATMScript>("ATMScript")
+      .field("pin", &ATMScript::pin)
+      .field("amount", &ATMScript::amount)
+      .field("statusText", &ATMScript::statusText)
+      .field("withdrawStatusText", &ATMScript::withdrawStatusText)
+      .field("inputField", &ATMScript::inputField)
+      .field("secretPin", &ATMScript::secretPin)
+      .field("Balance", &ATMScript::Balance)
+      .field("isLoggedIn", &ATMScript::isLoggedIn)
+      .field("WithDrawnCashScreen", &ATMScript::WithDrawnCashScreen)
+      .operation("GetInputKey", &ATMScript::GetInputKey)
+      .operation("ClearText", &ATMScript::ClearText)
+      .operation("Enter", &ATMScript::Enter)
+      .operation("LogOut", &ATMScript::LogOut);
+}
+
+void registerDoorTypes(hd::TypeRegistry& r) {
+  r.add<Door>("Door")
+      .field("targetRotation", &Door::targetRotation)
+      .field("ClosedRotation", &Door::ClosedRotation)
+      .field("direction", &Door::direction);
+  r.add<DoorTrigger>("DoorTrigger").field("Door_1", &DoorTrigger::Door_1).field("Door_2", &DoorTrigger::Door_2);
+  r.add<TriggerAnimator>("TriggerAnimator")
+      .field("_Animator", &TriggerAnimator::_Animator)
+      .field("TriggerKey", &TriggerAnimator::TriggerKey)
+      .field("IsTriggerKeyBased", &TriggerAnimator::IsTriggerKeyBased)
+      .field("IstimeBasedtrigger", &TriggerAnimator::IstimeBasedtrigger)
+      .field("delayTrigger", &TriggerAnimator::delayTrigger);
+}
+
+void registerPropTypes(hd::TypeRegistry& r) {
+  r.add<UIBlinker>("UIBlinker")
+      .field("minAlpha", &UIBlinker::minAlpha)
+      .field("repeating_Delay", &UIBlinker::repeating_Delay)
+      .field("currentAlpha", &UIBlinker::currentAlpha)
+      .field("fadeIn", &UIBlinker::fadeIn);
+  r.add<Siren_Light>("Siren_Light")
+      .field("speed", &Siren_Light::speed)
+      .field("Light1", &Siren_Light::Light1)
+      .field("Light2", &Siren_Light::Light2)
+      .operation("LightOn", &Siren_Light::LightOn);
+  r.addEnum<RotationalSpace>("RotationalSpace", {{"Self", RotationalSpace::Self}, {"World", RotationalSpace::World}});
+  r.add<AutoRotate>("AutoRotate")
+      .field("_RotSpace", &AutoRotate::_RotSpace)
+      .field("Axis", &AutoRotate::Axis)
+      .field("speed", &AutoRotate::speed);
+  r.add<RotateArroundObject>("RotateArroundObject")
+      .field("target", &RotateArroundObject::target)
+      .field("speed", &RotateArroundObject::speed);
+  r.add<DragAndRotate>("DragAndRotate")
+      .field("canRotate", &DragAndRotate::canRotate)
+      .field("rotationSpeed", &DragAndRotate::rotationSpeed);
+}
+
 }  // namespace
 
 void registerInteractionsTypes() {
   hd::TypeRegistry& r = hd::TypeRegistry::instance();
   registerConversationTypes(r);
   registerCarryingTypes(r);
+  registerATMTypes(r);
+  registerDoorTypes(r);
+  registerPropTypes(r);
 }
 
 }  // namespace game

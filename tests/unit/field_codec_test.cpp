@@ -65,6 +65,21 @@ TEST(FieldCodec, FloatsOutsideTheFloatRangeAreRejectedAndWrittenShortest) {
   EXPECT_EQ(hd::FieldCodec<glm::vec3>::write({0.1f, -2.5f, 0}).dump(), "[0.1,-2.5,0.0]");
 }
 
+TEST(FieldCodec, RotationsAreEulerDegreesInTheFileAndQuaternionsInTheCode) {
+  glm::quat q;
+  ASSERT_TRUE(readText("[0, 90, 0]", q));
+  EXPECT_NEAR(q.y, std::sin(glm::radians(45.0f)), 1e-6f) << "the y component of a 90 degree yaw";
+  EXPECT_NEAR(q.w, std::cos(glm::radians(45.0f)), 1e-6f);
+  ASSERT_TRUE(readText("[30, -45, 10]", q));
+  EXPECT_NEAR(std::fabs(glm::dot(q, hd::eulerToQuat({30, -45, 10}))), 1.0f, 1e-6f);
+  EXPECT_EQ(hd::FieldCodec<glm::quat>::write(hd::eulerToQuat({0, -90, 0})).dump(), "[0.0,-90.0,0.0]");
+  EXPECT_EQ(hd::FieldCodec<glm::quat>::write(glm::quat(1, 0, 0, 0)).dump(), "[0.0,0.0,0.0]") << "no -0";
+  std::string error;
+  EXPECT_FALSE(readText("[0, 0, 0, 1]", q, &error)) << "a quaternion's four numbers are not accepted";
+  EXPECT_EQ(error, "f.json: Obj: T.x: expected Euler angles in degrees [x, y, z], got a list");
+  EXPECT_FALSE(readText("[0, \"a\", 0]", q, &error));
+}
+
 TEST(FieldCodec, ReferencesOutsideASceneBuildAreAnErrorNotACrash) {
   registerFixtureTypes();
   hd::ObjectRef o;

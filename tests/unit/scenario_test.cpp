@@ -277,7 +277,7 @@ state Canvas/Plain
   EXPECT_THAT(r.lines, ElementsAre("F1 I Announcer ready", "F2 I level ready", "F121 I level ready", "pref level=3",
                                    "pref name=Ann Lee",
                                    R"({"active":true,"activeInHierarchy":true,"components":[],"layer":0,"name":"Plain",)"
-                                   R"("path":"Canvas/Plain","position":[0.0,0.0,0.0],"tag":"Untagged"})"));
+                                   R"("path":"Canvas/Plain","position":[0.0,0.0,0.0],"rotation":[0.0,0.0,0.0],"tag":"Untagged"})"));
   EXPECT_EQ(r.frames, 121);
 }
 

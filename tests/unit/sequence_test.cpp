@@ -219,4 +219,57 @@ TEST(RepeatingCalls, AnExceptionKeepsTheSchedule) {
                                      "F3 E Repeater.Tick: bad tick"));
 }
 
+// A door-like subject: a sequence another behaviour owns turns it a degree per frame.
+class Leaf : public hd::Component {
+ public:
+  int turns = 0;
+  hd::Sequence swing(int n) {
+    for (int i = 0; i < n; ++i) {
+      ++turns;  // touches the subject's own storage at every step
+      co_await hd::nextFrame();
+    }
+  }
+};
+
+TEST(Sequences, ASequenceOnASubjectEndsWhenTheSubjectIsDestroyedEitherWay) {
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate ? "destroyed at once" : "destroyed at the end of the frame");
+    Fixture f;
+    hd::ObjectRef door = f.t.engine.createObject("Door");
+    hd::Ref<Leaf> leaf = door->addComponent<Leaf>();
+    f.s->startSequence(leaf->swing(100), *leaf, "swing");
+    f.t.frames(3);
+    EXPECT_EQ(leaf->turns, 4);
+    EXPECT_EQ(f.t.engine.scheduler().liveSequences(), 1u);
+    if (immediate)
+      f.t.engine.destroyImmediate(door);
+    else
+      f.t.engine.destroy(door);  // marked: the sequence no longer resumes, though the handle still tests present
+    f.t.frames(3);
+    EXPECT_FALSE(door);
+    EXPECT_EQ(f.t.engine.scheduler().liveSequences(), 0u) << "ended, its frame freed, never resumed on freed storage";
+    // The owner is untouched and starts sequences as before.
+    f.s->startSequence(f.s->frames(1));
+    f.t.frames(1);
+    EXPECT_EQ(f.s->steps.size(), 2u);
+  }
+}
+
+TEST(Sequences, ASequenceOnASubjectStillBelongsToItsOwner) {
+  Fixture f;
+  hd::ObjectRef door = f.t.engine.createObject("Door");
+  hd::Ref<Leaf> leaf = door->addComponent<Leaf>();
+  f.s->startSequence(leaf->swing(100), *leaf, "swing");
+  door->setActive(false);  // the subject switched off: the owner's sequence goes on
+  f.t.frames(2);
+  EXPECT_EQ(leaf->turns, 3);
+  f.s->stopAllSequences();
+  f.t.frames(2);
+  EXPECT_EQ(leaf->turns, 3);
+  f.s->startSequence(leaf->swing(100), *leaf, "swing");
+  f.object->setActive(false);  // the owner switched off ends it
+  f.t.frames(2);
+  EXPECT_EQ(leaf->turns, 4);
+}
+
 }  // namespace

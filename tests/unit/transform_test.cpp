@@ -61,3 +61,42 @@ TEST(Transform, WorldValuesComposeWithParentsAndSettingThemStoresLocal) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Transform, TurningAboutOwnAxesAndWorldAxesDifferOnceTheObjectIsTilted) {
+  hdtest::TestEngine t;
+  auto o = t.engine.createObject("Prop");
+  // Tipped forward by 90 degrees: its own up is the world's forward.
+  o->transform().setEulerAngles({90, 0, 0});
+  expectNear(o->transform().forward(), {0, -1, 0});
+  expectNear(o->transform().up(), {0, 0, 1});
+  o->transform().rotateSelf({0, 90, 0});  // about its own up, the world's +z
+  expectNear(o->transform().forward(), {1, 0, 0});
+  expectNear(o->transform().up(), {0, 0, 1});
+  auto w = t.engine.createObject("Prop2");
+  w->transform().setEulerAngles({90, 0, 0});
+  w->transform().rotateWorld({0, 90, 0});  // about the world's up: looking straight down, it stays so
+  expectNear(w->transform().forward(), {0, -1, 0});
+  expectNear(w->transform().up(), {1, 0, 0});
+}
+
+TEST(Transform, RotatingAboutAPointKeepsTheDistanceAndTurnsTheObjectWithIt) {
+  hdtest::TestEngine t;
+  auto parent = t.engine.createObject("Flock");
+  parent->transform().setLocalPosition({1, 0, 0});
+  auto bird = t.engine.createObject("Bird", parent.get());
+  bird->transform().setPosition({5, 3, 0});
+  const glm::vec3 tree{2, 0, 0};
+  bird->transform().rotateAround(tree, {0, 1, 0}, 90.0f);  // +x turns toward -z
+  expectNear(bird->transform().position(), {2, 3, -3});
+  expectNear(bird->transform().forward(), {1, 0, 0});
+  for (int i = 0; i < 2; ++i) bird->transform().rotateAround(tree, {0, 1, 0}, 45.0f);
+  expectNear(bird->transform().position(), {-1, 3, 0});
+  expectNear(bird->transform().forward(), {0, 0, -1});
+  // A zero axis turns nothing.
+  bird->transform().rotateAround(tree, {0, 0, 0}, 30.0f);
+  expectNear(bird->transform().position(), {-1, 3, 0});
+}
+
+}  // namespace

@@ -47,6 +47,10 @@ void Component::startSequence(Sequence sequence, const char* name) {
   engine().scheduler().start(*this, std::move(sequence), name);
 }
 
+void Component::startSequence(Sequence sequence, const Component& subject, const char* name) {
+  engine().scheduler().start(*this, std::move(sequence), name, subject.slot_);
+}
+
 void Component::stopAllSequences() { engine().scheduler().endSequencesOf(*this); }
 
 RepeatId Component::repeat(std::function<void()> fn, double first, double period, const char* name) {

@@ -69,6 +69,9 @@ class Component {
   /// Starts a timed sequence owned by this behaviour; its first step runs inside this call. Refused
   /// (an error line, nothing started) while the object is inactive. `name` appears in error lines.
   void startSequence(Sequence sequence, const char* name = "sequence");
+  /// The same for a sequence that works on another behaviour, `subject` (a door that a doorway turns):
+  /// it also ends, without resuming, once `subject` is destroyed or marked for destruction.
+  void startSequence(Sequence sequence, const Component& subject, const char* name = "sequence");
   /// Ends every sequence this behaviour owns.
   void stopAllSequences();
   /// Calls `fn` after `first` seconds of game time, then every `period` seconds.

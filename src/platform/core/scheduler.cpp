@@ -23,7 +23,7 @@ void Scheduler::release(Entry* e) {
   free_.push_back(e);
 }
 
-void Scheduler::start(Component& owner, Sequence sequence, const char* name) {
+void Scheduler::start(Component& owner, Sequence sequence, const char* name, SlotId subject) {
   Sequence::Handle h = sequence.release();
   if (!h) return;
   if (!owner.object().activeInHierarchy() || owner.object().beingDestroyed()) {
@@ -35,6 +35,7 @@ void Scheduler::start(Component& owner, Sequence sequence, const char* name) {
   Entry* e = allocate();
   e->handle = h;
   e->owner = owner.slot_;
+  e->subject = subject;
   e->name = name;
   ++owner.sequenceCount_;
   ++liveSequences_;
@@ -72,6 +73,12 @@ void Scheduler::step(Entry* e, Component& owner) {
   waiting_.push_back(e);
 }
 
+bool Scheduler::subjectGone(const Entry& e) const {
+  if (e.subject == SlotId{}) return false;
+  Component* subject = engine_.resolveComponent(e.subject);
+  return !subject || subject->object().beingDestroyed();
+}
+
 void Scheduler::end(Entry* e) {
   if (e->ended) return;
   e->ended = true;
@@ -103,7 +110,7 @@ void Scheduler::resumeDue() {
       continue;
     }
     Component* owner = engine_.resolveComponent(e->owner);
-    if (!owner) {
+    if (!owner || subjectGone(*e)) {
       end(e);
       release(e);
       continue;

@@ -21,8 +21,9 @@ class Scheduler {
   explicit Scheduler(Engine& engine) : engine_(engine) {}
   ~Scheduler();
 
-  /// Starts `sequence` owned by `owner` and runs its first step now.
-  void start(Component& owner, Sequence sequence, const char* name);
+  /// Starts `sequence` owned by `owner` and runs its first step now. With a `subject`, the sequence
+  /// also ends before any later step once that component is gone or being destroyed.
+  void start(Component& owner, Sequence sequence, const char* name, SlotId subject = {});
   /// Ends every sequence `owner` owns; frames are freed now, or when a running one suspends.
   void endSequencesOf(const Component& owner);
   RepeatId addRepeat(Component& owner, std::function<void()> fn, double first, double period, const char* name);
@@ -39,6 +40,7 @@ class Scheduler {
   struct Entry {
     Sequence::Handle handle{};
     SlotId owner{};
+    SlotId subject{};  // none when all zero
     const char* name = "";
     int64_t beginFrame = 0;
     int64_t beginTimeNs = 0;
@@ -62,6 +64,8 @@ class Scheduler {
   /// Runs one step of `e`; afterwards it is waiting again (and queued) or released.
   void step(Entry* e, Component& owner);
   void end(Entry* e);
+  /// The sequence works on a subject that is gone or being destroyed.
+  bool subjectGone(const Entry& e) const;
 
   Engine& engine_;
   std::deque<Entry> pool_;

@@ -15,6 +15,7 @@ nlohmann::json dumpObject(const SceneObject& object) {
   out["active"] = object.activeSelf();
   out["activeInHierarchy"] = object.activeInHierarchy();
   out["position"] = FieldCodec<glm::vec3>::write(object.transform().position());
+  out["rotation"] = FieldCodec<glm::quat>::write(object.transform().rotation());
   nlohmann::json components = nlohmann::json::array();
   for (const auto& c : object.components()) {
     nlohmann::json entry;

@@ -123,6 +123,17 @@ void Transform::rotate(const glm::vec3& axis, float degrees) {
   setRotation(axisAngle(glm::normalize(axis), degrees) * rotation());
 }
 
+void Transform::rotateSelf(const glm::vec3& degrees) { setRotation(rotation() * eulerToQuat(degrees)); }
+
+void Transform::rotateWorld(const glm::vec3& degrees) { setRotation(eulerToQuat(degrees) * rotation()); }
+
+void Transform::rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees) {
+  if (glm::dot(axis, axis) < 1e-12f) return;
+  glm::quat turn = axisAngle(glm::normalize(axis), degrees);
+  setPosition(point + turn * (position() - point));
+  setRotation(turn * rotation());
+}
+
 void Transform::lookAt(const glm::vec3& target) {
   glm::vec3 dir = target - position();
   if (glm::dot(dir, dir) < 1e-12f) return;

@@ -47,6 +47,13 @@ class Transform {
   glm::vec3 transformDirection(const glm::vec3& local) const;
   /// Turns the object about world `axis` (through its position) by `degrees`.
   void rotate(const glm::vec3& axis, float degrees);
+  /// Turns the object by Euler angles (degrees, as eulerToQuat) about its own axes: rotation × e.
+  void rotateSelf(const glm::vec3& degrees);
+  /// Turns the object by Euler angles about the world axes through its position: e × rotation.
+  void rotateWorld(const glm::vec3& degrees);
+  /// Swings the object about the world line through `point` along `axis` by `degrees`: its position
+  /// circles the line and its rotation turns with it (a point on the line stays where it is).
+  void rotateAround(const glm::vec3& point, const glm::vec3& axis, float degrees);
   /// Turns the object so its forward points at `target`, keeping world up as up.
   void lookAt(const glm::vec3& target);
 

@@ -10,6 +10,7 @@
 #include <limits>
 #include <memory>
 
+#include "platform/core/transform.h"
 #include "platform/core/type_registry.h"
 
 namespace hd {
@@ -80,6 +81,19 @@ bool FieldCodec<float>::read(const nlohmann::json& j, float& v, ReadContext& ctx
   if (!(std::fabs(d) <= FLT_MAX)) return ctx.fail(fmt::format("{} is out of range for a float", j.dump()));
   v = static_cast<float>(d);
   return true;
+}
+
+bool FieldCodec<glm::quat>::read(const nlohmann::json& j, glm::quat& v, ReadContext& ctx) {
+  glm::vec3 degrees{0.0f};
+  if (!j.is_array() || j.size() != 3) return wrongKind(ctx, "Euler angles in degrees [x, y, z]", j);
+  if (!detail::readFloats(j, &degrees.x, 3, ctx)) return false;
+  v = eulerToQuat(degrees);
+  return true;
+}
+
+nlohmann::json FieldCodec<glm::quat>::write(const glm::quat& v) {
+  glm::vec3 degrees = quatToEuler(v) + glm::vec3(0.0f);  // -0 is written as 0
+  return detail::floatsToJson(&degrees.x, 3);
 }
 
 bool FieldCodec<Color>::read(const nlohmann::json& j, Color& v, ReadContext& ctx) {

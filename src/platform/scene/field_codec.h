@@ -2,13 +2,14 @@
 // type; `read` reports problems through the ReadContext, which knows the file, object path and field.
 // `write` gives the JSON a state dump prints (references as "#path/of/object", or null when absent).
 //
-// Held by the format: bool, int (int32), float, string, glm::vec2/vec3, Color, enums registered with
+// Held by the format: bool, int (int32), float, string, glm::vec2/vec3, glm::quat (Euler degrees), Color, enums registered with
 // TypeRegistry::addEnum, std::vector of any of these, records registered with TypeRegistry::addRecord,
 // ObjectRef, Ref<T>, Event (event.h), and std::optional of a value type (null for "no value").
 #pragma once
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -125,6 +126,15 @@ struct FieldCodec<glm::vec3> {
   static std::string typeName() { return "vec3"; }
   static bool read(const nlohmann::json& j, glm::vec3& v, ReadContext& ctx) { return detail::readFloats(j, &v.x, 3, ctx); }
   static nlohmann::json write(const glm::vec3& v) { return detail::floatsToJson(&v.x, 3); }
+};
+
+/// A rotation, written as Euler angles in degrees [x, y, z] (applied as Ry·Rx·Rz, transform.h) and held
+/// as the quaternion they make. Written back as the angles quatToEuler reads off it.
+template <>
+struct FieldCodec<glm::quat> {
+  static std::string typeName() { return "rotation"; }
+  static bool read(const nlohmann::json& j, glm::quat& v, ReadContext& ctx);
+  static nlohmann::json write(const glm::quat& v);
 };
 
 /// [r, g, b], [r, g, b, a] (channels 0-1), "#rrggbb" or "#rrggbbaa"; alpha defaults to 1.
