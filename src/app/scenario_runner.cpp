@@ -242,9 +242,11 @@ void ScenarioRunner::addBuiltInCommands() {
   addCommand("expect-rotation", onObject([](ScenarioRunner&, const ScenarioCommand& c, SceneObject& o) {
     const glm::vec3 degrees(c.number(1), c.number(2), c.number(3));
     const glm::quat got = o.transform().rotation();
-    // The same rotation within a hundredth of a degree; q and -q are one rotation.
-    const float dot = std::fabs(glm::dot(glm::normalize(got), eulerToQuat(degrees)));
-    if (dot >= std::cos(glm::radians(0.01f) / 2.0f)) return Outcome::ok();
+    // The same rotation within a hundredth of a degree (in double: a float's dot product of two unit
+    // quaternions cannot tell angles that small apart); q and -q are one rotation.
+    const glm::dquat a = glm::normalize(glm::dquat(got)), b = glm::normalize(glm::dquat(eulerToQuat(degrees)));
+    const double apart = 2.0 * std::acos(std::min(1.0, std::fabs(glm::dot(a, b))));
+    if (apart <= glm::radians(0.01)) return Outcome::ok();
     return Outcome::failed("it is turned by " + FieldCodec<glm::quat>::write(got).dump());
   }));
   addCommand("state", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
