@@ -89,14 +89,14 @@ TEST(MainMenu, EachLevelButtonIsOpenOrLockedFromTheStoredProgress) {
     const char* what;
     std::optional<int> unlockedLevels;
     std::vector<std::pair<int, int>> videoKeys;  // level, stored value
-    std::set<int> open;
+    std::set<int> open;  // {-1}: every level
   } cases[] = {
       {"a fresh install opens only the first level", std::nullopt, {}, {0}},
       {"unlockedLevels 1 opens the first two", 1, {}, {0, 1}},
       {"a video key opens a later level on its own", 0, {{2, 1}}, {0, 2}},
       {"a video key of 0 opens nothing", 0, {{1, 0}, {2, 0}}, {0}},
       {"a video key within the opened levels changes nothing", 2, {{1, 1}}, {0, 1, 2}},
-      {"unlockedLevels past the last level opens them all", 9, {}, {0, 1, 2}},
+      {"unlockedLevels past the last level opens them all", 99, {}, {-1}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -104,10 +104,11 @@ TEST(MainMenu, EachLevelButtonIsOpenOrLockedFromTheStoredProgress) {
     if (c.unlockedLevels) m.g.engine.prefs().setInt("unlockedLevels", *c.unlockedLevels);
     for (auto [level, value] : c.videoKeys) m.g.engine.prefs().setInt("LevelunlockedByVideo" + std::to_string(level), value);
     m.start();
-    ASSERT_EQ(m.menu().LevelButtons.size(), 3u);
-    for (int i = 0; i < 3; ++i) {
+    const int levels = static_cast<int>(m.menu().LevelButtons.size());
+    ASSERT_GE(levels, 3);
+    for (int i = 0; i < levels; ++i) {
       SCOPED_TRACE("level " + std::to_string(i));
-      const bool open = c.open.count(i) > 0;
+      const bool open = c.open.count(i) > 0 || c.open.count(-1) > 0;
       hd::SceneObject& button = m.level(i);
       EXPECT_EQ(button.getComponent<hd::Button>()->interactable, open);
       EXPECT_EQ(button.children().at(0)->activeSelf(), open);
