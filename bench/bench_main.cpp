@@ -6,11 +6,13 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   hd::bench::SummaryReporter reporter(
       {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5},
-       {"trigger detection per physics step (100 movers)", "TriggerStep/Physics", "TriggerStep/PlainGrid", 4.0}},
+       {"trigger detection per physics step (100 movers)", "TriggerStep/Physics", "TriggerStep/PlainGrid", 4.0},
+       {"watchers and traffic against the same agents driven plainly (N = agents)", "Actors/TownFrame", "Actors/TownFramePlain", 0.0}},
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
        {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"},
        {"navigation mesh of a town, per build (N = metres a side)", "Navigation/BuildTownMesh", 200e6, "ms"},
        {"navigation agents, per frame (N = agents)", "Navigation/CrowdFrame", 0.5e6, "us"},
+       {"30 traffic cars and 10 watchers on a town, per frame (N = agents)", "Actors/TownFrame", 1e6, "us"},
        {"gameplay frame at 1280x720, median (N = 0 follow camera, 1 wide shot)", "GameplayFrame", 16.7e6, "ms"}},
       {{"trigger step growth with the number of zones", "TriggerStep/Physics", 1.2}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
