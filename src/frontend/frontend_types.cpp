@@ -91,6 +91,27 @@ void registerFrontendTypes() {
       .operation("Submit", &RateUSScript::Submit)
       .operation("CancelRateus", &RateUSScript::CancelRateus);
 
+  hd::ValidationRules::instance().add("the menu's level grid names its handler, container and level scene",
+                                      [](hd::CheckedScene& scene) {
+    if (scene.isPrefab()) return;  // the scene placing a prefab may set the fields
+    for (const hd::CheckedObject& o : scene.objects()) {
+      const LevelGrid* grid = o.component<LevelGrid>();
+      if (!grid) continue;
+      if (o.written(*grid, "handler").is_null())
+        scene.report(o, "LevelGrid.handler", "not set: the grid makes the level buttons of that MainmenuHandler");
+      if (o.written(*grid, "container").is_null())
+        scene.report(o, "LevelGrid.container", "not set: the grid makes its buttons under that object");
+      if (grid->levelScene.empty())
+        scene.report(o, "LevelGrid.levelScene", "names no scene: the grid makes one button per level of that scene");
+      const nlohmann::json handlerRef = o.written(*grid, "handler");
+      if (!handlerRef.is_string()) continue;
+      if (const hd::CheckedObject* h = scene.referenced(o, *grid, "handler", handlerRef.get<std::string>()))
+        if (const MainmenuHandler* handler = h->component<MainmenuHandler>())
+          if (!h->written(*handler, "LevelButtons").is_null())
+            scene.report(*h, "MainmenuHandler.LevelButtons",
+                         "written beside the LevelGrid that makes them: the grid's buttons replace these");
+    }
+  });
   hd::ValidationRules::instance().add("the audio service is a root with both sources", [](hd::CheckedScene& scene) {
     for (const hd::CheckedObject& o : scene.objects()) {
       const SoundsController* sounds = o.component<SoundsController>();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../game_content_engine.h"
+#include "../scene_fixture.h"
 #include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "frontend/level_grid.h"
@@ -19,6 +20,8 @@
 #include "platform/audio/audio_silent_device.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/scene_object.h"
+#include "platform/core/platform_types.h"
+#include "platform/scene/scene_validator.h"
 #include "platform/services/app_config.h"
 #include "platform/services/application.h"
 #include "platform/ui/ui_button.h"
@@ -262,6 +265,29 @@ TEST(MainMenu, AGridWhoseLevelSceneCannotBeCountedIsOneErrorLineAndNoButtons) {
     EXPECT_TRUE(handler->LevelButtons.empty());
     EXPECT_TRUE(grid->container->children().empty());
   }
+}
+
+TEST(MainMenu, TheValidatorWantsTheGridsHandlerContainerAndSceneAndNoButtonsWrittenBesideIt) {
+  hd::registerPlatformTypes();
+  game::registerGameTypes();
+  scenetest::TempContent content;
+  content.write("scenes/menu.json", R"({ "scene": "Menu", "objects": [
+      { "id": "menu", "name": "Menu", "components": [
+          { "type": "MainmenuHandler", "LevelButtons": ["#old"] },
+          { "type": "LevelGrid", "handler": "#menu.MainmenuHandler", "levelScene": "" } ] },
+      { "name": "Other", "components": [ { "type": "LevelGrid", "container": "#old" } ] },
+      { "id": "old", "name": "Old" } ] })");
+  std::vector<std::string> problems;
+  for (const hd::ValidationProblem& p : hd::validateContent(content.root()).problems) problems.push_back(p.text());
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "scenes/menu.json: Menu: LevelGrid.container: not set: the grid makes its buttons under that object",
+                          "scenes/menu.json: Menu: LevelGrid.levelScene: names no scene: the grid makes one button per "
+                          "level of that scene",
+                          "scenes/menu.json: Menu: MainmenuHandler.LevelButtons: written beside the LevelGrid that makes "
+                          "them: the grid's buttons replace these",
+                          "scenes/menu.json: Other: LevelGrid.handler: not set: the grid makes the level buttons of that "
+                          "MainmenuHandler",
+                      }));
 }
 
 }  // namespace
