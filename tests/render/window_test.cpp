@@ -189,6 +189,7 @@ TEST_F(WindowFixture, GamepadsPluggedInAndPulledOutDriveTheVirtualInput) {
   first.button(SDL_CONTROLLER_BUTTON_A, true);
   frame();
   EXPECT_TRUE(input->buttonDown("A"));
+  EXPECT_TRUE(input->buttonDown("Submit")) << "A presses a focused key too";
   EXPECT_FALSE(input->buttonDown("Back"));
   frame();
   EXPECT_FALSE(input->buttonDown("A")) << "held down, it is one press";

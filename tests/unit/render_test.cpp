@@ -201,8 +201,16 @@ TEST(KeyboardDevice, KeysGiveTheAxesAndPressTheVirtualButtonsOncePerKeyDown) {
   keys.keyDown(SDL_SCANCODE_RETURN, false);
   keys.keyDown(SDL_SCANCODE_ESCAPE, false);
   keys.keyDown(SDL_SCANCODE_Q, false);
+  // The keys a keypad on the screen takes: digits on the main row and the number pad, Backspace.
+  keys.keyDown(SDL_SCANCODE_1, false);
+  keys.keyDown(SDL_SCANCODE_0, false);
+  keys.keyDown(SDL_SCANCODE_KP_7, false);
+  keys.keyDown(SDL_SCANCODE_KP_0, false);
+  keys.keyDown(SDL_SCANCODE_BACKSPACE, false);
+  keys.keyDown(SDL_SCANCODE_KP_ENTER, false);
   keys.sample(sample);
-  EXPECT_THAT(sample.pressed, testing::ElementsAre("A", "A", "Back"));
+  EXPECT_THAT(sample.pressed, testing::ElementsAre("A", "A", "Enter", "Back", "Digit1", "Digit0", "Digit7", "Digit0",
+                                                   "Backspace", "A", "Enter"));
   EXPECT_EQ(sample.movement, (hd::MovementAxes{-1, 1}));
   EXPECT_EQ(sample.drive, (hd::DriveAxes{1, -1}));
 

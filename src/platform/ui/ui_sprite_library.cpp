@@ -22,7 +22,7 @@ struct Named {
 constexpr std::array<Named<SpriteKind>, 3> kKinds{{
     {"Panel", SpriteKind::Panel}, {"Circle", SpriteKind::Circle}, {"Star", SpriteKind::Star}}};
 
-constexpr std::array<Named<SpriteIcon>, 23> kIcons{{{"None", SpriteIcon::None},
+constexpr std::array<Named<SpriteIcon>, 24> kIcons{{{"None", SpriteIcon::None},
                                                     {"Play", SpriteIcon::Play},
                                                     {"Pause", SpriteIcon::Pause},
                                                     {"House", SpriteIcon::House},
@@ -44,7 +44,8 @@ constexpr std::array<Named<SpriteIcon>, 23> kIcons{{{"None", SpriteIcon::None},
                                                     {"Grid", SpriteIcon::Grid},
                                                     {"Shield", SpriteIcon::Shield},
                                                     {"Power", SpriteIcon::Power},
-                                                    {"Back", SpriteIcon::Back}}};
+                                                    {"Back", SpriteIcon::Back},
+                                                    {"Down", SpriteIcon::Down}}};
 
 constexpr std::array<Named<SpriteIconPlace>, 2> kPlaces{{{"Center", SpriteIconPlace::Center},
                                                          {"Left", SpriteIconPlace::Left}}};

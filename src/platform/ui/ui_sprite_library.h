@@ -45,6 +45,7 @@ enum class SpriteIcon {
   Shield,    // a shield with a tick cut out
   Power,     // a power symbol: a broken ring with a bar
   Back,      // an arrow pointing left
+  Down,      // an arrow pointing down (over a goal in the world)
 };
 
 /// Where the icon sits: the middle of the rect, or a square at its left end (room for a label).

@@ -36,7 +36,8 @@ void registerCameraTypes() {
                                      {"Capsule", ShapeKind::Capsule},
                                      {"Cylinder", ShapeKind::Cylinder},
                                      {"Plane", ShapeKind::Plane}});
-  r.add<Shape>("Shape").field("kind", &Shape::kind).field("size", &Shape::size).field("color", &Shape::color);
+  r.add<Shape>("Shape").field("kind", &Shape::kind).field("size", &Shape::size).field("color", &Shape::color)
+      .field("glow", &Shape::glow);
 }
 
 }  // namespace hd

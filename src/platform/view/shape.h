@@ -20,6 +20,8 @@ class Shape : public Component {
   /// y unused (the plane faces the object's +y).
   glm::vec3 size{1.0f, 1.0f, 1.0f};
   Color color;
+  /// A lamp: drawn in its colour as it is, neither lit nor shaded (a siren's light, a lit window).
+  bool glow = false;
 };
 
 }  // namespace hd

@@ -23,7 +23,7 @@ glm::vec3 safeScale(glm::vec3 s) { return glm::max(glm::abs(s), glm::vec3(1e-4f)
 void addShape(const Shape& shape, const glm::mat4& world, std::vector<ShapeDraw>& out) {
   const glm::vec3 size = safeScale(shape.size);
   auto add = [&](UnitMesh mesh, glm::vec3 offset, glm::vec3 scale) {
-    out.push_back({mesh, glm::scale(glm::translate(world, offset), scale), shape.color});
+    out.push_back({mesh, glm::scale(glm::translate(world, offset), scale), shape.color, shape.glow});
   };
   switch (shape.kind) {
     case ShapeKind::Box: add(UnitMesh::Box, {}, size); break;

@@ -23,6 +23,8 @@ struct ShapeDraw {
   UnitMesh mesh = UnitMesh::Box;
   glm::mat4 model{1.0f};
   Color color;
+  /// Drawn unlit, in its colour (Shape::glow).
+  bool glow = false;
   /// False for what lies level and flat (its world box at most kFlatShare as high as it is long and
   /// wide: the ground, floors, rugs): it takes shadows but casts none, since what it could shade lies
   /// under it. Leaving it out of the shadow map saves filling the whole map with the ground.

@@ -48,6 +48,10 @@ void main() {
   float fill = 0.35 * max(dot(n, lightDirection), 0.0);
   shaded = color.rgb * (sky + fill);
   sunlit = color.rgb * lambert * lightColor;
+  if (color.a > 1.5) {  // a lamp: its own colour, whatever light falls on it
+    shaded = color.rgb;
+    sunlit = vec3(0.0);
+  }
   // Looked up a little off the surface, on its side towards the sun, so that a surface never shadows
   // itself (acne) and contacts stay shadowed (no gap under what stands on it).
   // Further where the sun grazes the surface, where a texel of the map spans more of its depth.
@@ -293,7 +297,8 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<gl
       const float* n = glm::value_ptr(normalMatrix);
       instanceData_.insert(instanceData_.end(), m, m + 16);
       instanceData_.insert(instanceData_.end(), n, n + 9);
-      instanceData_.insert(instanceData_.end(), {shape.color.r, shape.color.g, shape.color.b, shape.color.a});
+      // The colour's fourth float is not alpha (shapes are opaque): 2 marks a lamp, drawn unlit.
+      instanceData_.insert(instanceData_.end(), {shape.color.r, shape.color.g, shape.color.b, shape.glow ? 2.0f : 1.0f});
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, instances_);

@@ -65,6 +65,9 @@ void GamepadDevice::handleEvent(const SDL_Event& event) {
       if (find(event.cbutton.which) == pads_.end()) break;
       if (const char* name = gamepadButtonName(static_cast<SDL_GameControllerButton>(event.cbutton.button)))
         pressed_.emplace_back(name);
+      // A is also "Submit": it presses the key a focus stands on where the keyboard's Enter (an "A"
+      // too) must not, on screens typed into from the keyboard (the ATM's keypad).
+      if (event.cbutton.button == SDL_CONTROLLER_BUTTON_A) pressed_.emplace_back("Submit");
       break;
     default: break;
   }

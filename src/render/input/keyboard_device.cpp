@@ -3,15 +3,22 @@
 namespace hd {
 namespace {
 
-// The virtual button a key presses, or null.
-const char* buttonFor(SDL_Scancode key) {
+// The virtual buttons a key presses (none, one or two).
+std::vector<const char*> buttonsFor(SDL_Scancode key) {
   switch (key) {
-    case SDL_SCANCODE_E:
+    case SDL_SCANCODE_E: return {"A"};
     case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return "A";
-    case SDL_SCANCODE_ESCAPE: return "Back";
-    default: return nullptr;
+    case SDL_SCANCODE_KP_ENTER: return {"A", "Enter"};
+    case SDL_SCANCODE_ESCAPE: return {"Back"};
+    case SDL_SCANCODE_BACKSPACE: return {"Backspace"};
+    default: break;
   }
+  static const char* const kDigits[] = {"Digit0", "Digit1", "Digit2", "Digit3", "Digit4",
+                                        "Digit5", "Digit6", "Digit7", "Digit8", "Digit9"};
+  // SDL numbers the digit keys 1..9 then 0, on the main keys and on the keypad alike.
+  if (key >= SDL_SCANCODE_1 && key <= SDL_SCANCODE_0) return {kDigits[(key - SDL_SCANCODE_1 + 1) % 10]};
+  if (key >= SDL_SCANCODE_KP_1 && key <= SDL_SCANCODE_KP_0) return {kDigits[(key - SDL_SCANCODE_KP_1 + 1) % 10]};
+  return {};
 }
 
 }  // namespace
@@ -19,7 +26,7 @@ const char* buttonFor(SDL_Scancode key) {
 void KeyboardDevice::keyDown(SDL_Scancode key, bool repeat) {
   held_.insert(key);
   if (repeat) return;
-  if (const char* button = buttonFor(key)) pressed_.emplace_back(button);
+  for (const char* button : buttonsFor(key)) pressed_.emplace_back(button);
 }
 
 void KeyboardDevice::keyUp(SDL_Scancode key) { held_.erase(key); }

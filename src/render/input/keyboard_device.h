@@ -1,6 +1,7 @@
 // The keyboard as a virtual input device: W A S D or the arrow keys move the character and drive the car
 // (up / W forward and throttle, down / S back and brake, left / A and right / D across and steering),
-// E or Enter presses the virtual button "A", Escape the virtual button "Back". The window feeds it key
+// E or Enter presses the virtual button "A" (Enter also "Enter"), Escape the virtual button "Back",
+// Backspace "Backspace", the digit keys (main and keypad) "Digit0" to "Digit9". The window feeds it key
 // events; VirtualInput samples it at step 4.
 #pragma once
 

@@ -180,6 +180,10 @@ void paintIcon(const IconBox& b, SpriteIcon icon) {
       b.rect(-0.08f, -0.1f, 0.42f, 0.1f, b.ink);
       b.triangle(-0.02f, -0.36f, -0.44f, 0.0f, -0.02f, 0.36f, b.ink);
       break;
+    case SpriteIcon::Down:  // y runs down here
+      b.rect(-0.13f, -0.46f, 0.13f, 0.04f, b.ink);
+      b.triangle(-0.4f, -0.02f, 0.4f, -0.02f, 0.0f, 0.46f, b.ink);
+      break;
   }
 }
 
