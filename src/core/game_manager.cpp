@@ -109,7 +109,8 @@ void GameManager::HideInfo() {
     const LevelTask* task = currentLevel().currentTask();
     if (task && task->FollowAI) {
       task->FollowAI->setActive(true);
-      if (VCarEnterExitManager::instance) VCarEnterExitManager::instance->FollowAiObj = task->FollowAI;
+      if (present(VCarEnterExitManager::instance, *this, "VCarEnterExitManager.instance"))
+        VCarEnterExitManager::instance->FollowAiObj = task->FollowAI;
     }
   }
   if (SoundsController* s = sounds(*this)) s->ButtonSound();

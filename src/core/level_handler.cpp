@@ -86,7 +86,8 @@ void LevelHandler::NextTask() {
       const hd::Transform& spot = t._FllowAIPosition->transform();
       t.FollowAI->transform().setPosition(spot.position());
       t.FollowAI->transform().setRotation(spot.rotation());
-      if (VCarEnterExitManager::instance) VCarEnterExitManager::instance->FollowAiObj = t.FollowAI;
+      if (present(VCarEnterExitManager::instance, *this, "VCarEnterExitManager.instance"))
+        VCarEnterExitManager::instance->FollowAiObj = t.FollowAI;
     }
   }
 
