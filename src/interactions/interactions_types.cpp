@@ -131,6 +131,14 @@ void registerDoorTypes(hd::TypeRegistry& r) {
       .field("delayTrigger", &TriggerAnimator::delayTrigger);
 }
 
+void addPropRules(hd::ValidationRules& rules) {
+  rules.add("a UIBlinker pulses a WorldSprite on its own object", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      if (o.component<UIBlinker>() && !o.component<hd::WorldSprite>())
+        scene.report(o, "UIBlinker", "a UIBlinker needs a WorldSprite on its object, whose alpha it pulses");
+  });
+}
+
 void registerPropTypes(hd::TypeRegistry& r) {
   r.add<UIBlinker>("UIBlinker")
       .field("minAlpha", &UIBlinker::minAlpha)
@@ -153,6 +161,13 @@ void registerPropTypes(hd::TypeRegistry& r) {
   r.add<DragAndRotate>("DragAndRotate")
       .field("canRotate", &DragAndRotate::canRotate)
       .field("rotationSpeed", &DragAndRotate::rotationSpeed);
+
+  // Rules are added once per process: a second registration would report every problem twice.
+  static const bool rulesAdded = [] {
+    addPropRules(hd::ValidationRules::instance());
+    return true;
+  }();
+  (void)rulesAdded;
 }
 
 }  // namespace

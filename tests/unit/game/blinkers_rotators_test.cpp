@@ -1,14 +1,18 @@
 // Blinkers and rotators on objects built in code: the blinker's pulse on game time (its start, its
 // direction, its overshoot past each bound, and no steps piled up while time stands still), the
-// siren's turns, and the orbit that keeps its distance and faces its target.
+// siren's turns, the orbit that keeps its distance and faces its target, and the blinker's authoring rule.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "../engine_fixture.h"
+#include "../scene_fixture.h"
+#include "core/game_types.h"
 #include "interactions/rotate_arround_object.h"
 #include "interactions/siren_light.h"
 #include "interactions/ui_blinker.h"
+#include "platform/core/platform_types.h"
+#include "platform/scene/scene_validator.h"
 #include "platform/view/world_sprite.h"
 
 namespace {
@@ -124,6 +128,24 @@ TEST(RotateArroundObject, WithoutATargetItStandsStillAndSaysSoOnce) {
   auto lines = t.lines();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], "F1 W RotateArroundObject on 'Bird' has no target: it stands still");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PropRules, AUIBlinkerWithoutAWorldSpriteIsReported) {
+  hd::registerPlatformTypes();
+  game::registerGameTypes();
+  scenetest::TempContent content;
+  content.write("scenes/props.json", R"({ "scene": "Props", "objects": [
+    { "name": "Arrow", "components": [ { "type": "WorldSprite" }, { "type": "UIBlinker" } ] },
+    { "name": "Bare", "components": [ { "type": "UIBlinker" } ] } ] })");
+  std::vector<std::string> got;
+  for (const auto& p : hd::validateContent(content.root(), hd::ValidationRules::instance()).problems)
+    got.push_back(p.text());
+  EXPECT_EQ(got, (std::vector<std::string>{"scenes/props.json: Bare: UIBlinker: a UIBlinker needs a WorldSprite on "
+                                           "its object, whose alpha it pulses"}));
 }
 
 }  // namespace
