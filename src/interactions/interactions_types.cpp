@@ -100,6 +100,16 @@ void registerConversationTypes(hd::TypeRegistry& r) {
   (void)rulesAdded;
 }
 
+void addATMRules(hd::ValidationRules& rules) {
+  rules.add("an ATMScript names its texts and its result panel", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const ATMScript* atm : o.components<ATMScript>())
+        for (const char* field : {"statusText", "withdrawStatusText", "inputField", "WithDrawnCashScreen"})
+          if (o.written(*atm, field).is_null())
+            scene.report(o, std::string("ATMScript.") + field, "the ATM's screen needs it: its keys and checks write there");
+  });
+}
+
 void registerATMTypes(hd::TypeRegistry& r) {
   r.add<ATMScript>("ATMScript")
       .field("pin", &ATMScript::pin)
@@ -115,6 +125,13 @@ void registerATMTypes(hd::TypeRegistry& r) {
       .operation("ClearText", &ATMScript::ClearText)
       .operation("Enter", &ATMScript::Enter)
       .operation("LogOut", &ATMScript::LogOut);
+
+  // Rules are added once per process: a second registration would report every problem twice.
+  static const bool rulesAdded = [] {
+    addATMRules(hd::ValidationRules::instance());
+    return true;
+  }();
+  (void)rulesAdded;
 }
 
 void registerDoorTypes(hd::TypeRegistry& r) {
@@ -136,6 +153,13 @@ void addPropRules(hd::ValidationRules& rules) {
     for (const hd::CheckedObject& o : scene.objects())
       if (o.component<UIBlinker>() && !o.component<hd::WorldSprite>())
         scene.report(o, "UIBlinker", "a UIBlinker needs a WorldSprite on its object, whose alpha it pulses");
+  });
+  rules.add("a Siren_Light names both its lights", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const Siren_Light* siren : o.components<Siren_Light>())
+        for (const char* field : {"Light1", "Light2"})
+          if (o.written(*siren, field).is_null())
+            scene.report(o, std::string("Siren_Light.") + field, "a siren switches both its lights in turn");
   });
 }
 

@@ -134,18 +134,27 @@ TEST(RotateArroundObject, WithoutATargetItStandsStillAndSaysSoOnce) {
 
 namespace {
 
-TEST(PropRules, AUIBlinkerWithoutAWorldSpriteIsReported) {
+TEST(PropRules, ABlinkerWithoutItsSpriteASirenOrAnATMWithoutWhatTheySwitchAreReported) {
   hd::registerPlatformTypes();
   game::registerGameTypes();
   scenetest::TempContent content;
   content.write("scenes/props.json", R"({ "scene": "Props", "objects": [
     { "name": "Arrow", "components": [ { "type": "WorldSprite" }, { "type": "UIBlinker" } ] },
-    { "name": "Bare", "components": [ { "type": "UIBlinker" } ] } ] })");
+    { "name": "Bare", "components": [ { "type": "UIBlinker" } ] },
+    { "id": "red", "name": "Red" },
+    { "name": "Siren", "components": [ { "type": "Siren_Light", "speed": 1, "Light1": "#red" } ] },
+    { "id": "t", "name": "ATM", "components": [ { "type": "Text" },
+      { "type": "ATMScript", "statusText": "#t.Text", "inputField": "#t.Text", "WithDrawnCashScreen": "#t" } ] } ] })");
   std::vector<std::string> got;
   for (const auto& p : hd::validateContent(content.root(), hd::ValidationRules::instance()).problems)
     got.push_back(p.text());
-  EXPECT_EQ(got, (std::vector<std::string>{"scenes/props.json: Bare: UIBlinker: a UIBlinker needs a WorldSprite on "
-                                           "its object, whose alpha it pulses"}));
+  std::sort(got.begin(), got.end());  // the rules' order is not the point
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "scenes/props.json: ATM: ATMScript.withdrawStatusText: the ATM's screen needs it: its keys and "
+                     "checks write there",
+                     "scenes/props.json: Bare: UIBlinker: a UIBlinker needs a WorldSprite on its object, whose alpha "
+                     "it pulses",
+                     "scenes/props.json: Siren: Siren_Light.Light2: a siren switches both its lights in turn"}));
 }
 
 }  // namespace
