@@ -7,7 +7,8 @@ int main(int argc, char** argv) {
   hd::bench::SummaryReporter reporter(
       {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5},
        {"trigger detection per physics step (100 movers)", "TriggerStep/Physics", "TriggerStep/PlainGrid", 4.0},
-       {"watchers and traffic against the same agents driven plainly (N = agents)", "Actors/TownFrame", "Actors/TownFramePlain", 0.0}},
+       {"watchers and traffic against the same agents driven plainly (N = agents)", "Actors/TownFrame", "Actors/TownFramePlain", 0.0},
+       {"component handle resolution", "Handles/Resolve", "Handles/PlainPointer", 0.0}},
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
        {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"},
        {"navigation mesh of a town, per build (N = metres a side)", "Navigation/BuildTownMesh", 200e6, "ms"},

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "engine_fixture.h"
 
 using hdtest::Probe;
@@ -66,6 +69,47 @@ TEST(Destruction, ABehaviourThatDestroysItsOwnObjectKeepsItsStorageUntilTheHookR
   EXPECT_EQ(labelAfter, "self");
 }
 
+// Tells when its storage is freed.
+class Freed : public hd::Component {
+ public:
+  explicit Freed(bool* freed) : freed_(freed) {}
+  ~Freed() override { *freed_ = true; }
+
+ private:
+  bool* freed_;
+};
+
+hd::Sequence destroyOwnObjectNextFrame(hd::Component& self, const bool& freed, bool& freedInside) {
+  co_await hd::nextFrame();
+  self.engine().destroyImmediate(self.objectRef());
+  freedInside = freed;
+}
+
+// Sequence steps and repeating calls run at step 7 of the frame, outside every other hook: one that
+// destroys its own object still runs to its end on live storage.
+TEST(Destruction, ASequenceStepOrRepeatingCallThatDestroysItsOwnObjectKeepsItsStorageUntilItReturns) {
+  for (bool sequence : {true, false}) {
+    SCOPED_TRACE(sequence ? "sequence" : "repeating call");
+    TestEngine t;
+    bool freed = false, freedInside = true;
+    auto o = t.engine.createObject("Self");
+    hd::Ref<Freed> self = o->addComponent<Freed>(&freed);
+    if (sequence) {
+      self->startSequence(destroyOwnObjectNextFrame(*self, freed, freedInside));
+    } else {
+      hd::Component& c = *self;
+      self->repeat([&] {
+        c.engine().destroyImmediate(c.objectRef());
+        freedInside = freed;
+      }, 0.0, 1.0);
+    }
+    t.frames(1);
+    EXPECT_FALSE(o);
+    EXPECT_FALSE(freedInside);
+    EXPECT_TRUE(freed);  // at the end of the frame
+  }
+}
+
 TEST(Destruction, HooksOfDestructionDependOnWhatTheBehaviourGot) {
   TestEngine t;
   auto inactive = t.engine.createObject("Inactive");
@@ -91,6 +135,25 @@ TEST(Destruction, EngineGoneMeansEveryHandleTestsAbsent) {
   }
   EXPECT_FALSE(o);
   EXPECT_FALSE(p);
+}
+
+// Handles find their engine by its id however many engines live at once (the table once held 64 and
+// the 65th engine after this one took its place).
+TEST(Destruction, HandlesFindTheirEngineHoweverManyEnginesLive) {
+  TestEngine t;
+  auto o = t.engine.createObject("O");
+  auto p = t.probe(*o, "p");
+  std::vector<std::unique_ptr<hd::Engine>> others;
+  for (int i = 0; i < 130; ++i) others.push_back(std::make_unique<hd::Engine>());
+  auto last = others.back()->createObject("Last");
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(p);
+  EXPECT_EQ(o->engine(), &t.engine);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last->engine(), others.back().get());
+  others.clear();
+  EXPECT_TRUE(o);
+  EXPECT_FALSE(last);
 }
 
 TEST(Destruction, ASlotReusedByANewObjectDoesNotReviveOldHandles) {

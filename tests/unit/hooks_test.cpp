@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <stdexcept>
+
 #include "engine_fixture.h"
 
 using hdtest::Probe;
@@ -137,6 +140,52 @@ TEST(Hooks, AnExceptionEndsOnlyThatHookWithOneErrorLine) {
   t.frames(1);
   EXPECT_THAT(t.journal, ElementsAre("bad.start", "good.start", "bad.frame", "good.frame"));
   EXPECT_THAT(t.lines(), ElementsAre("F1 E Probe.onFrame: boom"));
+}
+
+// Tells when its storage is freed.
+class FreedFlag : public hd::Component {
+ public:
+  explicit FreedFlag(bool* freed) : freed_(freed) {}
+  ~FreedFlag() override { *freed_ = true; }
+
+ private:
+  bool* freed_;
+};
+
+// Work that no component owns (notifications posted without an owner, queued input) is guarded like a
+// hook: a throw is one error line, the rest of the frame runs, and no hook is left counted as running,
+// so an immediate destruction afterwards still frees its storage at once.
+TEST(Hooks, AThrowFromWorkNoComponentOwnsIsOneErrorLineAndTheFrameGoesOn) {
+  struct Case {
+    const char* name;
+    void (*queue)(hd::Engine&, std::function<void()>);
+    const char* line;
+  };
+  const Case cases[] = {
+      {"posted", [](hd::Engine& e, std::function<void()> fn) { e.post(nullptr, std::move(fn)); },
+       "F1 E Engine.notification: boom"},
+      {"input", [](hd::Engine& e, std::function<void()> fn) { e.queueInput(std::move(fn)); }, "F1 E Engine.input: boom"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestEngine t;
+    auto o = t.engine.createObject("O");
+    t.probe(*o, "p");
+    bool nextRan = false;
+    c.queue(t.engine, [] { throw std::runtime_error("boom"); });
+    c.queue(t.engine, [&] { nextRan = true; });
+    t.journal.clear();
+    EXPECT_NO_THROW(t.frames(1));
+    EXPECT_TRUE(nextRan);
+    EXPECT_THAT(t.journal, ElementsAre("p.start", "p.frame"));
+    EXPECT_THAT(t.lines(), ElementsAre(c.line));
+
+    bool freed = false;
+    auto victim = t.engine.createObject("Victim");
+    victim->addComponent<FreedFlag>(&freed);
+    t.engine.destroyImmediate(victim);
+    EXPECT_TRUE(freed);
+  }
 }
 
 TEST(Hooks, CallingThroughAMissingReferenceIsReportedNotUndefined) {

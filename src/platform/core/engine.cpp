@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <mutex>
+#include <stdexcept>
 
 #include "platform/core/type_registry.h"
 #include "platform/services/url_opener.h"
@@ -10,9 +12,36 @@
 namespace hd {
 
 namespace {
-constexpr size_t kEngineTable = 64;
-std::array<std::atomic<Engine*>, kEngineTable> gEngines{};
+
+// Handles find their engine by its id in a table indexed by id, which grows in chunks as engines are
+// made. Ids are never reused and chunks are never moved or freed, so a lookup from any thread reads
+// two atomics and takes no lock: 8 bytes for every engine made in the process.
+constexpr uint32_t kChunkBits = 12;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+using EngineChunk = std::array<std::atomic<Engine*>, kChunkSize>;
+std::array<std::atomic<EngineChunk*>, (1u << (32 - kChunkBits))> gEngineChunks{};
+std::mutex gEngineChunksMutex;
 std::atomic<uint32_t> gNextEngineId{1};
+
+uint32_t takeEngineId() {
+  const uint32_t id = gNextEngineId.fetch_add(1);
+  if (id == 0) throw std::length_error("hd::Engine: every engine id has been used in this process");
+  return id;
+}
+
+std::atomic<Engine*>& engineEntry(uint32_t id) {
+  std::atomic<EngineChunk*>& slot = gEngineChunks[id >> kChunkBits];
+  EngineChunk* chunk = slot.load(std::memory_order_acquire);
+  if (!chunk) {
+    std::lock_guard lock(gEngineChunksMutex);
+    chunk = slot.load(std::memory_order_acquire);
+    if (!chunk) {
+      chunk = new EngineChunk{};  // kept for the life of the process: lookups may read it at any time
+      slot.store(chunk, std::memory_order_release);
+    }
+  }
+  return (*chunk)[id & (kChunkSize - 1)];
+}
 
 // Appends `o` and its descendants, depth-first.
 void collectTree(SceneObject* o, std::vector<SceneObject*>& out) {
@@ -36,12 +65,12 @@ void throwMissing(const char* what) {
 }  // namespace detail
 
 Engine::Engine()
-    : id_(gNextEngineId.fetch_add(1)),
+    : id_(takeEngineId()),
       prefs_(Preferences::inMemory(log_)),
       app_(std::make_unique<Application>(AppConfig{}, std::make_unique<RecordingUrlOpener>(), log_)),
       scheduler_(*this),
       scenes_(*this) {
-  gEngines[id_ % kEngineTable].store(this);
+  engineEntry(id_).store(this, std::memory_order_release);
 }
 
 Engine::~Engine() {
@@ -50,26 +79,12 @@ Engine::~Engine() {
   destroyTrees(all);
   scheduler_.clear();
   graveyard_.clear();
-  Engine* self = this;
-  gEngines[id_ % kEngineTable].compare_exchange_strong(self, nullptr);
+  engineEntry(id_).store(nullptr, std::memory_order_release);
 }
 
 Engine* Engine::byId(uint32_t id) {
-  if (id == 0) return nullptr;
-  Engine* e = gEngines[id % kEngineTable].load(std::memory_order_relaxed);
-  return e && e->id_ == id ? e : nullptr;
-}
-
-SceneObject* Engine::resolveObject(SlotId id) const {
-  if (id.index >= objectSlots_.size()) return nullptr;
-  const ObjectSlot& s = objectSlots_[id.index];
-  return s.generation == id.generation ? s.object.get() : nullptr;
-}
-
-Component* Engine::resolveComponent(SlotId id) const {
-  if (id.index >= componentSlots_.size()) return nullptr;
-  const ComponentSlot& s = componentSlots_[id.index];
-  return s.generation == id.generation ? s.component : nullptr;
+  const EngineChunk* chunk = gEngineChunks[id >> kChunkBits].load(std::memory_order_acquire);
+  return chunk ? (*chunk)[id & (kChunkSize - 1)].load(std::memory_order_acquire) : nullptr;
 }
 
 void Engine::setTimeScale(double scale) { time_.timeScale = std::max(0.0, scale); }
@@ -105,7 +120,7 @@ template <class Call>
 void Engine::runHookPass(const std::vector<Component*>& list, const char* hook, Call call) {
   const size_t n = list.size();
   size_t i = 0;
-  ++hookDepth_;
+  HookScope scope(hookDepth_);
   while (i < n) {
     try {
       for (; i < n; ++i) {
@@ -113,12 +128,11 @@ void Engine::runHookPass(const std::vector<Component*>& list, const char* hook, 
         if (c->readyForHooks()) call(c);
       }
     } catch (const std::exception& e) {
-      reportHookError(*list[i++], hook, e.what());
+      reportHookError(list[i++], hook, e.what());
     } catch (...) {
-      reportHookError(*list[i++], hook, "unknown exception");
+      reportHookError(list[i++], hook, "unknown exception");
     }
   }
-  --hookDepth_;
 }
 
 void Engine::runPendingStarts() {
@@ -151,11 +165,7 @@ void Engine::runInput() {
   forEachSystem([](EngineSystem& s) { s.sampleInput(); });
   std::vector<std::function<void()>> input;
   input.swap(inputQueue_);
-  for (auto& fn : input) {
-    ++hookDepth_;
-    fn();
-    --hookDepth_;
-  }
+  for (auto& fn : input) runGuarded(nullptr, "input", fn);
   std::vector<Posted> posted;
   {
     std::lock_guard lock(postedMutex_);
@@ -163,9 +173,7 @@ void Engine::runInput() {
   }
   for (auto& p : posted) {
     if (!p.hasOwner) {
-      ++hookDepth_;
-      p.fn();
-      --hookDepth_;
+      runGuarded(nullptr, "notification", p.fn);
     } else if (Component* c = resolveComponent(p.owner)) {
       guarded(*c, "notification", p.fn);
     }
@@ -220,42 +228,26 @@ void Engine::post(const Component* owner, std::function<void()> fn) {
   posted_.push_back({owner ? owner->slot_ : SlotId{}, owner != nullptr, std::move(fn)});
 }
 
-void Engine::reportHookError(const Component& c, const char* hook, const char* what) {
-  log_.error("{}.{}: {}", c.typeName(), hook, what);
+void Engine::reportHookError(const Component* c, const char* hook, const char* what) {
+  log_.error("{}.{}: {}", c ? std::string_view(c->typeName()) : std::string_view("Engine"), hook, what);
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Objects and their slots.
 
 SlotId Engine::registerObject(std::unique_ptr<SceneObject> object) {
-  uint32_t index;
-  if (freeObjectSlots_.empty()) {
-    index = static_cast<uint32_t>(objectSlots_.size());
-    objectSlots_.emplace_back();
-  } else {
-    index = freeObjectSlots_.back();
-    freeObjectSlots_.pop_back();
-  }
-  ObjectSlot& slot = objectSlots_[index];
+  const ObjectPool::Handle h = objects_.acquire();
   SceneObject& o = *object;
-  slot.object = std::move(object);
+  objects_[h.index] = std::move(object);
   o.engine_ = this;
-  o.slot_ = {id_, index, slot.generation};
+  o.slot_ = {id_, h.index, h.generation};
   return o.slot_;
 }
 
 void Engine::registerComponent(Component& c) {
-  uint32_t index;
-  if (freeComponentSlots_.empty()) {
-    index = static_cast<uint32_t>(componentSlots_.size());
-    componentSlots_.emplace_back();
-  } else {
-    index = freeComponentSlots_.back();
-    freeComponentSlots_.pop_back();
-  }
-  ComponentSlot& slot = componentSlots_[index];
-  slot.component = &c;
-  c.slot_ = {id_, index, slot.generation};
+  const ComponentPool::Handle h = components_.acquire();
+  components_[h.index] = &c;
+  c.slot_ = {id_, h.index, h.generation};
   hookListsDirty_ = true;
 }
 
@@ -396,7 +388,7 @@ void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
     }
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
-  ++hookDepth_;
+  HookScope scope(hookDepth_);
   auto live = [](SceneObject* o) { return o->activeInHierarchy_ && !o->destroyed_ && !o->beingDestroyed_; };
   // (b) On-creation for every component that never had it.
   for (SceneObject* o : woke)
@@ -415,7 +407,6 @@ void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
       guarded(*c, "onActivate", [c] { c->onActivate(); });
       queueStart(*c);
     }
-  --hookDepth_;
 }
 
 void Engine::deactivateSubtree(SceneObject& root) {
@@ -427,7 +418,7 @@ void Engine::deactivateSubtree(SceneObject& root) {
       o->activeInHierarchy_ = false;
       slept.push_back(o);
     }
-  ++hookDepth_;
+  HookScope scope(hookDepth_);
   for (SceneObject* o : slept)
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
@@ -439,7 +430,6 @@ void Engine::deactivateSubtree(SceneObject& root) {
     for (auto& c : o->components_) scheduler_.endSequencesOf(*c);
     forEachSystem([o](EngineSystem& s) { s.objectDeactivated(*o); });
   }
-  --hookDepth_;
 }
 
 void Engine::destroy(ObjectRef ref) {
@@ -490,7 +480,7 @@ void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
     std::erase_if(keptRoots_, isDestroyed);
   }
   markOrderDirty();
-  ++hookDepth_;
+  HookScope scope(hookDepth_);
   for (SceneObject* o : tree)
     for (auto& c : o->components_) {
       scheduler_.endSequencesOf(*c);
@@ -509,20 +499,13 @@ void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
       Component* c = o->components_[i].get();
       if (c->created_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
     }
-  --hookDepth_;
   // Handles test absent from here on; the storage waits for a safe point.
   for (SceneObject* o : tree) {
     for (auto& c : o->components_) {
       forEachSystem([&c](EngineSystem& s) { s.componentDestroyed(*c); });
-      ComponentSlot& cs = componentSlots_[c->slot_.index];
-      cs.component = nullptr;
-      ++cs.generation;
-      freeComponentSlots_.push_back(c->slot_.index);
+      components_.release(c->slot_.index);
     }
-    ObjectSlot& os = objectSlots_[o->slot_.index];
-    graveyard_.push_back(std::move(os.object));
-    ++os.generation;
-    freeObjectSlots_.push_back(o->slot_.index);
+    graveyard_.push_back(objects_.release(o->slot_.index));
   }
   hookListsDirty_ = true;
 }

@@ -18,6 +18,7 @@
 #include "platform/scene/scene_manager.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/scheduler.h"
+#include "platform/core/slot_pool.h"
 
 namespace hd {
 
@@ -107,8 +108,9 @@ class Engine {
   /// Runs `fn` as a hook of `c` named `hook`: an escaping exception writes "<Type>.<hook>: <what>" and
   /// ends only that call.
   template <class F>
-  void guarded(const Component& c, const char* hook, F&& fn);
-  void reportHookError(const Component& c, const char* hook, const char* what);
+  void guarded(const Component& c, const char* hook, F&& fn) {
+    runGuarded(&c, hook, std::forward<F>(fn));
+  }
   /// For systems that deliver trigger and contact hooks: runs `fn` guarded when `c` may get such a
   /// hook now (active, enabled, started, not being destroyed). Returns whether it ran.
   template <class F>
@@ -125,39 +127,64 @@ class Engine {
   /// The watched objects (SceneObject::watchMoves) whose transform was set since the last call.
   std::vector<ObjectRef> takeMovedObjects();
 
-  // Used by SceneObject and Component; not for game code.
-  void noteMoved(SceneObject& object) { moved_.push_back(object.ref()); }
-  SceneObject* resolveObject(SlotId id) const;
-  Component* resolveComponent(SlotId id) const;
-  void registerComponent(Component& c);
-  void queueStart(Component& c);
-  void markOrderDirty() { orderDirty_ = true; }
-  void activateSubtree(SceneObject& root) { activateTrees({&root}); }
-  void activateTrees(const std::vector<SceneObject*>& roots);
-  void deactivateSubtree(SceneObject& root);
-  void reparented(SceneObject& object, SceneObject* oldParent);
-  int hookDepth() const { return hookDepth_; }
-  // Used by the scene manager.
-  void unloadScene();
-  std::vector<ObjectRef> adopt(SceneBuild& build, SceneObject* parent);
-
  private:
-  struct ObjectSlot {
-    uint32_t generation = 1;
-    std::unique_ptr<SceneObject> object;
-  };
-  struct ComponentSlot {
-    uint32_t generation = 1;
-    Component* component = nullptr;
-  };
+  // The engine's own parts reach its internals: objects and components (registration, activation,
+  // moves, start queue), the scheduler (owners and error lines), the scene manager (the switch) and
+  // handles (resolution). Game code, systems and tools use the public interface above.
+  friend class SceneObject;
+  friend class Component;
+  friend class Scheduler;
+  friend class SceneManager;
+  friend SceneObject* detail::resolveObject(SlotId id);
+  friend Component* detail::resolveComponent(SlotId id);
+
+  using ObjectPool = SlotPool<std::unique_ptr<SceneObject>>;
+  using ComponentPool = SlotPool<Component*>;
   struct Posted {
     SlotId owner;
     bool hasOwner;
     std::function<void()> fn;
   };
+  /// Counts a running hook (or a pass of them) for as long as it lives, however the hook ends: while
+  /// any runs, destroyed objects keep their storage.
+  class HookScope {
+   public:
+    explicit HookScope(int& depth) : depth_(depth) { ++depth_; }
+    ~HookScope() { --depth_; }
+    HookScope(const HookScope&) = delete;
+    HookScope& operator=(const HookScope&) = delete;
 
+   private:
+    int& depth_;
+  };
+
+  SceneObject* resolveObject(SlotId id) const {
+    const std::unique_ptr<SceneObject>* o = objects_.get({id.index, id.generation});
+    return o ? o->get() : nullptr;
+  }
+  Component* resolveComponent(SlotId id) const {
+    Component* const* c = components_.get({id.index, id.generation});
+    return c ? *c : nullptr;
+  }
   SlotId registerObject(std::unique_ptr<SceneObject> object);
+  void registerComponent(Component& c);
+  void queueStart(Component& c);
+  void noteMoved(SceneObject& object) { moved_.push_back(object.ref()); }
+  void markOrderDirty() { orderDirty_ = true; }
+  void activateSubtree(SceneObject& root) { activateTrees({&root}); }
+  void activateTrees(const std::vector<SceneObject*>& roots);
+  void deactivateSubtree(SceneObject& root);
+  void reparented(SceneObject& object, SceneObject* oldParent);
+  void unloadScene();
+  std::vector<ObjectRef> adopt(SceneBuild& build, SceneObject* parent);
   void destroyTrees(const std::vector<SceneObject*>& roots);
+
+  /// Runs `fn`; an escaping exception writes "<Type>.<hook>: <what>" (`c`'s type, or "Engine" for
+  /// work no component owns) and ends only that call.
+  template <class F>
+  void runGuarded(const Component* c, const char* hook, F&& fn);
+  void reportHookError(const Component* c, const char* hook, const char* what);
+
   void runPendingStarts();
   void runPhysicsSteps();
   void runInput();
@@ -179,10 +206,8 @@ class Engine {
   SceneManager scenes_;
   std::vector<std::unique_ptr<EngineSystem>> systems_;
 
-  std::vector<ObjectSlot> objectSlots_;
-  std::vector<uint32_t> freeObjectSlots_;
-  std::vector<ComponentSlot> componentSlots_;
-  std::vector<uint32_t> freeComponentSlots_;
+  ObjectPool objects_;
+  ComponentPool components_;
   std::vector<SceneObject*> sceneRoots_;
   std::vector<SceneObject*> keptRoots_;
 
@@ -203,8 +228,8 @@ class Engine {
 };
 
 template <class F>
-void Engine::guarded(const Component& c, const char* hook, F&& fn) {
-  ++hookDepth_;
+void Engine::runGuarded(const Component* c, const char* hook, F&& fn) {
+  HookScope scope(hookDepth_);
   try {
     fn();
   } catch (const std::exception& e) {
@@ -212,7 +237,6 @@ void Engine::guarded(const Component& c, const char* hook, F&& fn) {
   } catch (...) {
     reportHookError(c, hook, "unknown exception");
   }
-  --hookDepth_;
 }
 
 }  // namespace hd

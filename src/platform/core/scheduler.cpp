@@ -43,6 +43,8 @@ void Scheduler::start(Component& owner, Sequence sequence, const char* name, Slo
 }
 
 void Scheduler::step(Entry* e, Component& owner) {
+  // A step is a hook: while it runs, storage it destroys stays until it returns.
+  Engine::HookScope scope(engine_.hookDepth_);
   e->running = true;
   running_.push_back(e);
   e->handle.promise().wait = {};
@@ -55,9 +57,9 @@ void Scheduler::step(Entry* e, Component& owner) {
     try {
       std::rethrow_exception(promise.error);
     } catch (const std::exception& ex) {
-      engine_.reportHookError(owner, e->name, ex.what());
+      engine_.reportHookError(&owner, e->name, ex.what());
     } catch (...) {
-      engine_.reportHookError(owner, e->name, "unknown exception");
+      engine_.reportHookError(&owner, e->name, "unknown exception");
     }
     promise.error = nullptr;
     end(e);

@@ -117,12 +117,12 @@ void CarController::leaveWorld() {
 void CarController::beforeWorldStep(double stepSeconds) {
   PhysicsSystem* physics = physicsOf(engine());
   Ref<RigidBody> body = object().getComponent<RigidBody>();
-  btRigidBody* chassis = body ? body->bulletBody : nullptr;
+  btRigidBody* chassis = body ? body->bulletBody(BulletAccess{}) : nullptr;
   // The body is rebuilt when its shape or kinematic flag changes; the vehicle follows the body it has now.
   const bool drivable = physics && chassis && !body->isKinematic && !chassis->isStaticOrKinematicObject();
   if (vehicle_ && (!drivable || vehicle_->vehicle.getRigidBody() != chassis)) leaveWorld();
   if (!drivable) return;
-  if (!vehicle_) vehicle_ = std::make_unique<Vehicle>(physics->world(), *chassis);
+  if (!vehicle_) vehicle_ = std::make_unique<Vehicle>(physics->world(BulletAccess{}), *chassis);
   chassis->setActivationState(DISABLE_DEACTIVATION);  // a parked car must still answer the throttle
   tuneWheels();
   stepSeconds_ = stepSeconds;

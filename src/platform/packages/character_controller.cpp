@@ -111,7 +111,7 @@ bool CharacterController::enterWorld() {
   }
   reportedNoCapsule_ = false;
   const WorldShape s = capsule_->worldShape();
-  presence_ = std::make_unique<Presence>(physics->world(), s.radius, 2.0f * s.halfSegment, stepHeight, s.center);
+  presence_ = std::make_unique<Presence>(physics->world(BulletAccess{}), s.radius, 2.0f * s.halfSegment, stepHeight, s.center);
   writtenPosition_ = object().transform().position();
   capsuleOffset_ = s.center - writtenPosition_;
   return true;

@@ -44,11 +44,14 @@ class Collider : public Component {
   void onDeactivate() override;
   void onDestroy() override;
 
-  /// Index kept by the physics system while the collider is in its world; -1 outside it.
-  int32_t physicsIndex = -1;
-
  protected:
   virtual void fillShape(WorldShape& shape, const glm::vec3& scale) const = 0;
+
+ private:
+  friend class PhysicsSystem;
+  /// The physics system's index of the collider while it is in its world; -1 outside it, or waiting
+  /// to enter it.
+  int32_t physicsIndex_ = -1;
 };
 
 class BoxCollider : public Collider {

@@ -9,6 +9,7 @@
 
 #include "platform/physics/collider.h"
 #include "platform/core/engine.h"
+#include "platform/core/slot_pool.h"
 #include "platform/core/type_registry.h"
 #include "platform/physics/physics_mover.h"
 #include "platform/physics/physics_shapes.h"
@@ -107,7 +108,6 @@ struct ColliderEntry {
     WorldShape shape;
   };
   std::vector<Candidate> triggerCandidates, solidCandidates;
-  bool live = false;
 };
 
 struct MoverEntry {
@@ -127,7 +127,6 @@ struct MoverEntry {
   bool rigidKinematic = false;
   glm::vec3 writtenPosition{0.0f};
   glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
-  bool live = false;
 };
 
 // A change found at a step, for dispatch.
@@ -144,9 +143,9 @@ struct PhysicsSystem::Impl {
     broadphase.getOverlappingPairCache()->setInternalGhostPairCallback(&ghostPairs);
   }
   ~Impl() {
-    for (auto& m : movers) removeRigid(m);
-    for (auto& c : colliders)
-      if (c.bulletObject) world.removeCollisionObject(c.bulletObject.get());
+    for (uint32_t i = 0; i < movers.size(); ++i) removeRigid(movers[i]);
+    for (uint32_t i = 0; i < colliders.size(); ++i)
+      if (colliders[i].bulletObject) world.removeCollisionObject(colliders[i].bulletObject.get());
   }
 
   Engine& engine;
@@ -158,10 +157,10 @@ struct PhysicsSystem::Impl {
   btGhostPairCallback ghostPairs;
 
   btDbvt trees[kTreeCount];
-  std::vector<ColliderEntry> colliders;
-  std::vector<int32_t> freeColliders;
-  std::vector<MoverEntry> movers;
-  std::vector<int32_t> freeMovers;
+  // Indexed by Collider::physicsIndex__ and ColliderEntry::mover; an index is live while its collider
+  // or moving object is in the world.
+  SlotPool<ColliderEntry> colliders;
+  SlotPool<MoverEntry> movers;
   std::unordered_map<uint64_t, int32_t> moverBySlot;
   std::vector<Ref<Collider>> pendingAdds;
   std::vector<ObjectRef> pendingMovers;
@@ -184,18 +183,9 @@ struct PhysicsSystem::Impl {
   int32_t ensureMover(SceneObject& o) {
     const uint64_t key = slotKey(o.ref().id());
     if (auto it = moverBySlot.find(key); it != moverBySlot.end()) return it->second;
-    int32_t index;
-    if (!freeMovers.empty()) {
-      index = freeMovers.back();
-      freeMovers.pop_back();
-      movers[index] = MoverEntry{};
-    } else {
-      index = static_cast<int32_t>(movers.size());
-      movers.emplace_back();
-    }
+    const auto index = static_cast<int32_t>(movers.acquire().index);
     MoverEntry& m = movers[index];
     m.ref = o.ref();
-    m.live = true;
     m.object = &o;
     m.body = o.getComponent<RigidBody>();
     for (auto& c : o.components())
@@ -210,48 +200,35 @@ struct PhysicsSystem::Impl {
 
   void removeRigid(MoverEntry& m) {
     if (m.rigid) world.removeRigidBody(m.rigid.get());
-    if (RigidBody* b = m.body.get()) b->bulletBody = nullptr;
+    if (RigidBody* b = m.body.get()) b->bulletBody_ = nullptr;
     m.rigid.reset();
     m.compound.reset();
     m.childShapes.clear();
   }
 
   void dropMover(int32_t index) {
+    if (!movers.live(index)) return;
     MoverEntry& m = movers[index];
-    if (!m.live) return;
     // Its colliders become unclassified; they are classified again when added back.
     const std::vector<int32_t> own = m.colliders;
     for (int32_t ci : own)
-      if (colliders[ci].live) removeCollider(ci, /*requeue=*/true);
+      if (colliders.live(ci)) removeCollider(ci, /*requeue=*/true);
     forgetObject(m.ref.id());
     removeRigid(m);
     moverBySlot.erase(slotKey(m.ref.id()));
-    m.live = false;
-    m.colliders.clear();
-    m.triggers.clear();
-    m.contacts.clear();
     std::erase(activeMovers, index);
-    freeMovers.push_back(index);
+    movers.release(index);
   }
 
   void addCollider(Collider& c) {
     SceneObject& o = c.object();
-    int32_t index;
-    if (!freeColliders.empty()) {
-      index = freeColliders.back();
-      freeColliders.pop_back();
-      colliders[index] = ColliderEntry{};
-    } else {
-      index = static_cast<int32_t>(colliders.size());
-      colliders.emplace_back();
-    }
+    const auto index = static_cast<int32_t>(colliders.acquire().index);
     ColliderEntry& e = colliders[index];
     e.collider = &c;
     e.ref = c.ref<Collider>();
-    e.live = true;
     e.componentIndex = componentIndexOf(c);
     e.shape = c.worldShape();
-    c.physicsIndex = index;
+    c.physicsIndex_ = index;
     if (SceneObject* mo = movingObjectOf(o)) {
       const int32_t m = ensureMover(*mo);
       e.mover = m;
@@ -296,8 +273,8 @@ struct PhysicsSystem::Impl {
 
   // Takes a collider out of the world and forgets its object's pairs without telling anyone.
   void removeCollider(int32_t index, bool requeue) {
+    if (!colliders.live(index)) return;
     ColliderEntry& e = colliders[index];
-    if (!e.live) return;
     if (e.leaf) trees[e.tree].remove(e.leaf);
     if (e.tree != kMovers) ++staticEpoch;
     if (e.bulletObject) world.removeCollisionObject(e.bulletObject.get());
@@ -308,13 +285,12 @@ struct PhysicsSystem::Impl {
     }
     forgetObject(e.side.id());
     if (requeue && e.ref) {
-      e.collider->physicsIndex = kPending;
+      e.collider->physicsIndex_ = kPending;
       pendingAdds.push_back(e.ref);
     } else if (e.ref) {
-      e.collider->physicsIndex = -1;
+      e.collider->physicsIndex_ = -1;
     }
-    e = ColliderEntry{};
-    freeColliders.push_back(index);
+    colliders.release(index);
   }
 
   // Every pair that `id`'s object is part of ends silently.
@@ -356,11 +332,11 @@ struct PhysicsSystem::Impl {
       int added[kTreeCount] = {};
       for (auto& r : queue) {
         Collider* c = r.get();
-        if (c && c->physicsIndex == kPending && c->object().activeInHierarchy()) {
+        if (c && c->physicsIndex_ == kPending && c->object().activeInHierarchy()) {
           addCollider(*c);
-          ++added[colliders[c->physicsIndex].tree];
-        } else if (c && c->physicsIndex == kPending) {
-          c->physicsIndex = -1;
+          ++added[colliders[c->physicsIndex_].tree];
+        } else if (c && c->physicsIndex_ == kPending) {
+          c->physicsIndex_ = -1;
         }
       }
       // Leaves inserted one by one make a lopsided tree: a big batch (a scene's load) is rebuilt
@@ -385,8 +361,8 @@ struct PhysicsSystem::Impl {
       SceneObject* at = stack.back();
       stack.pop_back();
       for (auto& c : at->components())
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->physicsIndex >= 0)
-          removeCollider(col->physicsIndex, /*requeue=*/true);
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->physicsIndex_ >= 0)
+          removeCollider(col->physicsIndex_, /*requeue=*/true);
       for (SceneObject* child : at->children()) stack.push_back(child);
     }
     if (o->activeInHierarchy() && isMovingObject(*o)) ensureMover(*o);
@@ -398,8 +374,8 @@ struct PhysicsSystem::Impl {
       SceneObject* at = stack.back();
       stack.pop_back();
       for (auto& c : at->components())
-        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->physicsIndex >= 0) {
-          ColliderEntry& e = colliders[col->physicsIndex];
+        if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->physicsIndex_ >= 0) {
+          ColliderEntry& e = colliders[col->physicsIndex_];
           if (e.mover >= 0) continue;
           e.shape = col->worldShape();
           btDbvtVolume v = volumeOf(e.shape);
@@ -473,7 +449,7 @@ struct PhysicsSystem::Impl {
     if (!body.useGravity) m.rigid->setGravity(btVector3(0, 0, 0));
     m.writtenPosition = origin;
     m.writtenRotation = o.transform().rotation();
-    body.bulletBody = m.rigid.get();
+    body.bulletBody_ = m.rigid.get();
   }
 
   // After the world steps: dynamic bodies move their objects.
@@ -679,11 +655,11 @@ struct PhysicsSystem::Impl {
     // Indices can be dropped by a mover's own call; walk a copy.
     const std::vector<int32_t> order = activeMovers;
     for (int32_t mi : order)
-      if (movers[mi].live && movers[mi].ref)
+      if (movers.live(mi) && movers[mi].ref)
         forEachMoverComponent(movers[mi], [seconds](PhysicsMover& pm) { pm.beforeWorldStep(seconds); });
     world.stepSimulation(static_cast<btScalar>(seconds), 1, static_cast<btScalar>(seconds));
     for (int32_t mi : order)
-      if (movers[mi].live && movers[mi].ref) {
+      if (movers.live(mi) && movers[mi].ref) {
         writeBack(movers[mi]);
         forEachMoverComponent(movers[mi], [](PhysicsMover& pm) { pm.afterWorldStep(); });
       }
@@ -698,8 +674,10 @@ struct PhysicsSystem::Impl {
 
   // --- Queries ---------------------------------------------------------------------------------
 
-  bool visible(const ColliderEntry& e, uint32_t mask, TriggerQuery triggers) const {
-    return e.live && e.collider->enabled() && (mask >> e.collider->object().layer() & 1u) &&
+  bool visible(int32_t index, uint32_t mask, TriggerQuery triggers) const {
+    if (!colliders.live(index)) return false;
+    const ColliderEntry& e = colliders[index];
+    return e.collider->enabled() && (mask >> e.collider->object().layer() & 1u) &&
            (triggers == TriggerQuery::Collide || !e.collider->isTrigger);
   }
 
@@ -759,7 +737,7 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem* physicsOf(Engine& engine) { return engine.findSystem<PhysicsSystem>(); }
 
-btDiscreteDynamicsWorld& PhysicsSystem::world() { return impl_->world; }
+btDiscreteDynamicsWorld& PhysicsSystem::world(BulletAccess) { return impl_->world; }
 
 glm::vec3 PhysicsSystem::gravity() const { return gl(impl_->world.getGravity()); }
 void PhysicsSystem::setGravity(const glm::vec3& g) { impl_->world.setGravity(bt(g)); }
@@ -767,14 +745,14 @@ void PhysicsSystem::setGravity(const glm::vec3& g) { impl_->world.setGravity(bt(
 void PhysicsSystem::sync() { impl_->sync(); }
 
 void PhysicsSystem::colliderAdded(Collider& c) {
-  if (c.physicsIndex != -1) return;
-  c.physicsIndex = kPending;
+  if (c.physicsIndex_ != -1) return;
+  c.physicsIndex_ = kPending;
   impl_->pendingAdds.push_back(c.ref<Collider>());
 }
 
 void PhysicsSystem::colliderRemoved(Collider& c) {
-  if (c.physicsIndex >= 0) impl_->removeCollider(c.physicsIndex, /*requeue=*/false);
-  c.physicsIndex = -1;
+  if (c.physicsIndex_ >= 0) impl_->removeCollider(c.physicsIndex_, /*requeue=*/false);
+  c.physicsIndex_ = -1;
 }
 
 void PhysicsSystem::moverChanged(SceneObject& object) { impl_->pendingMovers.push_back(object.ref()); }
@@ -817,7 +795,7 @@ std::optional<RayHit> PhysicsSystem::raycast(const glm::vec3& origin, const glm:
     btDbvt::rayTest(im.trees[tree].m_root, bt(origin), bt(to), c);
     for (int32_t ci : im.hits) {
       const ColliderEntry& e = im.colliders[ci];
-      if (!im.visible(e, layerMask, triggers)) continue;
+      if (!im.visible(ci, layerMask, triggers)) continue;
       float d;
       glm::vec3 n;
       if (!rayShape(e.shape, origin, dir, maxDistance * 1.000001f, d, n)) continue;
@@ -848,7 +826,7 @@ std::vector<Ref<Collider>> PhysicsSystem::overlapSphere(const glm::vec3& center,
     im.query(tree, v);
     for (int32_t ci : im.hits) {
       const ColliderEntry& e = im.colliders[ci];
-      if (im.visible(e, layerMask, triggers) && shapeDistance(probe, e.shape) <= kTouch)
+      if (im.visible(ci, layerMask, triggers) && shapeDistance(probe, e.shape) <= kTouch)
         found.emplace_back(im.orderOf(e), e.ref);
     }
   }

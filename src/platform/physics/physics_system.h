@@ -12,6 +12,7 @@
 
 #include "platform/core/engine_system.h"
 #include "platform/core/ref.h"
+#include "platform/physics/bullet_access.h"
 
 class btDiscreteDynamicsWorld;
 
@@ -53,16 +54,15 @@ class PhysicsSystem : public EngineSystem {
   glm::vec3 gravity() const;
   void setGravity(const glm::vec3& g);
 
-  /// Bullet's world, for package controllers that add actions (vehicles) or their own collision
-  /// objects (characters).
-  btDiscreteDynamicsWorld& world();
+  /// Bullet's world, for the controllers that add actions (vehicles) or their own collision objects
+  /// (characters).
+  btDiscreteDynamicsWorld& world(BulletAccess);
   /// Brings the world up to the scene now (new, removed and moved colliders and bodies); queries and
   /// steps do this themselves.
   void sync();
 
-  // Called by colliders and bodies.
-  void colliderAdded(Collider& c);
-  void colliderRemoved(Collider& c);
+  /// A mover component (PhysicsMover) appeared on `object`, went, or changed what it puts into the
+  /// world: the object's colliders are placed anew at the next sync.
   void moverChanged(SceneObject& object);
 
   // EngineSystem
@@ -70,9 +70,13 @@ class PhysicsSystem : public EngineSystem {
   void objectDeactivated(SceneObject& object) override;
   void componentDestroyed(Component& component) override;
 
+ private:
+  friend class Collider;
   struct Impl;
 
- private:
+  void colliderAdded(Collider& c);
+  void colliderRemoved(Collider& c);
+
   std::unique_ptr<Impl> impl_;
 };
 

@@ -9,15 +9,15 @@
 namespace hd {
 
 glm::vec3 RigidBody::velocity() const {
-  if (!bulletBody || isKinematic) return glm::vec3(0.0f);
-  const btVector3& v = bulletBody->getLinearVelocity();
+  if (!bulletBody_ || isKinematic) return glm::vec3(0.0f);
+  const btVector3& v = bulletBody_->getLinearVelocity();
   return {v.x(), v.y(), v.z()};
 }
 
 void RigidBody::setVelocity(const glm::vec3& v) {
-  if (bulletBody) {
-    bulletBody->setLinearVelocity(btVector3(v.x, v.y, v.z));
-    bulletBody->activate(true);
+  if (bulletBody_) {
+    bulletBody_->setLinearVelocity(btVector3(v.x, v.y, v.z));
+    bulletBody_->activate(true);
   }
 }
 

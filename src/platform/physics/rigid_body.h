@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/component.h"
+#include "platform/physics/bullet_access.h"
 #include "platform/physics/physics_mover.h"
 
 class btRigidBody;
@@ -29,8 +30,12 @@ class RigidBody : public Component, public PhysicsMover {
   void onDeactivate() override;
   void onDestroy() override;
 
-  /// The Bullet body while the body is in the physics world (for package controllers), else null.
-  btRigidBody* bulletBody = nullptr;
+  /// The Bullet body while the body is in the physics world, else null.
+  btRigidBody* bulletBody(BulletAccess) const { return bulletBody_; }
+
+ private:
+  friend class PhysicsSystem;
+  btRigidBody* bulletBody_ = nullptr;
 };
 
 }  // namespace hd
