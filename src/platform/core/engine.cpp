@@ -14,18 +14,22 @@ namespace hd {
 namespace {
 
 // Handles find their engine by its id in a table indexed by id, which grows in chunks as engines are
-// made. Ids are never reused and chunks are never moved or freed, so a lookup from any thread reads
-// two atomics and takes no lock: 8 bytes for every engine made in the process.
+// made. Ids are never reused and chunks are never moved or freed, so a lookup from any thread takes
+// no lock: 8 bytes for every engine made in the process. The first chunk is static and read without
+// the chunk table, so the common case (fewer than 4,096 engines made) costs one load.
 constexpr uint32_t kChunkBits = 12;
 constexpr uint32_t kChunkSize = 1u << kChunkBits;
 using EngineChunk = std::array<std::atomic<Engine*>, kChunkSize>;
-std::array<std::atomic<EngineChunk*>, (1u << (32 - kChunkBits))> gEngineChunks{};
+EngineChunk gFirstChunk{};
+std::array<std::atomic<EngineChunk*>, (1u << (32 - kChunkBits))> gEngineChunks{&gFirstChunk};
 std::mutex gEngineChunksMutex;
 std::atomic<uint32_t> gNextEngineId{1};
 
 uint32_t takeEngineId() {
-  const uint32_t id = gNextEngineId.fetch_add(1);
-  if (id == 0) throw std::length_error("hd::Engine: every engine id has been used in this process");
+  uint32_t id = gNextEngineId.load();
+  do {
+    if (id == 0) throw std::length_error("hd::Engine: every engine id has been used in this process");
+  } while (!gNextEngineId.compare_exchange_weak(id, id + 1));
   return id;
 }
 
@@ -83,6 +87,7 @@ Engine::~Engine() {
 }
 
 Engine* Engine::byId(uint32_t id) {
+  if (id < kChunkSize) return gFirstChunk[id].load(std::memory_order_acquire);
   const EngineChunk* chunk = gEngineChunks[id >> kChunkBits].load(std::memory_order_acquire);
   return chunk ? (*chunk)[id & (kChunkSize - 1)].load(std::memory_order_acquire) : nullptr;
 }

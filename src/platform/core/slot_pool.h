@@ -1,7 +1,7 @@
 // A pool of numbered slots with generations: what the engine keeps its objects and components in,
 // and the physics system its colliders and moving objects. A handle (index, generation) names one
 // occupant of a slot; once that occupant is released the handle tests absent, even after the slot
-// is reused. Rules: docs/engine.md, "Slot pools".
+// is reused. Rules: docs/engine.md, section 12.
 #pragma once
 
 #include <cassert>
