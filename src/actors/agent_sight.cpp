@@ -64,6 +64,21 @@ void AgentSight::FindVisibleTargets() {
   }
 }
 
+void AgentSight::drawDebug(std::vector<hd::DebugLine>& out) const {
+  const glm::vec3 eye = object().transform().position() + glm::vec3(0, 0.5f, 0);
+  const hd::Color color = agent && agent->isPlayer ? hd::Color{1, 0.2f, 0.2f, 1} : hd::Color{1, 0.85f, 0.2f, 1};
+  constexpr int kArcSteps = 12;
+  glm::vec3 previous = eye + DirFromAngle(-viewAngle / 2, false) * viewRadius;
+  out.push_back({eye, previous, color});
+  for (int i = 1; i <= kArcSteps; ++i) {
+    const float angle = -viewAngle / 2 + viewAngle * static_cast<float>(i) / kArcSteps;
+    const glm::vec3 next = eye + DirFromAngle(angle, false) * viewRadius;
+    out.push_back({previous, next, color});
+    previous = next;
+  }
+  out.push_back({eye, previous, color});
+}
+
 glm::vec3 AgentSight::DirFromAngle(float angleInDegrees, bool angleIsGlobal) const {
   if (!angleIsGlobal) angleInDegrees += object().transform().eulerAngles().y;
   const float a = angleInDegrees * std::numbers::pi_v<float> / 180.0f;

@@ -9,12 +9,13 @@
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
+#include "platform/view/debug_drawn.h"
 
 namespace game {
 
 class TeacherController;
 
-class AgentSight : public hd::Component {
+class AgentSight : public hd::Component, public hd::DebugDrawn {
  public:
   /// How far it sees, world units.
   float viewRadius = 0.0f;
@@ -39,6 +40,9 @@ class AgentSight : public hd::Component {
   /// The horizontal unit vector at `angleInDegrees` about the vertical axis (0 is +z, 90 is +x), taken
   /// from the watcher's own heading unless `angleIsGlobal`.
   glm::vec3 DirFromAngle(float angleInDegrees, bool angleIsGlobal) const;
+
+  /// The cone of sight at knee height: its two edges and its arc, red while the player is seen.
+  void drawDebug(std::vector<hd::DebugLine>& out) const override;
 
  private:
   hd::Ref<TeacherController> agent;

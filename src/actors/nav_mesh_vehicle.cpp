@@ -34,6 +34,16 @@ void NavMeshVehicle::headFor(int index) {
   if (car && hasPoint(index)) car->setDestination(path[static_cast<size_t>(index)]->transform().position());
 }
 
+void NavMeshVehicle::drawDebug(std::vector<hd::DebugLine>& out) const {
+  const glm::vec3 lift(0, 0.15f, 0);
+  for (size_t i = 0; i + 1 < path.size(); ++i)
+    if (path[i] && path[i + 1])
+      out.push_back({path[i]->transform().position() + lift, path[i + 1]->transform().position() + lift, {0.75f, 0.5f, 1, 1}});
+  if (currentIndex >= 0 && static_cast<size_t>(currentIndex) < path.size() && path[static_cast<size_t>(currentIndex)])
+    out.push_back({object().transform().position() + glm::vec3(0, 1.5f, 0), path[static_cast<size_t>(currentIndex)]->transform().position() + lift,
+                   Stop ? hd::Color{1, 0.2f, 0.2f, 1} : hd::Color{0.75f, 0.5f, 1, 1}});
+}
+
 void NavMeshVehicle::onCreate() {
   if (hasPoint(startIndex)) object().transform().setPosition(path[static_cast<size_t>(startIndex)]->transform().position());
   currentIndex = startIndex;

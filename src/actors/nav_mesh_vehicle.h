@@ -7,6 +7,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/view/debug_drawn.h"
 
 namespace hd {
 class Collider;
@@ -15,7 +16,7 @@ class NavAgent;
 
 namespace game {
 
-class NavMeshVehicle : public hd::Component {
+class NavMeshVehicle : public hd::Component, public hd::DebugDrawn {
  public:
   /// Driving speed, world units per second.
   float speed = 3.0f;
@@ -42,6 +43,9 @@ class NavMeshVehicle : public hd::Component {
   void onTriggerLeave(const hd::Ref<hd::Collider>& other) override;
   void onContactBegin(const hd::Ref<hd::Collider>& other) override;
   void onContactEnd(const hd::Ref<hd::Collider>& other) override;
+
+  /// The route through its points, and a line to the point it heads for (red while held).
+  void drawDebug(std::vector<hd::DebugLine>& out) const override;
 
  private:
   /// The route has a point at `index`; otherwise one error line (once) and false.

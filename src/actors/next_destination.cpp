@@ -16,6 +16,13 @@ hd::ObjectRef NextDestination::GetDestination() {
   return nextPoint;
 }
 
+void NextDestination::drawDebug(std::vector<hd::DebugLine>& out) const {
+  if (!nextPoint) return;
+  const glm::vec3 lift(0, 0.1f, 0);
+  out.push_back({object().transform().position() + lift, nextPoint->transform().position() + lift,
+                 target ? hd::Color{1, 0.2f, 0.2f, 1} : hd::Color{0.3f, 0.9f, 1, 1}});
+}
+
 void NextDestination::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
   hd::Ref<TeacherController> watcher = other->object().getComponent<TeacherController>();
   if (watcher && watcher->isPlayer) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
+#include "platform/view/debug_drawn.h"
 
 namespace hd {
 class Collider;
@@ -12,7 +13,7 @@ class Collider;
 
 namespace game {
 
-class NextDestination : public hd::Component {
+class NextDestination : public hd::Component, public hd::DebugDrawn {
  public:
   /// The following point of the route (its transform).
   hd::ObjectRef nextPoint;
@@ -28,6 +29,9 @@ class NextDestination : public hd::Component {
 
   /// For tests and the debug view: whether a chasing watcher has passed.
   bool passedByChase() const { return target; }
+
+  /// The route's leg to nextPoint; red once a chase has passed.
+  void drawDebug(std::vector<hd::DebugLine>& out) const override;
 
  private:
   int direction = 0;              // 0: the next request gets nextPoint; 1: prevPoint

@@ -19,6 +19,7 @@
 #include "render/sound/sdl_audio_device.h"
 #include "render/gl/shape_renderer.h"
 #include "render/ui/slider_drag.h"
+#include "render/ui/debug_view.h"
 #include "render/ui/ui_layout.h"
 #include "render/ui/ui_pointer.h"
 #include "render/ui/ui_renderer.h"
@@ -105,9 +106,11 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
 
   auto frameStart = Clock::now();
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
+  bool debugView = false;  // F3
   for (int frame = 1;; ++frame) {
     const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
     if (events.closeRequested) return 0;
+    if (events.debugViewToggled) debugView = !debugView;
     // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
     for (const glm::vec2& at : events.clicks)
       if (Ref<Button> button = clickedButton(engine, shownUi, at.x, at.y)) button->click();
@@ -127,8 +130,12 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     if (!showPrevious) {
       target.resize(width, height);
       target.bindForDrawing();
-      renderer.draw(collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks), width, height);
+      const FrameScene scene = collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks);
+      renderer.draw(scene, width, height);
       shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height));
+      if (debugView && scene.hasCamera)
+        shownUi.debugLines = projectDebugLines(collectDebugLines(engine), scene.projection * scene.view,
+                                               static_cast<float>(width), static_cast<float>(height));
       ui.draw(shownUi, width, height,
               pointer ? PointerState{pointer->known(), pointer->position(), pointer->down()} : PointerState{});
       target.resolve();

@@ -101,6 +101,7 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepad
       case SDL_KEYDOWN:
         if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) toggleFullscreen();
         else if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) events.screenshotRequested = true;
+        else if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) events.debugViewToggled = !events.debugViewToggled;
         else if (keyboard) keyboard->keyDown(e.key.keysym.scancode, e.key.repeat != 0);
         break;
       case SDL_KEYUP:

@@ -32,6 +32,8 @@ struct WindowEvents {
   bool closeRequested = false;
   /// F12 went down.
   bool screenshotRequested = false;
+  /// F3 was pressed: the debug view goes on or off.
+  bool debugViewToggled = false;
   /// Where the left mouse button went down, in drawable pixels from the bottom left (y up), oldest first.
   std::vector<glm::vec2> clicks;
 };

@@ -3,7 +3,8 @@
 // drawn as the window draws it (the 3D image, then the UI) and written to OUT/NNN-LINE-COMMAND.png.
 // For looking at the game's image along its playthroughs without clicking through them; needs a
 // display (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 where there is none).
-// Usage: render_playthrough_shots CONTENT SCRIPT OUT [WIDTHxHEIGHT]
+// Usage: render_playthrough_shots CONTENT SCRIPT OUT [WIDTHxHEIGHT] [--debug-view]
+// (--debug-view: with the window's F3 debug view on).
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -31,8 +32,9 @@
 
 int main(int argc, char** argv) {
   int width = 1280, height = 720;
-  if (argc < 4 || (argc > 4 && !hd::parseWindowSize(argv[4], width, height))) {
-    std::cerr << "usage: " << argv[0] << " CONTENT SCRIPT OUT [WIDTHxHEIGHT]\n";
+  const bool debugView = argc > 5 && std::string(argv[5]) == "--debug-view";
+  if (argc < 4 || (argc > 4 && !hd::parseWindowSize(argv[4], width, height)) || (argc > 5 && !debugView)) {
+    std::cerr << "usage: " << argv[0] << " CONTENT SCRIPT OUT [WIDTHxHEIGHT] [--debug-view]\n";
     return 2;
   }
   std::ifstream in(argv[2]);
@@ -82,9 +84,13 @@ int main(int argc, char** argv) {
     if (!runsFrames.contains(command.name)) continue;
     target.resize(width, height);
     target.bindForDrawing();
-    renderer.draw(hd::collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks), width,
-                  height);
-    ui.draw(hd::layOutUi(engine, static_cast<float>(width), static_cast<float>(height)), width, height);
+    const hd::FrameScene scene = hd::collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks);
+    renderer.draw(scene, width, height);
+    hd::UiFrame frame = hd::layOutUi(engine, static_cast<float>(width), static_cast<float>(height));
+    if (debugView && scene.hasCamera)
+      frame.debugLines = hd::projectDebugLines(hd::collectDebugLines(engine), scene.projection * scene.view,
+                                               static_cast<float>(width), static_cast<float>(height));
+    ui.draw(frame, width, height);
     target.resolve();
     const auto file = out / fmt::format("{:03}-{:03}-{}.png", ++shot, command.line, command.name);
     if (!hd::writePng(file, width, height, target.readPixels(), error)) {

@@ -20,6 +20,25 @@ NavMesh::NavMesh(dtNavMesh* mesh, const glm::vec3& min, const glm::vec3& max, in
 
 NavMesh::~NavMesh() { dtFreeNavMesh(mesh_); }
 
+std::vector<std::pair<glm::vec3, glm::vec3>> NavMesh::polygonEdges() const {
+  std::vector<std::pair<glm::vec3, glm::vec3>> edges;
+  const dtNavMesh& mesh = *mesh_;
+  for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+    const dtMeshTile* tile = mesh.getTile(t);
+    if (!tile || !tile->header) continue;
+    for (int p = 0; p < tile->header->polyCount; ++p) {
+      const dtPoly& poly = tile->polys[p];
+      if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+      auto vertex = [&](int i) {
+        const float* v = &tile->verts[poly.verts[i] * 3];
+        return glm::vec3(v[0], v[1], v[2]);
+      };
+      for (int i = 0; i < poly.vertCount; ++i) edges.emplace_back(vertex(i), vertex((i + 1) % poly.vertCount));
+    }
+  }
+  return edges;
+}
+
 namespace {
 
 // Every polygon is plain walkable ground: one flag, so Detour's default filter lets agents use it.

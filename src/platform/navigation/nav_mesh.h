@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 class dtNavMesh;
 
@@ -44,6 +46,9 @@ class NavMesh {
   const glm::vec3& min() const { return min_; }
   const glm::vec3& max() const { return max_; }
   int polygonCount() const { return polygons_; }
+  /// Every polygon's edges as pairs of world points (an edge shared by two polygons once from each),
+  /// for a debug view.
+  std::vector<std::pair<glm::vec3, glm::vec3>> polygonEdges() const;
 
  private:
   dtNavMesh* mesh_;

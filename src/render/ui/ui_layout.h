@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "render/ui/debug_view.h"
 #include "platform/core/color.h"
 #include "platform/core/ref.h"
 #include "platform/ui/ui_button.h"
@@ -84,6 +85,8 @@ struct UiFrame {
   HudOverlay hud;
   /// The screen it was laid out on.
   UiScreen screen;
+  /// The debug view's lines (empty while it is off), drawn over the world sprites, under the UI.
+  std::vector<ScreenLine> debugLines;
 };
 
 /// The UI of `engine`'s active objects on a window of `width` × `height` pixels. Components that are

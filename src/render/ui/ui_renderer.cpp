@@ -61,6 +61,8 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height, const Pointer
   for (const WorldSpriteDraw& s : frame.hud.sprites) warnIfUnknown(s.sprite);
   for (const HudMarkerDraw& m : frame.hud.markers) warnIfUnknown(m.icon);
   drawWorldSprites(*list, frame.hud.sprites, h, sprites_);  // in the world, so under every panel
+  for (const ScreenLine& l : frame.debugLines)
+    list->AddLine(ImVec2(l.from.x, h - l.from.y), ImVec2(l.to.x, h - l.to.y), packedColor(l.color), 2.0f);
   const int hovered = hoveredButton(frame, pointer);
   for (const UiDraw& d : frame.draws) {
     // UI rectangles are y up from the bottom; ImGui's are y down from the top.
