@@ -10,6 +10,8 @@
 #include "platform/animation/animation_animator.h"
 #include "platform/animation/animation_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/platform_types.h"
+#include "platform/core/state_dump.h"
 
 namespace {
 
@@ -72,6 +74,29 @@ TEST(Animator, ATriggerStaysSetForTheRestOfItsFrameAndClearsAtStep8) {
   EXPECT_FALSE(f.animator->getTrigger("Idle"));
   EXPECT_EQ(f.animator->triggerHistory(), (std::vector<hd::TriggerRecord>{{2, "Talk"}, {3, "Idle"}, {3, "Idle"}}))
       << "every firing is recorded, set already or not";
+}
+
+TEST(Animator, TheStateDumpShowsItsParametersAndTheTriggersSetInTheFrameLastRun) {
+  hd::registerPlatformTypes();
+  AnimFixture f;
+  auto hook = f.body->addComponent<FrameHook>();
+  hook->fn = [&] {
+    if (f.engine.time().frame != 2) return;
+    f.animator->setFloat("Speed", 1.5f);
+    f.animator->setInteger("Lives", 3);
+    f.animator->setTrigger("Talk");
+    f.animator->setTrigger("Idle");
+    f.animator->setTrigger("Talk");
+  };
+  auto live = [&] { return hd::dumpObject(*f.body)["components"][0]["live"].dump(); };
+  f.engine.runFrame(1.0 / 60);
+  EXPECT_EQ(live(), R"({"parameters":{"Angry":false,"Idle":false,"Lives":0,"Speed":0.0,"Talk":false},"triggersThisFrame":[]})");
+  f.engine.runFrame(1.0 / 60);
+  EXPECT_EQ(live(), R"({"parameters":{"Angry":false,"Idle":false,"Lives":3,"Speed":1.5,"Talk":false},)"
+                    R"("triggersThisFrame":["Talk","Idle","Talk"]})")
+      << "the triggers have cleared at step 8, but were set in this frame, in this order";
+  f.engine.runFrame(1.0 / 60);
+  EXPECT_EQ(live(), R"({"parameters":{"Angry":false,"Idle":false,"Lives":3,"Speed":1.5,"Talk":false},"triggersThisFrame":[]})");
 }
 
 TEST(Animator, ResetTriggerClearsItBeforeStep8) {

@@ -7,6 +7,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/platform_types.h"
+#include "platform/core/state_dump.h"
 
 namespace {
 
@@ -158,6 +160,38 @@ TEST(AudioSource, OneShotsOverlapAndEndOnTheirOwn) {
   EXPECT_TRUE(f.source->isPlaying());
   f.frames(3);
   EXPECT_FALSE(f.source->isPlaying());
+}
+
+TEST(AudioSource, TheStateDumpShowsWhatPlaysWhereWhetherHeldAndTheOneShotsOfTheFrameLastRun) {
+  struct Beeper : hd::Component {
+    hd::AudioSource* source = nullptr;
+    const hd::AudioClip* clip = nullptr;
+    void onFrame() override {
+      if (engine().time().frame == 5) source->playOneShot(clip);
+    }
+  };
+  hd::registerPlatformTypes();
+  AudioFixture f;
+  auto live = [&] { return hd::dumpObject(*f.speaker)["components"][0]["live"].dump(); };
+  EXPECT_EQ(live(), R"({"clip":null,"oneShotsThisFrame":[],"paused":false,"playing":false,"time":0.0})");
+  auto beeper = f.speaker->addComponent<Beeper>();
+  beeper->source = f.source.get();
+  beeper->clip = f.beep;
+  f.source->setClip(f.music);
+  f.source->play();
+  f.frames(3);  // frames 2 to 4
+  EXPECT_EQ(live(), R"({"clip":"music","oneShotsThisFrame":[],"paused":false,"playing":true,"time":0.050000001})");
+  f.frames(1);
+  EXPECT_EQ(live(), R"({"clip":"music","oneShotsThisFrame":["beep"],"paused":false,"playing":true,"time":0.066666668})");
+  f.frames(1);
+  EXPECT_EQ(live(), R"({"clip":"music","oneShotsThisFrame":[],"paused":false,"playing":true,"time":0.083333335})")
+      << "the beep still sounds, but was started in an earlier frame";
+  f.audio.setPaused(true);
+  f.frames(2);
+  EXPECT_EQ(live(), R"({"clip":"music","oneShotsThisFrame":[],"paused":true,"playing":true,"time":0.083333335})");
+  f.source->stop();
+  EXPECT_EQ(live(), R"({"clip":null,"oneShotsThisFrame":[],"paused":false,"playing":false,"time":0.0})")
+      << "a stopped source is not held by the pause: nothing of it plays";
 }
 
 TEST(AudioPause, FreezesEverySourceWhereItIsAndKeepsItPlaying) {

@@ -4,6 +4,7 @@
 
 #include "platform/animation/animation_animator.h"
 #include "platform/animation/animation_rig_layer.h"
+#include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
 
 namespace hd {
@@ -25,13 +26,39 @@ void AnimationSystem::componentDestroyed(Component& component) {
   std::erase_if(withTriggers_, [id](const Ref<Animator>& a) { return a.id() == id; });
 }
 
+namespace {
+
+// An animator's parameter values by name (a trigger as whether it is set now) and the triggers set
+// in the frame last run, in the order they were set.
+nlohmann::json liveAnimator(const Animator& a) {
+  nlohmann::json parameters = nlohmann::json::object();
+  for (const ParameterValue& p : a.parameters()) {
+    switch (p.kind) {
+      case ParameterKind::Float: parameters[p.name] = p.floatValue; break;
+      case ParameterKind::Int: parameters[p.name] = p.intValue; break;
+      case ParameterKind::Bool:
+      case ParameterKind::Trigger: parameters[p.name] = p.boolValue; break;
+    }
+  }
+  nlohmann::json triggers = nlohmann::json::array();
+  const auto& history = a.triggerHistory();
+  const int64_t frame = a.engine().time().frame;
+  auto it = history.end();
+  while (it != history.begin() && std::prev(it)->frame == frame) --it;
+  for (; it != history.end(); ++it) triggers.push_back(it->name);
+  return {{"parameters", std::move(parameters)}, {"triggersThisFrame", std::move(triggers)}};
+}
+
+}  // namespace
+
 void registerAnimationTypes() {
   TypeRegistry& r = TypeRegistry::instance();
   r.add<Animator>("Animator")
       .property<std::string>("controller", [](const Animator& a) { return a.controllerName(); },
                              [](Animator& a, const std::string& v) { a.setControllerName(v); })
       .operation("SetTrigger", &Animator::setTrigger)
-      .operation("ResetTrigger", &Animator::resetTrigger);
+      .operation("ResetTrigger", &Animator::resetTrigger)
+      .live(liveAnimator);
   r.add<RigLayer>("RigLayer")
       .property<float>("weight", [](const RigLayer& l) { return l.weight(); },
                        [](RigLayer& l, const float& v) { l.setWeight(v); });

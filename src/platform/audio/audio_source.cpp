@@ -35,6 +35,12 @@ void AudioSource::resolveClip() {
 
 double AudioSource::time() const { return main_ ? nsToSeconds(main_->positionNs) : 0.0; }
 
+std::vector<AudioSource::OneShot> AudioSource::oneShots() const {
+  std::vector<OneShot> out;
+  for (const Voice& v : oneShots_) out.push_back({v.clip, v.startFrame});
+  return out;
+}
+
 AudioSource::Voice AudioSource::startVoice(const AudioClip* clip) {
   return Voice{clip, 0, engine().time().frame, 0};
 }

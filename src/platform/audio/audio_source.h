@@ -47,6 +47,16 @@ class AudioSource : public Component {
   bool isPlaying() const { return main_.has_value() || !oneShots_.empty(); }
   /// Playback position of the clip, in seconds (0 when it is not playing).
   double time() const;
+  /// True while the clip itself (not only a one-shot) plays.
+  bool clipPlaying() const { return main_.has_value(); }
+
+  /// A one-shot that sounds now: its clip and the frame it was started in.
+  struct OneShot {
+    const AudioClip* clip = nullptr;
+    int64_t startFrame = 0;
+  };
+  /// The one-shots sounding now, oldest first.
+  std::vector<OneShot> oneShots() const;
 
   void onCreate() override;
   void onDeactivate() override;

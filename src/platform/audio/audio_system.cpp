@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_silent_device.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -46,6 +47,24 @@ void AudioSystem::componentDestroyed(Component& component) {
   std::erase_if(sources_, [id](const Ref<AudioSource>& s) { return s.id() == id; });
 }
 
+namespace {
+
+// What a source plays now: whether it sounds (the global pause holds it, "paused"), the clip it plays
+// and where, and the one-shots started in the frame last run.
+nlohmann::json liveAudioSource(const AudioSource& s) {
+  const AudioSystem* audio = s.engine().findSystem<AudioSystem>();
+  nlohmann::json oneShots = nlohmann::json::array();
+  for (const AudioSource::OneShot& shot : s.oneShots())
+    if (shot.startFrame == s.engine().time().frame) oneShots.push_back(shot.clip->name);
+  return {{"playing", s.isPlaying()},
+          {"paused", s.isPlaying() && audio && audio->paused()},
+          {"clip", s.clipPlaying() && s.clip() ? nlohmann::json(s.clip()->name) : nlohmann::json(nullptr)},
+          {"time", s.time()},
+          {"oneShotsThisFrame", std::move(oneShots)}};
+}
+
+}  // namespace
+
 void registerAudioTypes() {
   TypeRegistry::instance()
       .add<AudioSource>("AudioSource")
@@ -56,7 +75,8 @@ void registerAudioTypes() {
       .property<float>("volume", [](const AudioSource& s) { return s.volume(); },
                        [](AudioSource& s, const float& v) { s.setVolume(v); })
       .operation("Play", &AudioSource::play)
-      .operation("Stop", &AudioSource::stop);
+      .operation("Stop", &AudioSource::stop)
+      .live(liveAudioSource);
 }
 
 }  // namespace hd

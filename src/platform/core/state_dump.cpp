@@ -22,8 +22,14 @@ nlohmann::json dumpObject(const SceneObject& object) {
     entry["type"] = c->typeName();
     entry["enabled"] = c->enabled();
     nlohmann::json fields = nlohmann::json::object();
-    if (const TypeInfo* type = c->typeInfo())
+    if (const TypeInfo* type = c->typeInfo()) {
       for (const FieldInfo* f : type->allFields()) fields[f->name] = f->write(static_cast<const void*>(c.get()));
+      for (const TypeInfo* t = type; t; t = t->base)
+        if (t->live) {
+          entry["live"] = t->live(*c);
+          break;
+        }
+    }
     entry["fields"] = std::move(fields);
     components.push_back(std::move(entry));
   }

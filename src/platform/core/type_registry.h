@@ -62,6 +62,9 @@ struct TypeInfo {
   std::function<bool(const Component&)> isInstance;
   std::vector<FieldInfo> fields;
   std::vector<OperationInfo> operations;
+  /// What a component is doing now that no field holds (a source's playing clip, an animator's
+  /// parameters), for state dumps; null for most types.
+  std::function<nlohmann::json(const Component&)> live;
   const TypeInfo* base = nullptr;  // fields and operations of the base apply too
 
   const FieldInfo* findField(std::string_view name) const;
@@ -153,6 +156,14 @@ class TypeBuilder {
         (self.*fn)(std::get<typename Traits::Arg>(a));
     };
     put(info_.operations, std::move(op));
+    return *this;
+  }
+
+  /// The state dump's "live" entry of a T: `fn(const T&)` returns a JSON object.
+  template <class Fn>
+  TypeBuilder& live(Fn fn) {
+    static_assert(std::is_base_of_v<Component, T>, "only components have live state");
+    info_.live = [fn](const Component& c) -> nlohmann::json { return fn(static_cast<const T&>(c)); };
     return *this;
   }
 
