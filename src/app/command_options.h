@@ -19,6 +19,8 @@ struct CommandOptions {
   std::string logFile;
   /// --verbose: info lines on the terminal too; scenario runs print each command.
   bool verbose = false;
+  /// run --refresh-golden: `expect-state-hash FILE` writes FILE instead of comparing.
+  bool refreshGolden = false;
   /// --screenshot: draw `screenshotFrames` frames of 1/60 s in a hidden window, write this PNG, quit.
   std::string screenshotPath;
   /// --frames.

@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
   CLI::App* run = app.add_subcommand("run", "Play scenario scripts headless and print the debug log");
   std::vector<std::string> scripts;
   run->add_option("SCRIPT", scripts, "Scenario script files")->required();
+  run->add_flag("--refresh-golden", options.refreshGolden,
+                "Write the files of expect-state-hash with the state found, instead of comparing");
 
   CLI::App* validate = app.add_subcommand("validate", "Check every scene and prefab of a content folder; list each problem");
   std::string validateDir;

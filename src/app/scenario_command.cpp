@@ -10,13 +10,20 @@
 #include "app/scenario_script.h"
 #include "core/game_statics.h"
 #include "platform/services/application.h"
+#include "platform/services/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/services/temp_folder.h"
 
 namespace hd {
 namespace {
 
-bool readScript(const std::string& file, ScenarioScript& out, std::string& error) {
+// A script with the options it runs under: the command line's, with its header line's in their place.
+struct ScriptRun {
+  ScenarioScript script;
+  CommandOptions options;
+};
+
+bool readScript(const std::string& file, const CommandOptions& options, ScriptRun& out, std::string& error) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     error = file + (std::filesystem::exists(file, ec) ? ": not a file" : ": no such script file");
@@ -28,13 +35,33 @@ bool readScript(const std::string& file, ScenarioScript& out, std::string& error
     error = file + ": cannot be read";
     return false;
   }
-  return parseScenarioScript(text.str(), file, out, error);
+  if (!parseScenarioScript(text.str(), file, out.script, error)) return false;
+  // The header's folders are the script's own: relative to the folder it lies in.
+  out.options = options;
+  const std::filesystem::path folder = std::filesystem::path(file).parent_path();
+  if (!out.script.contentDir.empty()) {
+    out.options.contentDir = folder / out.script.contentDir;
+    if (!std::filesystem::is_directory(out.options.contentDir, ec)) {
+      error = file + ":1: --content " + out.script.contentDir + ": no such folder (" + out.options.contentDir.string() + ")";
+      return false;
+    }
+  }
+  if (!out.script.dataDir.empty()) out.options.dataDir = (folder / out.script.dataDir).string();
+  return true;
 }
 
-int playScript(const CommandOptions& options, const ScenarioScript& script, std::ostream& out, std::ostream& err) {
+int playScript(const ScriptRun& run, std::ostream& out, std::ostream& err) {
+  const CommandOptions& options = run.options;
   // A folder of its own for the run's preference store unless one is given, removed at the end.
   TempFolder fresh("homeday-run");
-  std::filesystem::path dataDir = options.dataDir.empty() ? fresh.path() : std::filesystem::path(options.dataDir);
+  std::filesystem::path dataDir = fresh.path();
+  if (!options.dataDir.empty()) {
+    std::string error;
+    if (!resolveDataDir(options.dataDir, dataDir, error)) {
+      err << "homeday: " << error << "\n";
+      return 2;
+    }
+  }
   if (dataDir.empty()) {
     err << "homeday: cannot make a data folder for the run in " << std::filesystem::temp_directory_path().string() << "\n";
     return 2;
@@ -44,29 +71,30 @@ int playScript(const CommandOptions& options, const ScenarioScript& script, std:
   ScenarioOptions scenario;
   scenario.frameSeconds = options.frameSeconds;
   scenario.echoCommands = options.verbose;
+  scenario.refreshGolden = options.refreshGolden;
   ScenarioRunner runner(engine, out, scenario);
   addInputCommands(runner);
   if (!setUpGameEngine(engine, options, dataDir, true, err)) return 2;
   runner.setFirstScene(engine.app().config().firstScene);
-  return static_cast<int>(runner.run(script));
+  return static_cast<int>(runner.run(run.script));
 }
 
 }  // namespace
 
 int runScenarioCommand(const CommandOptions& options, const std::vector<std::string>& files, std::ostream& out,
                        std::ostream& err) {
-  std::vector<ScenarioScript> scripts(files.size());
+  std::vector<ScriptRun> runs(files.size());
   for (size_t i = 0; i < files.size(); ++i) {
     std::string error;
-    if (!readScript(files[i], scripts[i], error)) {
+    if (!readScript(files[i], options, runs[i], error)) {
       err << error << "\n";
       return 2;
     }
   }
   int worst = 0;
-  for (const ScenarioScript& script : scripts) {
-    if (scripts.size() > 1) out << "== " << script.file << "\n";
-    worst = std::max(worst, playScript(options, script, out, err));
+  for (const ScriptRun& run : runs) {
+    if (runs.size() > 1) out << "== " << run.script.file << "\n";
+    worst = std::max(worst, playScript(run, out, err));
   }
   return worst;
 }

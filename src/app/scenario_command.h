@@ -1,5 +1,6 @@
 // `homeday run SCRIPT...`: each script read and checked first, then played in turn against a fresh
-// headless engine and, unless --data-dir names one, a fresh data folder removed afterwards.
+// headless engine and, unless --data-dir (or the script's header line) names one, a fresh data folder
+// removed afterwards. A script's header line gives its own content and data folders.
 #pragma once
 
 #include <ostream>

@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
+#include "app/golden_state.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/services/preferences.h"
@@ -24,28 +28,37 @@ class ScenarioRunner::PrintingSink : public LogSink {
   void write(const LogLine& line) override {
     std::lock_guard lock(mutex_);
     out_ << formatLogLine(line) << '\n';
-    texts_.push_back(line.text);
+    lines_.push_back(line);
   }
   size_t count() const {
     std::lock_guard lock(mutex_);
-    return texts_.size();
+    return lines_.size();
   }
   /// The index of the first line at or after `from` containing `text`, or -1.
   long find(size_t from, std::string_view text) const {
     std::lock_guard lock(mutex_);
-    for (size_t i = from; i < texts_.size(); ++i)
-      if (texts_[i].find(text) != std::string::npos) return static_cast<long>(i);
+    for (size_t i = from; i < lines_.size(); ++i)
+      if (lines_[i].text.find(text) != std::string::npos) return static_cast<long>(i);
     return -1;
   }
-  std::string text(size_t index) const {
+  /// The frames of the lines at or after `from` that contain `text`, one per line, in order.
+  std::vector<int64_t> framesOf(size_t from, std::string_view text) const {
     std::lock_guard lock(mutex_);
-    return texts_.at(index);
+    std::vector<int64_t> frames;
+    for (size_t i = from; i < lines_.size(); ++i)
+      if (lines_[i].text.find(text) != std::string::npos) frames.push_back(lines_[i].frame);
+    return frames;
+  }
+  /// Line `i` as it was printed.
+  std::string line(size_t i) const {
+    std::lock_guard lock(mutex_);
+    return formatLogLine(lines_[i]);
   }
 
  private:
   std::ostream& out_;
   mutable std::mutex mutex_;
-  std::vector<std::string> texts_;
+  std::vector<LogLine> lines_;
 };
 
 namespace {
@@ -62,6 +75,18 @@ constexpr PackageCommand kPackageCommands[] = {
     {"services", "the dependency check service"},
     {"push", "the push service"},
 };
+
+// "frames 10, 200 and 400" (at most eight named, "and N more" after), for messages.
+std::string frameList(const std::vector<int64_t>& frames) {
+  constexpr size_t kNamed = 8;
+  std::string s = frames.size() == 1 ? "frame " : "frames ";
+  for (size_t i = 0; i < frames.size() && i < kNamed; ++i) {
+    if (i > 0) s += i + 1 == frames.size() ? " and " : ", ";
+    s += std::to_string(frames[i]);
+  }
+  if (frames.size() > kNamed) s += fmt::format(" and {} more", frames.size() - kNamed);
+  return s;
+}
 
 }  // namespace
 
@@ -92,6 +117,7 @@ long long ScenarioRunner::framesFor(double seconds) const {
 }
 
 ScenarioStatus ScenarioRunner::run(const ScenarioScript& script) {
+  scriptFolder_ = std::filesystem::path(script.file).parent_path().string();
   for (const ScenarioCommand& cmd : script.commands) {
     if (options_.echoCommands) out_ << "> " << cmd.text() << '\n';
     Outcome outcome = runCommand(cmd);
@@ -175,12 +201,7 @@ void ScenarioRunner::addBuiltInCommands() {
     if (found >= 0) return Outcome::ok();
     return Outcome::failed(fmt::format("none of the {} lines written since the previous expect-log contains it", end - from));
   });
-  addCommand("expect-no-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
-    // Looks where the next expect-log would, and moves nothing.
-    const long found = r.sink_->find(r.expectLogMark_, c.args[0]);
-    if (found < 0) return Outcome::ok();
-    return Outcome::failed(fmt::format("a line since the previous expect-log contains it: {}", r.sink_->text(static_cast<size_t>(found))));
-  });
+  addLogCommands();
   addCommand("expect-active", onObject([](ScenarioRunner&, const ScenarioCommand& c, SceneObject& o) {
     const bool want = c.args[1] == "true";
     if (o.activeInHierarchy() == want) return Outcome::ok();
@@ -253,6 +274,67 @@ void ScenarioRunner::addBuiltInCommands() {
     r.out() << dumpObject(o).dump() << '\n';
     return Outcome::ok();
   }));
+  addCommand("expect-state-hash", [](ScenarioRunner& r, const ScenarioCommand& c) { return r.expectStateHash(c.args[0]); });
+}
+
+void ScenarioRunner::addLogCommands() {
+  addCommand("expect-no-log", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    if (c.args.size() == 1) {
+      // The lines expect-log would look at next: since the line the previous expect-log matched.
+      const long found = r.sink_->find(r.expectLogMark_, c.args[0]);
+      if (found < 0) return Outcome::ok();
+      return Outcome::failed("a line written since the previous expect-log contains it: " + r.sink_->line(found));
+    }
+    const long long frames = std::stoll(c.args[1]);
+    const size_t from = r.sink_->count();
+    for (long long i = 1; i <= frames; ++i) {
+      r.engine().runFrame(r.options().frameSeconds);
+      if (const long found = r.sink_->find(from, c.args[0]); found >= 0)
+        return Outcome::failed(fmt::format("a line written in frame {} of the {} contains it: {}", i, frames, r.sink_->line(found)));
+    }
+    return Outcome::ok();
+  });
+  addCommand("expect-log-count", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    const std::vector<int64_t> frames = r.sink_->framesOf(0, c.args[0]);
+    const size_t want = std::stoull(c.args[1]);
+    if (frames.size() == want) return Outcome::ok();
+    if (frames.empty()) return Outcome::failed(fmt::format("no line written so far contains it, not {}", want));
+    return Outcome::failed(fmt::format("{} line{} written so far contain{} it ({}), not {}", frames.size(),
+                                       frames.size() == 1 ? "" : "s", frames.size() == 1 ? "s" : "",
+                                       frameList(frames), want));
+  });
+  addCommand("expect-log-at", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    const int64_t frame = std::stoll(c.args[1]), last = r.engine().time().frame;
+    if (frame > last) return Outcome::failed(fmt::format("frame {} has not run yet: the last frame run is {}", frame, last));
+    const std::vector<int64_t> frames = r.sink_->framesOf(0, c.args[0]);
+    for (int64_t f : frames)
+      if (f == frame) return Outcome::ok();
+    if (frames.empty()) return Outcome::failed(fmt::format("no line of frame {} contains it, nor any other", frame));
+    return Outcome::failed(fmt::format("no line of frame {} contains it; lines of {} do", frame, frameList(frames)));
+  });
+}
+
+ScenarioRunner::Outcome ScenarioRunner::expectStateHash(const std::string& file) {
+  const std::filesystem::path path = std::filesystem::path(scriptFolder_) / file;
+  const GoldenState now = captureGoldenState(engine_);
+  const std::string refresh = "if the change is meant, refresh the file with scripts/refresh-golden and commit it";
+  if (options_.refreshGolden) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!(out << formatGoldenState(now)) || !out.flush()) return Outcome::failed("cannot write " + path.string());
+    out_ << fmt::format("wrote {}: {} objects, total {:016x}", path.string(), now.entries.size(), now.total) << '\n';
+    return Outcome::ok();
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Outcome::failed(fmt::format("there is no {} to compare with: make it with scripts/refresh-golden", path.string()));
+  std::ostringstream text;
+  text << in.rdbuf();
+  GoldenState stored;
+  std::string error;
+  if (!parseGoldenState(text.str(), stored, error))
+    return Outcome::failed(fmt::format("{}: {}; {}", path.string(), error, refresh));
+  if (stored.total == now.total) return Outcome::ok();
+  return Outcome::failed(fmt::format("the state differs from {} (total {:016x} stored, {:016x} now): {}; {}", path.string(),
+                                     stored.total, now.total, describeGoldenDifference(stored, now), refresh));
 }
 
 }  // namespace hd

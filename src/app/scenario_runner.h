@@ -34,6 +34,8 @@ struct ScenarioOptions {
   std::string firstScene;
   /// Prints each command, as "> <command>", before it runs.
   bool echoCommands = false;
+  /// `expect-state-hash FILE` writes FILE with the state it finds instead of comparing.
+  bool refreshGolden = false;
 };
 
 class ScenarioRunner {
@@ -85,6 +87,8 @@ class ScenarioRunner {
 
   Outcome runCommand(const ScenarioCommand& cmd);
   void addBuiltInCommands();
+  void addLogCommands();
+  Outcome expectStateHash(const std::string& file);
 
   Engine& engine_;
   std::ostream& out_;
@@ -92,6 +96,7 @@ class ScenarioRunner {
   std::shared_ptr<PrintingSink> sink_;
   std::map<std::string, Handler> handlers_;
   size_t expectLogMark_ = 0;  // expect-log looks from here: after the line the previous one matched
+  std::string scriptFolder_;  // the running script's folder: where expect-state-hash files lie
 };
 
 /// A handler for a command whose first argument is an object path: fails when nothing is there,

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -107,7 +108,16 @@ const std::map<std::string, Syntax>& syntaxTable() {
        {"services status NAME", 2, 2, [](const Args& a) { return oneOf("the first word", a[0], {"status"}); }}},
       {"push", {"push message \"SENDER\"", 2, 2, [](const Args& a) { return oneOf("the first word", a[0], {"message"}); }}},
       {"expect-log", {"expect-log \"TEXT\"", 1, 1, nullptr}},
-      {"expect-no-log", {"expect-no-log \"TEXT\"", 1, 1, nullptr}},
+      {"expect-no-log",
+       {"expect-no-log \"TEXT\" [FRAMES]", 1, 2,
+        [](const Args& a) { return a.size() == 2 ? integerProblem("FRAMES", a[1], 0, kMaxFrames) : ""; }}},
+      {"expect-log-count",
+       {"expect-log-count \"TEXT\" N", 2, 2, [](const Args& a) { return integerProblem("N", a[1], 0, INT32_MAX); }}},
+      {"expect-log-at",
+       {"expect-log-at \"TEXT\" FRAME", 2, 2, [](const Args& a) { return integerProblem("FRAME", a[1], 0, INT32_MAX); }}},
+      {"expect-state-hash",
+       {"expect-state-hash FILE", 1, 1,
+        [](const Args& a) { return a[0].empty() ? std::string("FILE must not be empty") : ""; }}},
       {"expect-active",
        {"expect-active PATH true|false", 2, 2, [](const Args& a) { return oneOf("the state", a[1], {"true", "false"}); }}},
       {"expect-text", {"expect-text PATH \"TEXT\"", 2, 2, nullptr}},
@@ -187,6 +197,22 @@ bool splitWords(std::string_view line, Args& words, std::string& error) {
   return true;
 }
 
+// The header line "#! --content DIR --data-dir DIR": each option at most once, in any order.
+std::string readHeader(std::string_view line, ScenarioScript& script) {
+  Args words;
+  std::string error;
+  if (!splitWords(line, words, error)) return error;
+  if (words.empty()) return "the header line names no options (usage: #! [--content DIR] [--data-dir DIR])";
+  for (size_t i = 0; i < words.size(); i += 2) {
+    std::string* value = words[i] == "--content" ? &script.contentDir : words[i] == "--data-dir" ? &script.dataDir : nullptr;
+    if (!value) return fmt::format("the header line takes --content DIR and --data-dir DIR, not '{}'", words[i]);
+    if (i + 1 == words.size() || words[i + 1].empty()) return fmt::format("{} wants a folder", words[i]);
+    if (!value->empty()) return fmt::format("{} is given twice", words[i]);
+    *value = words[i + 1];
+  }
+  return {};
+}
+
 bool needsQuotes(const std::string& s) {
   return s.empty() || s.find_first_of(" \t\"\\#") != std::string::npos;
 }
@@ -231,6 +257,13 @@ bool parseScenarioScript(std::string_view text, std::string file, ScenarioScript
     };
     Args words;
     std::string why;
+    const size_t firstChar = line.find_first_not_of(" \t\r");
+    if (firstChar != std::string_view::npos && line.substr(firstChar, 2) == "#!") {
+      if (number != 1 || firstChar != 0) return fail("options (#! ...) go on the script's first line");
+      why = readHeader(line.substr(2), script);
+      if (!why.empty()) return fail(why);
+      continue;
+    }
     if (!splitWords(line, words, why)) return fail(why);
     if (words.empty()) continue;
     ScenarioCommand cmd{number, words.front(), Args(words.begin() + 1, words.end())};

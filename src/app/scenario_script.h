@@ -24,6 +24,10 @@ struct ScenarioCommand {
 struct ScenarioScript {
   std::string file;  // as named on the command line, for messages
   std::vector<ScenarioCommand> commands;
+  /// The header line's options ("#! --content DIR --data-dir DIR" as the first line), as written:
+  /// folders relative to the script's own folder. Empty when not given.
+  std::string contentDir;
+  std::string dataDir;
 };
 
 /// Splits `text` into commands and checks each against its syntax. False with `error` set to

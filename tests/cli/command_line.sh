@@ -10,8 +10,17 @@ content=$src/tests/scenarios/content
 empty=$(mktemp -d)
 trap 'rm -rf "$empty"' EXIT
 
+# A golden state made and then checked beside a script of our own, and a script whose header names
+# its content folder (no --content on the command line).
+printf 'start\nframes 2\nexpect-state-hash panels.golden\n' >"$empty/golden.scenario"
+printf '#! --content %s\nstart\nexpect-text Canvas/Title "Choose a room"\n' "$content" >"$empty/header.scenario"
+
 # arguments | expected exit status | pattern the combined output must match
 cases=(
+  "--content $content run $empty/golden.scenario|1|golden.scenario:3: expect-state-hash panels.golden: there is no .*panels.golden to compare with: make it with scripts/refresh-golden"
+  "--content $content run --refresh-golden $empty/golden.scenario|0|^wrote .*panels.golden: [0-9]+ objects, total [0-9a-f]{16}$"
+  "--content $content run $empty/golden.scenario|0|^$"
+  "run $empty/header.scenario|0|^$"
   "--version|0|^homeday [0-9]+\.[0-9]+\.[0-9]+$"
   "--help|0|--headless"
   "--headless --screenshot $empty/shot.png|2|^homeday: --headless excludes --screenshot"

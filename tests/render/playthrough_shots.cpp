@@ -73,10 +73,12 @@ int main(int argc, char** argv) {
   runner.setFirstScene(engine.app().config().firstScene);
 
   const std::set<std::string> runsFrames{"start", "frames", "seconds", "click", "move", "drive", "button",
-                                         "teleport", "until-log"};
+                                         "teleport", "until-log", "expect-no-log"};
   int shot = 0;
   for (const hd::ScenarioCommand& command : script.commands) {
-    hd::ScenarioScript one{script.file, {command}};
+    hd::ScenarioScript one;
+    one.file = script.file;
+    one.commands = {command};
     if (runner.run(one) != hd::ScenarioStatus::Passed) {
       std::cerr << log.str();
       return 1;

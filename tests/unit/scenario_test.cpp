@@ -7,11 +7,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/golden_state.h"
 #include "app/input_commands.h"
+#include "app/scenario_command.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
 #include "platform/core/component.h"
 #include "platform/core/engine.h"
+#include "platform/services/preferences.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/core/standard_systems.h"
 #include "platform/core/type_registry.h"
@@ -176,15 +179,15 @@ class Scenario : public ::testing::Test {
     int64_t frames;
   };
 
-  // Plays `text` on a fresh engine and data folder, as `homeday run` does.
-  Result play(const std::string& text) {
+  // Plays `text` on a fresh engine and data folder, as `homeday run` does, as the script `file`.
+  Result play(const std::string& text, hd::ScenarioOptions options = {}, const std::string& file = "t.scenario") {
     hd::ScenarioScript script;
     std::string error;
-    if (!hd::parseScenarioScript(text, "t.scenario", script, error)) return {2, {error}, 0};
+    if (!hd::parseScenarioScript(text, file, script, error)) return {2, {error}, 0};
     hd::test::TempDir data;
     hd::Engine engine;
     std::ostringstream out;
-    hd::ScenarioRunner runner(engine, out);
+    hd::ScenarioRunner runner(engine, out, options);
     hd::addInputCommands(runner);
     EXPECT_TRUE(hd::setUpEngine(engine, hd::EngineSetup{content.path(), data.path(), true, nullptr}, error)) << error;
     runner.setFirstScene(engine.app().config().firstScene);
@@ -246,12 +249,51 @@ TEST(ScenarioScript, RefusesAWrongLineWithItsNumberAndWhy) {
       {"expect-log \"a\"b", "x:2: a quoted string must be followed by a blank"},
       {"expect-log a\"b\"", "x:2: a quote inside a word; quote the whole argument"},
       {"expect-log \"a\\n\"", "x:2: a \\ in a quoted string must be followed by \" or \\"},
+      {"expect-no-log ready -1", "x:2: expect-no-log ready -1: FRAMES must be a whole number from 0 to 5184000, got '-1'"},
+      {"expect-no-log", "x:2: expect-no-log: wrong number of arguments (usage: expect-no-log \"TEXT\" [FRAMES])"},
+      {"expect-log-count ready many", "x:2: expect-log-count ready many: N must be a whole number from 0 to 2147483647"},
+      {"expect-log-at ready", "x:2: expect-log-at ready: wrong number of arguments (usage: expect-log-at \"TEXT\" FRAME)"},
+      {"expect-log-at ready 1.5", "x:2: expect-log-at ready 1.5: FRAME must be a whole number"},
+      {"expect-state-hash \"\"", "x:2: expect-state-hash \"\": FILE must not be empty"},
+      {"#! --content elsewhere", "x:2: options (#! ...) go on the script's first line"},
   };
   for (const auto& c : cases) {
     hd::ScenarioScript s;
     std::string error;
     EXPECT_FALSE(hd::parseScenarioScript(std::string("frames 1\n") + c.line + "\nframes 2", "x", s, error)) << c.line;
     EXPECT_THAT(error, HasSubstr(c.error)) << c.line;
+  }
+}
+
+TEST(ScenarioScript, AHeaderLineGivesTheScriptsOwnContentAndDataFolders) {
+  hd::ScenarioScript s;
+  std::string error;
+  ASSERT_TRUE(hd::parseScenarioScript("#! --data-dir \"saved games\" --content ../content  # the game's\nframes 1", "x", s, error))
+      << error;
+  EXPECT_EQ(s.contentDir, "../content");
+  EXPECT_EQ(s.dataDir, "saved games");
+  ASSERT_EQ(s.commands.size(), 1u);
+  EXPECT_EQ(s.commands[0].line, 2);
+
+  ASSERT_TRUE(hd::parseScenarioScript("# no header\nframes 1", "x", s, error)) << error;
+  EXPECT_EQ(s.contentDir, "");
+  EXPECT_EQ(s.dataDir, "");
+
+  const struct {
+    const char* header;
+    const char* error;
+  } cases[] = {
+      {"#!", "x:1: the header line names no options (usage: #! [--content DIR] [--data-dir DIR])"},
+      {"#! --frame-time 0.1", "x:1: the header line takes --content DIR and --data-dir DIR, not '--frame-time'"},
+      {"#! --content", "x:1: --content wants a folder"},
+      {"#! --content \"\"", "x:1: --content wants a folder"},
+      {"#! --content a --content b", "x:1: --content is given twice"},
+      {"#! --content \"a", "x:1: a quoted string is not closed"},
+      {"  #! --content a", "x:1: options (#! ...) go on the script's first line"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(hd::parseScenarioScript(std::string(c.header) + "\nframes 1", "x", s, error)) << c.header;
+    EXPECT_EQ(error, c.error) << c.header;
   }
 }
 
@@ -462,6 +504,155 @@ TEST_F(Scenario, ExpectLogFindsLinesInTheOrderTheyWereWritten) {
   Result reversed = play("start\nframes 1\nclick Canvas/Go\nexpect-log \"level ready\"\nexpect-log \"Announcer ready\"\n");
   EXPECT_EQ(reversed.status, 1);
   EXPECT_THAT(reversed.lines.back(), HasSubstr("t.scenario:5:"));
+}
+
+// The lobby writes "Announcer ready" in frame 1 and "level ready" in frame 121; a click on Go writes
+// "level ready" in the click's frame.
+TEST_F(Scenario, LogChecksSayWhatWasWrittenWhereAndHowOften) {
+  const struct {
+    const char* script;
+    int status;
+    const char* last;   // the failure message, or null when the script passes
+    int64_t frames;     // frames run by the end (or -1: not checked)
+  } cases[] = {
+      // expect-no-log: since the line the previous expect-log matched...
+      {"frames 1\nexpect-no-log \"level ready\"", 0, nullptr, 1},
+      {"frames 1\nexpect-no-log ready", 1,
+       "expect-no-log ready: a line written since the previous expect-log contains it: F1 I Announcer ready", 1},
+      {"frames 1\nexpect-log \"Announcer ready\"\nexpect-no-log Announcer", 0, nullptr, 1},
+      // ...or in the frames it runs, stopping at the first that writes it.
+      {"expect-no-log \"level ready\" 120", 0, nullptr, 120},
+      {"expect-no-log \"level ready\" 0", 0, nullptr, 0},
+      {"frames 100\nexpect-no-log \"level ready\" 300", 1,
+       "a line written in frame 21 of the 300 contains it: F121 I level ready", 121},
+      {"frames 1\nexpect-no-log \"Announcer ready\" 300", 0, nullptr, 301},
+      // expect-log-count: every line written so far.
+      {"frames 1\nclick Canvas/Go\nframes 150\nexpect-log-count \"level ready\" 2", 0, nullptr, -1},
+      {"frames 1\nclick Canvas/Go\nframes 150\nexpect-log-count \"level ready\" 3", 1,
+       "expect-log-count \"level ready\" 3: 2 lines written so far contain it (frames 2 and 121), not 3", -1},
+      {"frames 1\nexpect-log-count ready 2", 1, "1 line written so far contains it (frame 1), not 2", -1},
+      {"frames 1\nexpect-log-count nobody 0", 0, nullptr, -1},
+      {"frames 1\nexpect-log-count nobody 1", 1, "no line written so far contains it, not 1", -1},
+      // expect-log-at: the frame a line carries.
+      {"frames 130\nexpect-log-at \"level ready\" 121\nexpect-log-at \"Announcer ready\" 1", 0, nullptr, -1},
+      {"frames 130\nexpect-log-at \"level ready\" 120", 1,
+       "expect-log-at \"level ready\" 120: no line of frame 120 contains it; lines of frame 121 do", -1},
+      {"frames 130\nexpect-log-at nobody 5", 1, "no line of frame 5 contains it, nor any other", -1},
+      {"frames 130\nexpect-log-at \"level ready\" 500", 1, "frame 500 has not run yet: the last frame run is 130", -1},
+  };
+  for (const auto& c : cases) {
+    Result r = play(std::string("start\n") + c.script + "\n");
+    EXPECT_EQ(r.status, c.status) << c.script;
+    if (c.last) {
+      ASSERT_FALSE(r.lines.empty()) << c.script;
+      EXPECT_THAT(r.lines.back(), HasSubstr(c.last)) << c.script;
+    }
+    if (c.frames >= 0) {
+      EXPECT_EQ(r.frames, c.frames) << c.script;
+    }
+  }
+}
+
+TEST_F(Scenario, EachScriptRunsInTheFoldersItsHeaderNames) {
+  // A second content folder inside the lobby's, whose first scene is Other.
+  write("second/config/app.json", R"({"identifier": "com.homeday.test", "allowedHosts": ["store.homeday.example"],
+      "marketWebBase": "https://store.homeday.example/apps/", "firstScene": "Other"})");
+  write("second/audio/clips.json", R"({"clips": []})");
+  write("second/animators/none.json", R"({"parameters": {}})");
+  write("second/scenes/other.json", R"({"scene": "Other", "objects": [{"name": "Elsewhere"}]})");
+  write("lobby.scenario", "#! --content .\nstart\nframes 1\nexpect-log \"Announcer ready\"\n");
+  write("other.scenario", "#! --content second --data-dir saved\nstart\nexpect-active Elsewhere true\nprefs set-int visits 2\n");
+  write("again.scenario", "#! --data-dir saved --content second\nexpect-pref visits 2\n");
+  write("nowhere.scenario", "#! --content missing\nframes 1\n");
+  auto path = [&](const char* name) { return (content.path() / name).string(); };
+
+  hd::CommandOptions options;  // no --content: each script's header gives its own
+  std::ostringstream out, err;
+  EXPECT_EQ(hd::runScenarioCommand(options, {path("lobby.scenario"), path("other.scenario"), path("again.scenario")}, out, err), 0)
+      << out.str() << err.str();
+  EXPECT_TRUE(std::filesystem::exists(content.path() / "saved" / hd::Preferences::kFileName))
+      << "the data folder is the header's, kept after the run";
+
+  std::ostringstream out2, err2;
+  EXPECT_EQ(hd::runScenarioCommand(options, {path("lobby.scenario"), path("nowhere.scenario")}, out2, err2), 2);
+  EXPECT_EQ(out2.str(), "") << "a wrong header stops the run before anything plays";
+  EXPECT_THAT(err2.str(), HasSubstr("nowhere.scenario:1: --content missing: no such folder ("));
+}
+
+// Golden files lie beside the script; the lobby writes "level ready" at frame 121 (a click on Go at
+// once, and hides the menu).
+TEST_F(Scenario, ExpectStateHashComparesTheWholeStateWithTheStoredOneAndSaysWhatChanged) {
+  const std::string file = (content.path() / "t.scenario").string();
+  const std::string script = "start\nframes 130\nexpect-state-hash lobby.golden\n";
+  hd::ScenarioOptions refresh;
+  refresh.refreshGolden = true;
+  Result wrote = play(script, refresh, file);
+  EXPECT_EQ(wrote.status, 0);
+  ASSERT_FALSE(wrote.lines.empty());
+  EXPECT_THAT(wrote.lines.back(), HasSubstr("lobby.golden: 10 objects, total "));
+  EXPECT_EQ(play(script, {}, file).status, 0) << "the same run leaves the same state";
+
+  const struct {
+    const char* script;
+    const char* what;
+  } cases[] = {
+      {"start\nframes 1\nclick Canvas/Go\nframes 128\nexpect-state-hash lobby.golden", "1 changed: Canvas/Menu (itself)"},
+      {"start\nframes 130\nstart Other\nexpect-state-hash lobby.golden",
+       "1 new: Elsewhere; 10 gone: Announcer; Canvas; Canvas/Menu; Canvas/Go; Canvas/Locked; Canvas/Frozen; "
+       "Canvas/Frozen/Inner; Canvas/Hidden; and 2 more"},
+      {"start\nexpect-state-hash nothing.golden", "there is no "},
+  };
+  for (const auto& c : cases) {
+    Result r = play(c.script, {}, file);
+    EXPECT_EQ(r.status, 1) << c.script;
+    ASSERT_FALSE(r.lines.empty()) << c.script;
+    EXPECT_THAT(r.lines.back(), HasSubstr(c.what)) << c.script;
+    EXPECT_THAT(r.lines.back(), HasSubstr("scripts/refresh-golden")) << c.script << ": the message says how to refresh";
+  }
+  Result changed = play(cases[0].script, {}, file);
+  EXPECT_THAT(changed.lines.back(), HasSubstr("t.scenario:5: expect-state-hash lobby.golden: the state differs from "));
+  EXPECT_THAT(changed.lines.back(), HasSubstr("if the change is meant, refresh the file with scripts/refresh-golden and commit it"));
+
+  write("damaged.golden", "# a hand-edited file\ntotal 12345\n");
+  Result damaged = play("start\nexpect-state-hash damaged.golden", {}, file);
+  EXPECT_EQ(damaged.status, 1);
+  EXPECT_THAT(damaged.lines.back(), HasSubstr("damaged.golden: line 2: the total is not a 16-digit hexadecimal hash"));
+}
+
+TEST(GoldenState, ReadsWhatItWritesAndNamesTheComponentsThatChanged) {
+  hd::GoldenState stored;
+  stored.total = 0x0123456789abcdef;
+  stored.entries = {{"Player", 1, {{"Transform", 2}, {"Animator", 3}}}, {"Coin", 4, {}}, {"Coin [2]", 5, {}}};
+  hd::GoldenState read;
+  std::string error;
+  ASSERT_TRUE(hd::parseGoldenState(hd::formatGoldenState(stored), read, error)) << error;
+  EXPECT_EQ(read.total, stored.total);
+  ASSERT_EQ(read.entries.size(), 3u);
+  EXPECT_EQ(read.entries[0].components, stored.entries[0].components);
+  EXPECT_EQ(read.entries[2].key, "Coin [2]");
+
+  hd::GoldenState now = stored;
+  now.entries[0].components[1].second = 9;  // the animator's state
+  now.entries[1].objectHash = 8;            // the coin itself
+  EXPECT_EQ(hd::describeGoldenDifference(stored, now), "2 changed: Player (Animator); Coin (itself)");
+  now.entries[0].components.push_back({"AudioSource", 7});
+  now.entries.pop_back();
+  EXPECT_EQ(hd::describeGoldenDifference(stored, now, 1), "2 changed: Player (Animator, AudioSource); and 1 more; 1 gone: Coin [2]");
+
+  const struct {
+    const char* text;
+    const char* error;
+  } damaged[] = {
+      {"0123456789abcdef Player\n", "no \"total\" line"},
+      {"total 0123456789abcdef\n  0123456789abcdef Transform\n", "line 2: a component before any object"},
+      {"total 0123456789abcdef\n0123456789abcdeg Player\n", "line 2: the hash is not 16 hexadecimal digits"},
+      {"total 0123456789abcdef\n0123456789abcdef\n", "line 2: wants HASH NAME"},
+      {"total 0123456789abcdef\ntotal 0123456789abcdef\n", "line 2: the total comes once, before the objects"},
+  };
+  for (const auto& d : damaged) {
+    EXPECT_FALSE(hd::parseGoldenState(d.text, read, error)) << d.text;
+    EXPECT_EQ(error, d.error) << d.text;
+  }
 }
 
 TEST_F(Scenario, ExpectFieldComparesAFieldAsTheStateDumpWritesIt) {
