@@ -8,7 +8,7 @@ namespace game {
 void ThirdPeronInput::onFrame() {
   if (!useVirtualInput) return;
   if (hd::VirtualInput* input = engine().findSystem<hd::VirtualInput>()) {
-    const hd::MovementAxes axes = input->movement();
+    const hd::MovementAxes axes = input->playerMovement();
     HorizontalInput = axes.horizontal;
     VerticalInput = axes.vertical;
   }

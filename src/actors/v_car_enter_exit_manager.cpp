@@ -57,7 +57,7 @@ void VCarEnterExitManager::onFrame() {
   if (Car->speedKmh() <= speedLimit) {
     if (InVehical && CarTrigger) setActive(CarTrigger->EnterButton, true);
     hd::VirtualInput* input = engine().findSystem<hd::VirtualInput>();
-    if (input && input->buttonDown("A")) {
+    if (input && input->playerButtonDown("A")) {
       if (InVehical)
         Exit();
       else if (canEnterExit)

@@ -8,6 +8,8 @@
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "core/timer.h"
+#include "platform/packages/hud_marker.h"
+#include "platform/physics/collider.h"
 #include "platform/scene/scene_validator.h"
 
 namespace game {
@@ -51,6 +53,49 @@ void checkLevelsStartInactive(hd::CheckedScene& scene, const hd::CheckedObject& 
   }
 }
 
+// A goal the player goes to: a trigger the level's task checks (a zone to reach, a thing to take, a
+// place to put it down).
+bool isGoal(const hd::CheckedObject& o) {
+  const std::string& tag = o.object().tag();
+  if (tag != "Task" && tag != "Collectable" && tag != "Drop") return false;
+  for (const hd::Collider* c : o.components<hd::Collider>())
+    if (c->isTrigger) return true;
+  return false;
+}
+
+// The objects under `root` (itself included): depth-first order keeps a subtree together.
+template <class Fn>
+void forSubtree(const hd::CheckedScene& scene, const hd::CheckedObject& root, Fn fn) {
+  const std::string prefix = root.path() + "/";
+  bool inside = false;
+  for (const hd::CheckedObject& o : scene.objects()) {
+    if (&o == &root) inside = true;
+    else if (inside && o.path().compare(0, prefix.size(), prefix) != 0) return;
+    if (inside) fn(o);
+  }
+}
+
+// The HUD points at the current goal through a marker switched on with the task's content; a task
+// that sends the player somewhere without one leaves them searching.
+void checkGoalsMarked(hd::CheckedScene& scene, const hd::CheckedObject& o, const LevelHandler& level) {
+  const nlohmann::json tasks = o.written(level, "_LevelTask");
+  if (!tasks.is_array()) return;
+  for (size_t i = 0; i < tasks.size(); ++i) {
+    const nlohmann::json& t = tasks[i];
+    if (!t.is_object() || !t.contains("Tasks") || !t["Tasks"].is_string()) continue;
+    const hd::CheckedObject* content = scene.referenced(o, level, "_LevelTask", t["Tasks"].get<std::string>());
+    if (!content) continue;
+    bool goal = false, marked = false;
+    forSubtree(scene, *content, [&](const hd::CheckedObject& d) {
+      goal = goal || isGoal(d);
+      for (const hd::HudMarker* m : d.components<hd::HudMarker>()) marked = marked || m->enabled();
+    });
+    if (goal && !marked)
+      scene.report(o, fmt::format("LevelHandler._LevelTask[{}].Tasks", i),
+                   fmt::format("'{}' holds a goal to go to but no HudMarker: the HUD cannot point at it", content->path()));
+  }
+}
+
 }  // namespace
 
 void addCoreRules(hd::ValidationRules& rules) {
@@ -83,6 +128,10 @@ void addCoreRules(hd::ValidationRules& rules) {
         if (level->TaskCount < -1)
           scene.report(o, "LevelHandler.TaskCount",
                        fmt::format("{} is below -1: a level starts at -1, before its first task", level->TaskCount));
+  });
+  rules.add("a task that sends the player somewhere marks its goal on the HUD", [](hd::CheckedScene& scene) {
+    for (const hd::CheckedObject& o : scene.objects())
+      for (const LevelHandler* level : o.components<LevelHandler>()) checkGoalsMarked(scene, o, *level);
   });
   rules.add("the manager's levels start inactive", [](hd::CheckedScene& scene) {
     if (scene.isPrefab()) return;  // left to the scenes that place it

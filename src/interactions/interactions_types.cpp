@@ -28,7 +28,8 @@ void registerCarryingTypes(hd::TypeRegistry& r) {
   r.addRecord<PickUp>("PickUp")
       .field("item", &PickUp::item)
       .field("LeftIkPoint", &PickUp::LeftIkPoint)
-      .field("RightIkPoint", &PickUp::RightIkPoint);
+      .field("RightIkPoint", &PickUp::RightIkPoint)
+      .field("hudItem", &PickUp::hudItem);
   r.add<PlayerPickManager>("PlayerPickManager")
       .field("PickUps", &PlayerPickManager::PickUps)
       .field("RighthandRig", &PlayerPickManager::RighthandRig)

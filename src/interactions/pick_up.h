@@ -1,4 +1,5 @@
-// One item a character can carry: the in-hand copy and the two points its hands grip it by.
+// One item a character can carry: the in-hand copy, the two points its hands grip it by, and the HUD's
+// note that it is carried.
 #pragma once
 
 #include "platform/core/ref.h"
@@ -13,6 +14,9 @@ struct PickUp {
   hd::ObjectRef LeftIkPoint;
   /// Where the right hand grips the in-hand copy (a transform).
   hd::ObjectRef RightIkPoint;
+  /// Shown on the HUD while the item is carried by an active character (a pill "Carrying the milk");
+  /// may be left empty.
+  hd::ObjectRef hudItem;
 };
 
 }  // namespace game

@@ -30,6 +30,13 @@ void PlayerPickManager::placeTarget(const hd::ObjectRef& target, const char* fie
     warnUnset(*this, field);
 }
 
+void PlayerPickManager::showHudItems(bool shown) const {
+  for (const PickUp& p : PickUps)
+    if (p.hudItem) p.hudItem->setActive(shown && p.item && p.item->activeSelf());
+}
+
+void PlayerPickManager::onActivate() { showHudItems(true); }
+
 void PlayerPickManager::onStart() {
   if (!HaveRig) return;
   setWeight(RighthandRig, "RighthandRig", 0);
@@ -43,6 +50,7 @@ void PlayerPickManager::onFrame() {
 }
 
 void PlayerPickManager::onDeactivate() {
+  showHudItems(false);
   // The stored arm weights stay: the first frame back writes them to the rig again.
   if (!HaveRig) return;
   setWeight(LefthandRig, "LefthandRig", 0);
@@ -55,6 +63,7 @@ void PlayerPickManager::PickItem(int index) {
   placeTarget(leftTarget, "leftTarget", p.LeftIkPoint);
   placeTarget(RightTarget, "RightTarget", p.RightIkPoint);
   p.item->setActive(true);
+  if (p.hudItem) p.hudItem->setActive(true);
   engine().log().info("Left weight :{}", LeftArm);
   engine().log().info("Right weight :{}", RightArm);
   GameManager::Instance->NextTask();
@@ -62,8 +71,9 @@ void PlayerPickManager::PickItem(int index) {
 
 void PlayerPickManager::DropItem(int index) {
   if (!hasItem(index, "DropItem")) return;
-  const hd::ObjectRef item = PickUps[static_cast<size_t>(index)].item;
-  item->setActive(false);
+  const PickUp p = PickUps[static_cast<size_t>(index)];
+  p.item->setActive(false);
+  if (p.hudItem) p.hudItem->setActive(false);
   GameManager::Instance->NextTask();
 }
 

@@ -1,6 +1,7 @@
 // Carrying items in the hands: a player character's in-hand copies of its carriable items, the hand
 // IK targets that bend its arms towards the held item's grip points, and the two arm weights written
-// to its IK rig layers every frame. Each pick-up and each drop completes the current level task.
+// to its IK rig layers every frame. Each pick-up and each drop completes the current level task. While
+// the character is active, each carried item's HUD note is shown.
 #pragma once
 
 #include <vector>
@@ -32,6 +33,7 @@ class PlayerPickManager : public hd::Component {
   /// The right hand's IK target (a transform).
   hd::ObjectRef RightTarget;
 
+  void onActivate() override;
   void onStart() override;
   void onFrame() override;
   void onDeactivate() override;
@@ -45,6 +47,8 @@ class PlayerPickManager : public hd::Component {
 
  private:
   bool hasItem(int index, const char* operation) const;
+  /// Shows each item's HUD note while its in-hand copy is shown and `shown` holds; hides it otherwise.
+  void showHudItems(bool shown) const;
   /// Writes `weight` to the rig layer of field `field`; one left unset is skipped (one warning).
   void setWeight(const hd::Ref<hd::RigLayer>& rig, const char* field, int weight) const;
   /// Puts the IK target of field `field` at `gripPoint`; a target left unset is skipped, with one

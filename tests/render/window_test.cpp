@@ -1,7 +1,8 @@
 // The window with SDL itself, in a virtual X server (window_test.sh): a left click pushed as an SDL
 // mouse event reaches the button drawn under it as the game's loop delivers it, a non-interactable
-// canvas group or a panel drawn over the button swallows it, F12 asks for a screenshot, and virtual
-// gamepads plugged in and pulled out drive the virtual input.
+// canvas group or a panel drawn over the button swallows it, keys held under a panel reach the
+// panel's focus and not the on-screen stick, F12 asks for a screenshot, and virtual gamepads plugged
+// in and pulled out drive the virtual input.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/packages/focus_navigator.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/core/scene_object.h"
 #include "platform/core/standard_systems.h"
@@ -91,6 +93,16 @@ struct WindowFixture : testing::Test {
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
   }
 
+  // Pushes a key going up.
+  void pushKeyUp(SDL_Scancode key, SDL_Keycode sym) {
+    SDL_Event e{};
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    e.key.keysym.scancode = key;
+    e.key.keysym.sym = sym;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+  }
+
   bool active(const char* path) { return engine.find(path)->activeInHierarchy(); }
 };
 
@@ -151,6 +163,27 @@ TEST_F(WindowFixture, EscapeClicksTheButtonWithTheBackShortcutAFrameLater) {
   frame();
   EXPECT_FALSE(active("PauseMark"));
   EXPECT_TRUE(active("OpenMark"));
+}
+
+TEST_F(WindowFixture, WHeldUnderAPanelMovesTheFocusAndNotThePlayerAndEnterPressesThePanelsButton) {
+  engine.find("Canvas/Panel")->setActive(true);
+  frame();
+  pushKeyDown(SDL_SCANCODE_W, SDLK_w);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(input->movement().vertical, 1.0f) << "menu navigation reads the held key";
+  EXPECT_EQ(input->playerMovement(), hd::MovementAxes{}) << "the panel covers the stick: W moves nothing";
+  hd::Ref<hd::Button> focused = engine.find("Navigator")->getComponent<hd::FocusNavigator>()->focused();
+  ASSERT_TRUE(focused);
+  EXPECT_EQ(focused->object().path(), "Canvas/Panel/Close") << "only the panel's own button can be reached";
+
+  pushKeyDown(SDL_SCANCODE_RETURN, SDLK_RETURN);
+  frame();
+  frame();
+  EXPECT_FALSE(active("Canvas/Panel")) << "Enter pressed the focused Close";
+  EXPECT_EQ(input->playerMovement().vertical, 1.0f) << "the panel closed, the same held W walks";
+  pushKeyUp(SDL_SCANCODE_W, SDLK_w);
+  frame();
+  EXPECT_EQ(input->playerMovement(), hd::MovementAxes{});
 }
 
 // A virtual joystick with the game-controller layout, which SDL opens as a game controller.

@@ -1,5 +1,6 @@
 // The gameplay scene's HUD and panels as the window lays them out at common window shapes: each panel
-// shown on its own stays on the screen and its buttons do not cover one another.
+// shown on its own stays on the screen and its buttons do not cover one another, and the rating prompt
+// shown on the complete screen covers nothing of it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,9 @@
 #include "game_content_engine.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_rect.h"
+#include "platform/ui/ui_text.h"
 #include "render/ui/ui_layout.h"
 
 namespace {
@@ -45,6 +49,40 @@ TEST(GameplayUiLayout, EveryPanelStaysOnTheScreenWithItsButtonsApartAtEveryWindo
               << where << ": " << f.buttons[i].button->object().path() << " and "
               << f.buttons[j].button->object().path();
     }
+  }
+  game::resetGameStatics();
+}
+
+// Every picture and text of the complete screen but its backdrop stays clear of the rating prompt's
+// card, at each window shape, and the two screens' buttons stay apart.
+TEST(GameplayUiLayout, TheRatingPromptLeavesTheCompleteScreenUncoveredAtEveryWindowShape) {
+  gametest::GameContentEngine game;
+  ASSERT_TRUE(game.setUp()) << game.error;
+  hd::Engine& engine = game.engine;
+  ASSERT_TRUE(engine.scenes().loadNow("Gameplay"));
+  hd::ObjectRef complete = engine.find("Canvas/CompleteScreen");
+  hd::ObjectRef rate = engine.find("Canvas/RateScreen");
+  ASSERT_TRUE(complete && rate);
+  complete->setActive(true);
+  rate->setActive(true);
+  for (auto [width, height] : std::vector<std::pair<float, float>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}}) {
+    const std::string where = std::to_string(int(width)) + "x" + std::to_string(int(height));
+    const hd::PixelRect screen = hd::uiScreenFor(width, height).reference;
+    const hd::PixelRect card = hd::screenRect(*rate->getComponent<hd::Rect>(), screen);
+    // The screen's own children (its labels lie inside their buttons), on the full-screen backdrop.
+    int checked = 0;
+    for (hd::SceneObject* o : complete->children()) {
+      hd::Ref<hd::Rect> rect = o->getComponent<hd::Rect>();
+      if (!rect || (!o->getComponent<hd::Image>() && !o->getComponent<hd::Text>())) continue;
+      ++checked;
+      EXPECT_FALSE(overlap(hd::screenRect(*rect, screen), card)) << o->path() << " under the prompt at " << where;
+    }
+    EXPECT_GE(checked, 5) << where;
+    const hd::UiFrame f = hd::layOutUi(engine, width, height);
+    for (size_t i = 0; i < f.buttons.size(); ++i)
+      for (size_t j = i + 1; j < f.buttons.size(); ++j)
+        EXPECT_FALSE(overlap(f.buttons[i].rect, f.buttons[j].rect))
+            << where << ": " << f.buttons[i].button->object().path() << " and " << f.buttons[j].button->object().path();
   }
   game::resetGameStatics();
 }

@@ -98,7 +98,7 @@ bool CarController::engineStarting() const { return engineOn_ && engine().time()
 // The physics system learns of moving objects from their colliders and bodies; a controller added to an
 // object already in the world (or with no collider) announces itself.
 void CarController::onCreate() {
-  if (auto* input = engine().findSystem<VirtualInput>()) setDriveSource([input] { return input->drive(); });
+  if (auto* input = engine().findSystem<VirtualInput>()) setDriveSource([input] { return input->playerDrive(); });
 }
 
 void CarController::onActivate() {

@@ -88,7 +88,7 @@ bool CharacterController::onGround() const { return presence_ && presence_->cont
 // The physics system learns of moving objects from their colliders and bodies; a controller added to an
 // object already in the world (or with no collider) announces itself.
 void CharacterController::onCreate() {
-  if (auto* input = engine().findSystem<VirtualInput>()) setMoveSource([input] { return input->movement(); });
+  if (auto* input = engine().findSystem<VirtualInput>()) setMoveSource([input] { return input->playerMovement(); });
 }
 
 void CharacterController::onActivate() {

@@ -8,6 +8,7 @@
 #include "platform/packages/virtual_button.h"
 #include "platform/packages/button_shortcut.h"
 #include "platform/packages/focus_navigator.h"
+#include "platform/packages/screen_control.h"
 
 namespace hd {
 namespace {
@@ -50,6 +51,24 @@ DriveAxes VirtualInput::drive() const {
   return {axis(heldDrive_.throttle + deviceDrive_.throttle), axis(heldDrive_.steering + deviceDrive_.steering)};
 }
 
+MovementAxes VirtualInput::playerMovement() const { return heldBack(kMovementControl) ? MovementAxes{} : movement(); }
+
+DriveAxes VirtualInput::playerDrive() const { return heldBack(kDriveControl) ? DriveAxes{} : drive(); }
+
+bool VirtualInput::playerButtonDown(std::string_view name) const { return buttonDown(name) && !heldBack(name); }
+
+bool VirtualInput::heldBack(std::string_view input) const {
+  for (const ScreenControl* control : controls_)
+    if (control->input == input && !control->refusal().empty()) return true;
+  return false;
+}
+
+void VirtualInput::addControl(const ScreenControl& control) {
+  if (std::find(controls_.begin(), controls_.end(), &control) == controls_.end()) controls_.push_back(&control);
+}
+
+void VirtualInput::removeControl(const ScreenControl& control) { std::erase(controls_, &control); }
+
 void VirtualInput::sampleInput() {
   InputSample sample;
   device_->sample(sample);
@@ -82,6 +101,7 @@ void registerVirtualInputTypes() {
       .field("pressButton", &FocusNavigator::pressButton)
       .field("repeatDelay", &FocusNavigator::repeatDelay)
       .field("repeatSeconds", &FocusNavigator::repeatSeconds);
+  TypeRegistry::instance().add<ScreenControl>("ScreenControl").field("input", &ScreenControl::input);
 }
 
 }  // namespace hd

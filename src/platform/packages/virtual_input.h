@@ -1,7 +1,9 @@
 // The virtual input package: named on-screen buttons ("A") that read pressed in exactly one frame, and
 // the movement and driving axes the character and the car controllers read. Presses come from a
 // device (sampled at step 4), from on-screen buttons (VirtualButton, through a UI click) and from
-// scenario scripts. Game code finds it with engine.findSystem<VirtualInput>().
+// scenario scripts. The character and the car read it through the player* functions, which hold back
+// the input of an on-screen control a finger could not reach now (ScreenControl); menu navigation
+// reads it plain. Game code finds it with engine.findSystem<VirtualInput>().
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,7 @@
 namespace hd {
 
 class Engine;
+class ScreenControl;
 
 class VirtualInput : public EngineSystem {
  public:
@@ -41,11 +44,23 @@ class VirtualInput : public EngineSystem {
   MovementAxes movement() const;
   DriveAxes drive() const;
 
+  /// As movement(), drive() and buttonDown(), for what the player's character or car does with them:
+  /// nothing (axes at 0, no press) while an active ScreenControl standing for that input ("Movement",
+  /// "Drive", the button's name) is covered or blocked. An input no control stands for always passes.
+  MovementAxes playerMovement() const;
+  DriveAxes playerDrive() const;
+  bool playerButtonDown(std::string_view name) const;
+
+  /// The active on-screen controls (ScreenControl adds itself while active).
+  void addControl(const ScreenControl& control);
+  void removeControl(const ScreenControl& control);
+
   // EngineSystem
   void sampleInput() override;
 
  private:
   bool pressedIn(const std::vector<std::string>& list, std::string_view name) const;
+  bool heldBack(std::string_view input) const;
 
   Engine& engine_;
   std::unique_ptr<InputDevice> device_;
@@ -55,9 +70,10 @@ class VirtualInput : public EngineSystem {
   bool takingInput_ = false;  // from the sample to the end of the frame's queued input
   MovementAxes heldMovement_, deviceMovement_;
   DriveAxes heldDrive_, deviceDrive_;
+  std::vector<const ScreenControl*> controls_;
 };
 
-/// Registers the virtual input package's scene types (VirtualButton, ButtonShortcut, FocusNavigator)
+/// Registers the virtual input package's scene types (VirtualButton, ButtonShortcut, FocusNavigator, ScreenControl)
 /// with the type registry (registerPlatformTypes calls it).
 void registerVirtualInputTypes();
 

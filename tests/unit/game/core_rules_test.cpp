@@ -1,6 +1,7 @@
 // The validator's rules for levels: every flag that places a character, a vehicle or a follow
 // character needs its spawn point, and flags that the level ignores need none; the manager's levels
-// start switched off; in a scene with a level clock, every level with tasks names it.
+// start switched off; in a scene with a level clock, every level with tasks names it; a task whose
+// content holds a goal to go to marks it on the HUD.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "../scene_fixture.h"
 #include "core/core_rules.h"
 #include "core/game_types.h"
+#include "platform/core/platform_types.h"
 #include "platform/scene/scene_validator.h"
 
 namespace {
@@ -108,6 +110,43 @@ TEST(CoreRules, ALevelCountsItsTasksFromMinusOne) {
   EXPECT_EQ(coreProblems(content),
             (std::vector<std::string>{"scenes/counts.json: Before: LevelHandler.TaskCount: -2 is below -1: a level "
                                       "starts at -1, before its first task"}));
+}
+
+// A zone to reach, a thing to take and a place to put it (trigger colliders tagged Task, Collectable,
+// Drop) each need a HUD marker somewhere in the task's content; a marker on a child counts, a disabled
+// one does not, and a task with no goal (a talk) or a tag on a solid collider needs none.
+TEST(CoreRules, ATaskThatSendsThePlayerSomewhereMarksItsGoalOnTheHud) {
+  hd::registerPlatformTypes();
+  scenetest::TempContent content;
+  content.write("scenes/goals.json", R"({ "scene": "Goals", "objects": [
+    { "name": "Level", "active": false, "components": [ { "type": "LevelHandler", "_LevelTask": [
+      { "Tasks": "#marked" }, { "Tasks": "#unmarked" }, { "Tasks": "#markedChild" }, { "Tasks": "#disabled" },
+      { "Tasks": "#talk" }, { "Tasks": "#solid" }, { "Tasks": "#drop" } ] } ],
+      "children": [
+      { "id": "marked", "name": "Marked", "children": [ { "name": "Door", "tag": "Task", "components": [
+          { "type": "BoxCollider", "isTrigger": true }, { "type": "HudMarker" } ] } ] },
+      { "id": "unmarked", "name": "Unmarked", "children": [ { "name": "Fridge", "tag": "Collectable", "components": [
+          { "type": "BoxCollider", "isTrigger": true } ] } ] },
+      { "id": "markedChild", "name": "MarkedChild", "children": [ { "name": "Box", "tag": "Task", "components": [
+          { "type": "BoxCollider", "isTrigger": true } ], "children": [ { "name": "Pin", "components": [ { "type": "HudMarker" } ] } ] } ] },
+      { "id": "disabled", "name": "Disabled", "children": [ { "name": "Gate", "tag": "Task", "components": [
+          { "type": "BoxCollider", "isTrigger": true }, { "type": "HudMarker", "enabled": false } ] } ] },
+      { "id": "talk", "name": "Talk", "children": [ { "name": "Seat" } ] },
+      { "id": "solid", "name": "Solid", "children": [ { "name": "Wall", "tag": "Task", "components": [ { "type": "BoxCollider" } ] } ] },
+      { "id": "drop", "name": "Drop", "children": [ { "name": "Table", "tag": "Drop", "components": [
+          { "type": "BoxCollider", "isTrigger": true } ] } ] } ] },
+    { "name": "After", "children": [ { "name": "Stray", "components": [ { "type": "HudMarker" } ] } ] } ] })");
+  std::vector<std::string> got;
+  for (const std::string& p : coreProblems(content))
+    if (p.find("HudMarker") != std::string::npos) got.push_back(p);
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "scenes/goals.json: Level: LevelHandler._LevelTask[1].Tasks: 'Level/Unmarked' holds a goal to go "
+                     "to but no HudMarker: the HUD cannot point at it",
+                     "scenes/goals.json: Level: LevelHandler._LevelTask[3].Tasks: 'Level/Disabled' holds a goal to go "
+                     "to but no HudMarker: the HUD cannot point at it",
+                     "scenes/goals.json: Level: LevelHandler._LevelTask[6].Tasks: 'Level/Drop' holds a goal to go to "
+                     "but no HudMarker: the HUD cannot point at it",
+                 }));
 }
 
 }  // namespace
