@@ -10,7 +10,6 @@
 #include "core/data_holder.h"
 #include "core/fade_in_out.h"
 #include "core/level_handler.h"
-#include "core/pending_calls.h"
 #include "core/timer.h"
 #include "core/progress_rules.h"
 #include "core/unset_reference.h"
@@ -19,6 +18,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/text/number_format.h"
+#include "services/ads_manager.h"
 
 namespace game {
 namespace {
@@ -85,7 +85,7 @@ void GameManager::Init() {
   setActive(*this, ObjectiveScreen, "ObjectiveScreen", false);
   currentLevel().object().setActive(true);
   if (SoundsController* s = sounds(*this)) s->SpecialButtonSound();
-  reportAnalytics(&pending::levelStartAnalytics);
+  reportAnalytics(&AdsManager::LevelStartAnalytics);
 }
 
 void GameManager::ShowInfo() {
@@ -140,7 +140,7 @@ void GameManager::LevelPause() {
   setAudioPaused(engine(), true);
   setActive(*this, PauseScreen, "PauseScreen", true);
   if (SoundsController* s = sounds(*this)) s->ButtonSound();
-  pending::showInterstitialAd();
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
 }
 
 void GameManager::ResumeLevel() {
@@ -156,8 +156,8 @@ void GameManager::LevelFailed() {
   setActive(*this, FailScreen, "FailScreen", true);
   engine().log().info("Level Failed !");
   if (SoundsController* s = sounds(*this)) s->PlayMusic(s->LevelFailMusic);
-  pending::showInterstitialAd();
-  reportAnalytics(&pending::levelFailAnalytics);
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+  reportAnalytics(&AdsManager::LevelFailAnalytics);
 }
 
 void GameManager::LevelCompleted() {
@@ -166,9 +166,9 @@ void GameManager::LevelCompleted() {
   setActive(*this, CompleteScreen, "CompleteScreen", true);
   applyLevelCompleted(engine().prefs(), engine().log(), static_cast<int>(Gamelevels.size()) - 1);
   if (ratingPromptDue(engine().prefs())) setActive(*this, RateScreen, "RateScreen", true);
-  pending::showInterstitialAd();
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
   if (SoundsController* s = sounds(*this)) s->PlayMusic(s->LevelCompleteMusic);
-  reportAnalytics(&pending::levelCompleteAnalytics);
+  reportAnalytics(&AdsManager::LevelCompleteAnalytics);
 }
 
 void GameManager::Restartlevel() {
@@ -182,7 +182,7 @@ void GameManager::Home() {
   if (SoundsController* s = sounds(*this)) s->ButtonSound();
   startSequence(LoadAsyncScene("Mainmenu"), "LoadAsyncScene");
   if (SoundsController* s = sounds(*this)) s->ButtonSound();
-  reportAnalytics(&pending::backToHomeAnalytics);
+  reportAnalytics(&AdsManager::BackToHomeAnalytics);
 }
 
 void GameManager::NextLevel() {
@@ -195,7 +195,7 @@ void GameManager::NextLevel() {
 
 void GameManager::SkipLevelOnRewardedVideo() {
   engine().prefs().setString("RewadedVideoType", "SkipLevelAd");
-  pending::showRewardedAd();
+  if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd();
 }
 
 void GameManager::RateUS() { engine().app().openUrl("market://details?id=" + engine().app().identifier()); }
@@ -229,9 +229,9 @@ bool GameManager::stillPlaying(const char* operation) {
   return false;
 }
 
-void GameManager::reportAnalytics(void (*report)(int level)) {
+void GameManager::reportAnalytics(void (AdsManager::*report)(int level)) {
   try {
-    report(DataHolder::currentlevel);
+    ((*AdsManager::Instance).*report)(DataHolder::currentlevel);
   } catch (const hd::MissingReference&) {
     engine().log().info("Firebase instance not found!");
   }

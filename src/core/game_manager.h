@@ -14,6 +14,7 @@
 
 namespace game {
 
+class AdsManager;
 class LevelHandler;
 class FadeInOut;
 class TextTyper;
@@ -97,7 +98,7 @@ class GameManager : public hd::Component {
   void setCanvases(bool shown);
   /// Ends an operation with an analytics report of the current level; a missing analytics handler
   /// (or AdsManager) writes "Firebase instance not found!" instead.
-  void reportAnalytics(void (*report)(int level));
+  void reportAnalytics(void (AdsManager::*report)(int level));
 
   Outcome outcome_ = Outcome::Playing;
 };

@@ -7,10 +7,14 @@
 #include "core/unset_reference.h"
 #include "frontend/mainmenu_handler.h"
 #include "frontend/sounds_controller.h"
+#include "services/ads_manager.h"
+#include "services/fire_base_handler.h"
 
 namespace game {
 
 void resetGameStatics() {
+  AdsManager::resetStatics();
+  FireBaseHandler::resetStatics();
   DataHolder::resetStatics();
   GameManager::resetStatics();
   MainmenuHandler::resetStatics();

@@ -4,6 +4,7 @@
 #include "core/core_types.h"
 #include "frontend/frontend_types.h"
 #include "interactions/interactions_types.h"
+#include "services/services_types.h"
 
 namespace game {
 
@@ -15,6 +16,7 @@ void registerGameTypes() {
     registerCoreTypes();
     registerFrontendTypes();
     registerActorsTypes();
+    registerServicesTypes();
     return true;
   }();
   (void)registered;

@@ -1,7 +1,6 @@
 #include "frontend/mainmenu_handler.h"
 
 #include "core/data_holder.h"
-#include "core/pending_calls.h"
 #include "core/progress_rules.h"
 #include "frontend/menu_links.h"
 #include "frontend/sounds_controller.h"
@@ -12,6 +11,7 @@
 #include "platform/text/number_format.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_image.h"
+#include "services/ads_manager.h"
 
 namespace game {
 namespace {
@@ -73,7 +73,7 @@ void MainmenuHandler::GotoGameplay() {
   setActive(LoadingScreen, true);
   startSequence(LoadGameplay(), "LoadGameplay");
   sounds().SpecialButtonSound();
-  pending::menuShowInterstitialAd();
+  AdsManager::Instance->ShowInterstitialAd();  // the menu needs the service before its first frame
 }
 
 hd::Sequence MainmenuHandler::LoadGameplay() {
@@ -104,7 +104,7 @@ void MainmenuHandler::WatchVideoPanelPopUp(int levelIndex) {
 
 void MainmenuHandler::WatchVideoToUnlocklevel() {
   engine().prefs().setString("RewadedVideoType", "UnlockLevel");
-  pending::menuShowRewardedAd();
+  AdsManager::Instance->ShowRewardedAd();
 }
 
 void MainmenuHandler::VideoUnlocklevel() {

@@ -666,8 +666,8 @@ TEST(NavigationScenes, AnAgentAndAFloorReadFromASceneFile) {
   // The navigation system is the first system of step 8.
   std::vector<bool> isNav;
   for (auto& s : engine.systems()) isNav.push_back(dynamic_cast<hd::NavigationSystem*>(s.get()) != nullptr);
-  EXPECT_THAT(isNav, ElementsAre(false, true, false, false, false, false))
-      << "physics, navigation, virtual input, UI, animation, audio";
+  EXPECT_THAT(isNav, ElementsAre(false, true, false, false, false, false, false, false, false, false, false))
+      << "physics, navigation, virtual input, UI, animation, audio, then the services' five stand-ins";
 }
 
 }  // namespace

@@ -24,10 +24,11 @@ void AudioSystem::track(AudioSource& source) {
 
 void AudioSystem::advance() {
   voices_.clear();
-  std::erase_if(sources_, [this](const Ref<AudioSource>& ref) {
+  const bool holding = paused_ || held_;
+  std::erase_if(sources_, [this, holding](const Ref<AudioSource>& ref) {
     AudioSource* source = ref.get();
     if (!source) return true;
-    if (!paused_) {
+    if (!holding) {
       const FrameTime& time = source->engine().time();
       source->advanceVoices(time.frame, time.unscaledDeltaNs);
     }
@@ -38,7 +39,7 @@ void AudioSystem::advance() {
     source->collectVoices(voices_, nextVoiceId_);
     return false;
   });
-  device_->update(voices_, paused_);
+  device_->update(voices_, holding);
 }
 
 void AudioSystem::componentDestroyed(Component& component) {

@@ -28,6 +28,9 @@ class AudioSystem : public EngineSystem {
   /// The global audio pause: every source holds where it is and keeps its playing flag.
   bool paused() const { return paused_; }
   void setPaused(bool paused) { paused_ = paused; }
+  /// A hold apart from the game's pause (a shown ad): sources stand still while either holds.
+  bool held() const { return held_; }
+  void setHeld(bool held) { held_ = held; }
 
   void advance() override;
   void componentDestroyed(Component& component) override;
@@ -40,6 +43,7 @@ class AudioSystem : public EngineSystem {
   AudioLibrary library_;
   std::unique_ptr<AudioDevice> device_;
   bool paused_ = false;
+  bool held_ = false;
   uint64_t nextVoiceId_ = 0;
   std::vector<Ref<AudioSource>> sources_;  // sources with voices, in the order they started
   std::vector<AudioVoice> voices_;         // scratch for the device update

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/core/type_registry.h"
 #include "platform/services/url_opener.h"
@@ -102,7 +103,8 @@ void Engine::runFrame(double frameSeconds) {
   ++time_.frame;
   log_.setFrame(time_.frame);
   time_.unscaledDeltaNs = secondsToNs(frameSeconds);
-  time_.deltaNs = static_cast<int64_t>(std::llround(static_cast<double>(time_.unscaledDeltaNs) * time_.timeScale));
+  const double scale = suspended_ ? 0.0 : time_.timeScale;
+  time_.deltaNs = static_cast<int64_t>(std::llround(static_cast<double>(time_.unscaledDeltaNs) * scale));
   time_.unscaledTimeNs += time_.unscaledDeltaNs;
   time_.gameTimeNs += time_.deltaNs;
   physicsAccumulatorNs_ += time_.deltaNs;
@@ -115,6 +117,7 @@ void Engine::runFrame(double frameSeconds) {
   scheduler_.resumeDue();                                    // 7.
   forEachSystem([](EngineSystem& s) { s.advance(); });       // 8.
   endOfFrame();                                              // 9.
+  runWorkerTasks();                                          // between 9 and 10.
 }
 
 // One hook over a whole list, as guarded() would run it for each entry, but with the guard around
@@ -207,6 +210,37 @@ void Engine::endOfFrame() {
   scenes_.endOfFrame();
   carryOutDestroys();
   collectGarbage();
+}
+
+void Engine::runOnWorker(const Component& owner, std::function<void()> work, const char* name) {
+  workerTasks_.push_back({owner.slot_, time_.frame, name, std::move(work)});
+}
+
+// The tasks run one after another on one thread made for them; the main thread joins it, which is
+// what makes the owners' fields safe to read again afterwards.
+void Engine::runWorkerTasks() {
+  if (workerTasks_.empty()) return;
+  std::vector<WorkerTask> due;
+  std::erase_if(workerTasks_, [&](WorkerTask& t) {
+    if (t.frame >= time_.frame) return false;
+    Component* c = resolveComponent(t.owner);
+    if (c && !c->object_->beingDestroyed_) due.push_back(std::move(t));
+    return true;
+  });
+  if (due.empty()) return;
+  std::thread worker([this, &due] {
+    for (WorkerTask& t : due) {
+      Component* c = resolveComponent(t.owner);
+      try {
+        t.work();
+      } catch (const std::exception& e) {
+        reportHookError(*c, t.name, e.what());
+      } catch (...) {
+        reportHookError(*c, t.name, "unknown exception");
+      }
+    }
+  });
+  worker.join();
 }
 
 std::vector<ObjectRef> Engine::takeMovedObjects() {

@@ -37,6 +37,11 @@ class Engine {
   double timeScale() const { return time_.timeScale; }
   /// Negative values count as 0.
   void setTimeScale(double scale);
+  /// While suspended (a package's full-screen overlay covers the game: a shown ad), frames run on
+  /// with a game delta of 0 whatever the time scale, and the virtual input takes nothing from its
+  /// device. The time scale itself is left alone.
+  bool suspended() const { return suspended_; }
+  void setSuspended(bool suspended) { suspended_ = suspended; }
 
   // Objects
   /// A new active root object of the loaded scene (or a child of `parent`), with no components.
@@ -105,6 +110,13 @@ class Engine {
   /// Safe from any thread: `fn` runs on the main thread at step 4, unless `owner` is destroyed first.
   void post(const Component* owner, std::function<void()> fn);
 
+  /// Runs `work` on a worker thread, never inline: after step 9 of the next frame, while the main
+  /// thread waits for it, so lines and frame numbers repeat exactly. Dropped when `owner` is destroyed
+  /// (or being destroyed) by then. An escaping exception is one error line "<Type>.<name>: <what>".
+  /// `work` may touch only what is safe from another thread (the log, thread-safe clients) and its
+  /// owner's own fields that the main thread does not read meanwhile.
+  void runOnWorker(const Component& owner, std::function<void()> work, const char* name = "worker");
+
   /// Runs `fn` as a hook of `c` named `hook`: an escaping exception writes "<Type>.<hook>: <what>" and
   /// ends only that call.
   template <class F>
@@ -140,6 +152,12 @@ class Engine {
 
   using ObjectPool = SlotPool<std::unique_ptr<SceneObject>>;
   using ComponentPool = SlotPool<Component*>;
+  struct WorkerTask {
+    SlotId owner;
+    int64_t frame;  // started in this frame
+    const char* name;
+    std::function<void()> work;
+  };
   struct Posted {
     SlotId owner;
     bool hasOwner;
@@ -192,6 +210,7 @@ class Engine {
   template <class Call>
   void runHookPass(const std::vector<Component*>& list, const char* hook, Call call);
   void endOfFrame();
+  void runWorkerTasks();
   void rebuildOrder() const;
   void collectGarbage();
   void forEachSystem(const std::function<void(EngineSystem&)>& fn);
@@ -199,6 +218,7 @@ class Engine {
   uint32_t id_;
   FrameTime time_;
   int64_t physicsAccumulatorNs_ = 0;
+  bool suspended_ = false;
   Log log_;
   Preferences prefs_;
   std::unique_ptr<Application> app_;
@@ -224,6 +244,7 @@ class Engine {
   std::vector<std::function<void()>> inputQueue_;
   std::mutex postedMutex_;
   std::vector<Posted> posted_;
+  std::vector<WorkerTask> workerTasks_;
   int hookDepth_ = 0;
 };
 

@@ -5,6 +5,12 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/navigation/navigation_system.h"
+#include "platform/packages/analytics_client.h"
+#include "platform/packages/dependency_check.h"
+#include "platform/packages/native_banner_sdk.h"
+#include "platform/packages/push_client.h"
+#include "platform/packages/services_config.h"
+#include "platform/packages/simulated_ads_mediation.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/core/platform_types.h"
@@ -14,9 +20,40 @@
 
 namespace hd {
 
+namespace {
+
+// The services' stand-ins: simulated from content/config/services.json, or their null forms when the
+// content has no such file. Events are stored in the data folder (in memory without one).
+void addServices(Engine& engine, const std::optional<ServicesSettings>& settings, const std::filesystem::path& dataDir) {
+  if (!settings) {
+    engine.addSystem(std::make_unique<NullAdsMediation>(engine));
+    engine.addSystem(std::make_unique<NullNativeBanners>(engine));
+    engine.addSystem(std::make_unique<NullDependencyCheck>(engine));
+    engine.addSystem(std::make_unique<NullAnalyticsClient>(engine));
+    engine.addSystem(std::make_unique<NullPushClient>(engine));
+    return;
+  }
+  engine.addSystem(std::make_unique<SimulatedAdsMediation>(engine, settings->ads));
+  engine.addSystem(std::make_unique<SimulatedNativeBanners>(engine, settings->nativeBanner));
+  engine.addSystem(std::make_unique<SimulatedDependencyCheck>(engine, settings->dependencyStatus));
+  engine.addSystem(std::make_unique<SqliteAnalyticsClient>(
+      engine, dataDir.empty() ? std::filesystem::path() : dataDir / SqliteAnalyticsClient::kFileName));
+  engine.addSystem(std::make_unique<LocalPushClient>(
+      engine, dataDir.empty() ? std::filesystem::path() : dataDir / LocalPushClient::kSpoolFolder));
+}
+
+}  // namespace
+
 bool setUpEngine(Engine& engine, EngineSetup setup, std::string& error, std::shared_ptr<JsonSceneProvider>* scenes) {
   AppConfig config;
   if (!loadAppConfig(setup.contentRoot / "config" / "app.json", config, error)) return false;
+  std::optional<ServicesSettings> services;
+  const std::filesystem::path servicesFile = setup.contentRoot / "config" / kServicesConfigFile;
+  std::error_code ec;
+  if (std::filesystem::exists(servicesFile, ec)) {
+    services.emplace();
+    if (!loadServicesSettings(servicesFile, *services, error)) return false;
+  }
   std::unique_ptr<UrlOpener> opener;
   if (setup.headless)
     opener = std::make_unique<RecordingUrlOpener>();
@@ -36,6 +73,7 @@ bool setUpEngine(Engine& engine, EngineSetup setup, std::string& error, std::sha
   auto audio = std::make_unique<AudioSystem>(std::move(setup.audioDevice));
   audio->library().loadFile((setup.contentRoot / "audio" / "clips.json").string(), engine.log());
   engine.addSystem(std::move(audio));
+  addServices(engine, services, setup.dataDir);
 
   auto provider = std::make_shared<JsonSceneProvider>(setup.contentRoot);
   engine.scenes().addProvider(provider);
