@@ -25,6 +25,7 @@ ScenarioRunner::Handler onInput(F fn) {
 
 void addInputCommands(ScenarioRunner& runner) {
   runner.addCommand("button", onInput([](ScenarioRunner& r, const ScenarioCommand& c, VirtualInput& input) {
+    if (r.engine().suspended()) return Outcome::failed(kCoveredRefusal);
     input.press(c.args[0]);
     r.runFrames(1);
     return Outcome::ok();

@@ -8,6 +8,7 @@
 #include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "app/services_commands.h"
 #include "core/game_statics.h"
 #include "platform/services/application.h"
 #include "platform/services/data_dir.h"
@@ -74,6 +75,7 @@ int playScript(const ScriptRun& run, std::ostream& out, std::ostream& err) {
   scenario.refreshGolden = options.refreshGolden;
   ScenarioRunner runner(engine, out, scenario);
   addInputCommands(runner);
+  addServicesCommands(runner);
   if (!setUpGameEngine(engine, options, dataDir, true, err)) return 2;
   runner.setFirstScene(engine.app().config().firstScene);
   return static_cast<int>(runner.run(run.script));

@@ -188,6 +188,7 @@ void ScenarioRunner::addBuiltInCommands() {
   addCommand("click", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
     Ref<Button> button = o.getComponent<Button>();
     if (!button) return Outcome::failed("the object has no Button");
+    if (r.engine().suspended()) return Outcome::failed(kCoveredRefusal);
     if (std::string refusal = clickRefusal(button); !refusal.empty()) return Outcome::failed(refusal);
     button->click();
     r.runFrames(1);

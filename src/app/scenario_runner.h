@@ -25,6 +25,9 @@ namespace hd {
 
 class Engine;
 
+/// Why `click` and `button` refuse while the engine is suspended under an overlay.
+inline constexpr const char* kCoveredRefusal = "an ad is on screen and takes all input (end it with ads finish)";
+
 enum class ScenarioStatus { Passed = 0, Failed = 1, ScriptError = 2 };
 
 struct ScenarioOptions {
