@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/analytics_command.h"
 #include "app/command_options.h"
 #include "app/headless_game.h"
 #include "app/scenario_command.h"
 #include "app/validate_command.h"
 #include "app/window_game.h"
 #include "core/game_types.h"
+#include "platform/services/data_dir.h"
 
 namespace {
 // Exit status for a command line that cannot be parsed, as most Unix tools use.
@@ -55,6 +57,9 @@ int main(int argc, char** argv) {
   std::string validateDir;
   validate->add_option("DIR", validateDir, "The content folder (default: --content, or the game's)");
 
+  CLI::App* analytics = app.add_subcommand(
+      "analytics", "Print the analytics events stored in the data folder (what would have been sent; nothing is)");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help or --version: printed, status 0
@@ -64,6 +69,15 @@ int main(int argc, char** argv) {
     return kUsageError;
   }
 
+  if (*analytics) {
+    std::filesystem::path dataDir;
+    std::string error;
+    if (!hd::resolveDataDir(options.dataDir, dataDir, error)) {
+      std::fprintf(stderr, "homeday: %s\n", error.c_str());
+      return 1;
+    }
+    return hd::runAnalyticsCommand(dataDir, std::cout, std::cerr);
+  }
   game::registerGameTypes();
   if (*validate && !validateDir.empty()) return hd::runValidateCommand(validateDir, std::cout, std::cerr);
   options.contentDir = content.empty() ? hd::findContentDir(argv[0]) : std::filesystem::path(content);
