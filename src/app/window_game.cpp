@@ -18,6 +18,7 @@
 #include "render/sound/score_book.h"
 #include "render/sound/sdl_audio_device.h"
 #include "render/gl/shape_renderer.h"
+#include "render/ui/ad_overlay.h"
 #include "render/ui/slider_drag.h"
 #include "render/ui/debug_view.h"
 #include "render/ui/ui_layout.h"
@@ -94,6 +95,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   RenderTarget target;
   FrameLooks looks;  // figures' step phases and talk timing, from frame to frame
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
+  AdOverlayFrame shownAds;  // the stand-ins' banners and shown ad over it
   // The mouse for dragging sliders; a screenshot run reads none (and keeps no ImGui settings).
   std::unique_ptr<UiPointer> pointer;
   if (!screenshot) pointer = std::make_unique<UiPointer>(*window, dataDir / "imgui.ini");
@@ -111,12 +113,16 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
     if (events.closeRequested) return 0;
     if (events.debugViewToggled) debugView = !debugView;
-    // A click goes to the button drawn under it; Button::click delivers it at step 4 of this frame.
-    for (const glm::vec2& at : events.clicks)
+    // A click goes to the stand-ins' overlay when it takes it (a shown ad takes them all, a banner
+    // those in its rectangle), else to the button drawn under it; Button::click delivers it at step 4
+    // of this frame.
+    for (const glm::vec2& at : events.clicks) {
+      if (clickAdOverlay(engine, shownAds, at.x, at.y)) continue;
       if (Ref<Button> button = clickedButton(engine, shownUi, at.x, at.y)) button->click();
+    }
     if (pointer) {
       pointer->newFrame();
-      sliderDrag.update(shownUi, pointer->position(), pointer->down());
+      if (!shownAds.covering) sliderDrag.update(shownUi, pointer->position(), pointer->down());
     }
 
     const int64_t switches = engine.scenes().switchCount();
@@ -136,8 +142,12 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       if (debugView && scene.hasCamera)
         shownUi.debugLines = projectDebugLines(collectDebugLines(engine), scene.projection * scene.view,
                                                static_cast<float>(width), static_cast<float>(height));
-      ui.draw(shownUi, width, height,
-              pointer ? PointerState{pointer->known(), pointer->position(), pointer->down()} : PointerState{});
+      shownAds = layOutAdOverlay(engine, shownUi.screen);
+      UiFrame drawn = shownUi;
+      drawn.draws.insert(drawn.draws.end(), shownAds.draws.begin(), shownAds.draws.end());
+      ui.draw(drawn, width, height,
+              pointer && !shownAds.covering ? PointerState{pointer->known(), pointer->position(), pointer->down()}
+                                            : PointerState{});
       target.resolve();
     }
 

@@ -17,6 +17,7 @@
 #include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "app/services_commands.h"
 #include "core/game_statics.h"
 #include "core/game_types.h"
 #include "platform/core/engine.h"
@@ -26,6 +27,7 @@
 #include "render/gl/png_file.h"
 #include "render/gl/render_target.h"
 #include "render/gl/shape_renderer.h"
+#include "render/ui/ad_overlay.h"
 #include "render/ui/ui_layout.h"
 #include "render/ui/ui_renderer.h"
 #include "render/window.h"
@@ -69,6 +71,7 @@ int main(int argc, char** argv) {
   std::ostringstream log;
   hd::ScenarioRunner runner(engine, log);
   hd::addInputCommands(runner);
+  hd::addServicesCommands(runner);
   if (!hd::setUpGameEngine(engine, options, data.path(), true, std::cerr)) return 1;
   runner.setFirstScene(engine.app().config().firstScene);
 
@@ -92,6 +95,8 @@ int main(int argc, char** argv) {
     if (debugView && scene.hasCamera)
       frame.debugLines = hd::projectDebugLines(hd::collectDebugLines(engine), scene.projection * scene.view,
                                                static_cast<float>(width), static_cast<float>(height));
+    const hd::AdOverlayFrame ads = hd::layOutAdOverlay(engine, frame.screen);
+    frame.draws.insert(frame.draws.end(), ads.draws.begin(), ads.draws.end());
     ui.draw(frame, width, height);
     target.resolve();
     const auto file = out / fmt::format("{:03}-{:03}-{}.png", ++shot, command.line, command.name);
