@@ -234,9 +234,9 @@ void Engine::runWorkerTasks() {
       try {
         t.work();
       } catch (const std::exception& e) {
-        reportHookError(*c, t.name, e.what());
+        reportHookError(c, t.name, e.what());
       } catch (...) {
-        reportHookError(*c, t.name, "unknown exception");
+        reportHookError(c, t.name, "unknown exception");
       }
     }
   });
