@@ -7,6 +7,8 @@ int main(int argc, char** argv) {
   hd::bench::SummaryReporter reporter(
       {{"every-frame hook per behaviour", "FrameHooks/Engine", "FrameHooks/PlainVirtual", 1.5},
        {"trigger detection per physics step (100 movers)", "TriggerStep/Physics", "TriggerStep/PlainGrid", 4.0},
+       {"scene switch, each behaviour waiting in a sequence, per object", "SceneSwitch/Sequences", "SceneSwitch/Roots", 0.0},
+       {"scene switch, each behaviour with a repeating call, per object", "SceneSwitch/Repeats", "SceneSwitch/Roots", 0.0},
        {"watchers and traffic against the same agents driven plainly (N = agents)", "Actors/TownFrame", "Actors/TownFramePlain", 0.0},
        {"component handle resolution", "Handles/Resolve", "Handles/PlainPointer", 0.0}},
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
@@ -15,7 +17,9 @@ int main(int argc, char** argv) {
        {"navigation agents, per frame (N = agents)", "Navigation/CrowdFrame", 0.5e6, "us"},
        {"30 traffic cars and 10 watchers on a town, per frame (N = agents)", "Actors/TownFrame", 1e6, "us"},
        {"gameplay frame at 1280x720, median (N = 0 follow camera, 1 wide shot)", "GameplayFrame", 16.7e6, "ms"}},
-      {{"trigger step growth with the number of zones", "TriggerStep/Physics", 1.2}});
+      {{"trigger step growth with the number of zones", "TriggerStep/Physics", 1.2},
+       {"scene switch growth, sequences, 1k to 100k", "SceneSwitch/Sequences", 2.0},
+       {"scene switch growth, repeating calls, 1k to 100k", "SceneSwitch/Repeats", 2.0}});
   benchmark::RunSpecifiedBenchmarks(&reporter);
   reporter.printSummary();
   benchmark::Shutdown();

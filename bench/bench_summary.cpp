@@ -12,7 +12,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
     if (run.error_occurred || it == run.counters.end()) continue;
     std::string key = run.run_name.str();
     if (run.run_type == Run::RT_Aggregate) {
-      if (run.aggregate_name == "min") minima_[key] = it->second.value;
+      if (run.aggregate_name == "median") medians_[key] = it->second.value;
     } else {
       samples_[key].push_back(it->second.value);
     }
@@ -20,7 +20,7 @@ void SummaryReporter::ReportRuns(const std::vector<Run>& runs) {
 }
 
 double SummaryReporter::perItemNs(const std::string& key) const {
-  if (auto m = minima_.find(key); m != minima_.end()) return m->second * 1e9;
+  if (auto m = medians_.find(key); m != medians_.end()) return m->second * 1e9;
   auto s = samples_.find(key);
   if (s == samples_.end() || s->second.empty()) return -1;
   std::vector<double> v = s->second;
@@ -37,14 +37,14 @@ std::vector<long> SummaryReporter::sizesOf(const std::string& name) const {
     }
   };
   for (auto& [key, values] : samples_) collect(key);
-  for (auto& [key, value] : minima_) collect(key);
+  for (auto& [key, value] : medians_) collect(key);
   std::sort(sizes.begin(), sizes.end());
   return sizes;
 }
 
 bool SummaryReporter::printSummary() const {
   bool met = true;
-  std::printf("\nSummary (ns per item: fastest repetition, or the median run without repetitions)\n");
+  std::printf("\nSummary (ns per item: median of the repetitions, or of the runs without repetitions)\n");
   for (const RatioTarget& t : ratios_)
     for (long n : sizesOf(t.name)) {
       double engine = perItemNs(t.name + "/" + std::to_string(n));
@@ -67,7 +67,7 @@ bool SummaryReporter::printSummary() const {
       bool ok = ns <= t.maxNs;
       met = met && ok;
       double scale = t.unit == "ms" ? 1e6 : t.unit == "us" ? 1e3 : 1.0;
-      std::printf("  %s, N=%ld: %.2f %s (target <= %.0f %s) %s\n", t.title.c_str(), n, ns / scale,
+      std::printf("  %s, N=%ld: %.2f %s (target <= %g %s) %s\n", t.title.c_str(), n, ns / scale,
                   t.unit.c_str(), t.maxNs / scale, t.unit.c_str(), ok ? "met" : "MISSED");
     }
   for (const GrowthTarget& t : growths_) {

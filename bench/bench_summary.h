@@ -1,7 +1,7 @@
 // The benchmarks' console output plus a closing summary: each benchmark reports its cost per item
 // (a "per_item" counter, in seconds), and the summary sets engine figures against their baselines and
-// targets so a run ends with the numbers that matter. With repetitions the summary reads the fastest
-// repetition: on a shared machine noise only ever adds time, so the minimum is the steadiest figure.
+// targets so a run ends with the numbers that matter. With repetitions the summary judges the median
+// repetition: the fastest one hides a cost that most frames pay.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -74,7 +74,7 @@ class SummaryReporter : public benchmark::ConsoleReporter {
   std::vector<CostTarget> costs_;
   std::vector<GrowthTarget> growths_;
   std::map<std::string, std::vector<double>> samples_;  // per-iteration-run figures, seconds per item
-  std::map<std::string, double> minima_;                // from repetition aggregates, when asked for
+  std::map<std::string, double> medians_;               // from repetition aggregates
 };
 
 }  // namespace hd::bench

@@ -49,8 +49,8 @@ seconds 1
 
 // The window and what draws into it, made once for every run: SDL opens one window per process.
 struct Screen {
+  std::string error;  // before the window: Window::open writes it
   std::unique_ptr<hd::Window> window;
-  std::string error;
   std::unique_ptr<hd::ShapeRenderer> renderer;
   hd::Log log;
   hd::SpriteLibrary sprites;

@@ -575,6 +575,29 @@ TEST(NavigationScenes, LoadingASceneBuildsItsMeshInThePrepareStage) {
   EXPECT_TRUE(t.lines().empty());
 }
 
+TEST(NavigationScenes, TheSameWalkableGeometryLoadedAgainKeepsItsMeshAndAChangeBuildsANewOne) {
+  NavScenes t;
+  t.scenes->add("Yard with a crate", [](hd::SceneBuild& b) {
+    addBox(b.create("Floor"), {0, -0.5f, 0}, {20, 1, 20});
+    b.create("Crate");  // no collider: nothing walkable changes
+  });
+  t.scenes->add("Yard moved", [](hd::SceneBuild& b) { addBox(b.create("Floor"), {0, -0.5f, 0.5f}, {20, 1, 20}); });
+  t.engine.scenes().loadNow("Yard");
+  const hd::NavMesh* first = t.nav.mesh();
+  ASSERT_NE(first, nullptr);
+  t.engine.scenes().loadNow("Yard");
+  EXPECT_EQ(t.nav.mesh(), first) << "the same scene again";
+  EXPECT_TRUE(t.engine.find("Walker")->getComponent<hd::NavAgent>()->isOnMesh());
+  t.engine.scenes().loadNow("Yard with a crate");
+  EXPECT_EQ(t.nav.mesh(), first) << "another scene with the same walkable geometry";
+  t.engine.scenes().loadNow("Yard moved");
+  ASSERT_NE(t.nav.mesh(), nullptr);
+  EXPECT_NE(t.nav.mesh(), first) << "the floor moved by half a metre";
+  EXPECT_NEAR(t.nav.nearestPoint({0, 0, 20})->z, 10.5f - kMeshRadius, kMeshSlack);
+  t.engine.scenes().loadNow("Yard");
+  EXPECT_NEAR(t.nav.nearestPoint({0, 0, 20})->z, kMeshEdge, kMeshSlack) << "back to the first floor";
+}
+
 TEST(NavigationScenes, AThreadedLoadBuildsTheMeshOnTheLoadingThread) {
   NavScenes t;
   t.engine.scenes().setLoadMode(hd::LoadMode::Threaded);

@@ -29,6 +29,13 @@ class Stepper : public hd::Component {
       steps.push_back(now());
     }
   }
+  hd::Sequence stopsAllAfterOneFrame() {
+    co_await hd::nextFrame();
+    stopAllSequences();  // this one included, once it suspends
+    steps.push_back(-now());
+    co_await hd::nextFrame();
+    steps.push_back(-now());
+  }
   hd::Sequence throwsAfterOneFrame() {
     co_await hd::nextFrame();
     throw std::runtime_error("broken step");
@@ -200,6 +207,60 @@ TEST(RepeatingCalls, SurviveDeactivationButNotDestructionOrCancelling) {
   t.engine.destroyImmediate(o2);
   t.frames(2);
   EXPECT_EQ(calls, 1);
+}
+
+// Ending one owner's share leaves the others' as they were, in their order, also when it happens from
+// inside a step or a call of the owner being ended.
+TEST(RepeatingCalls, EndingOneOwnersShareLeavesTheOthersInOrder) {
+  TestEngine t;
+  std::vector<std::string> trace;
+  std::vector<hd::Ref<Repeater>> owners;
+  for (const char* name : {"A", "B", "C"}) owners.push_back(t.engine.createObject(name)->addComponent<Repeater>());
+  auto tick = [&](const std::string& what) { return [&trace, what] { trace.push_back(what); }; };
+  hd::RepeatId b1 = 0;
+  for (auto& r : owners) {
+    const std::string name = r->object().name();
+    auto id = r->repeat(tick(name + "1"), 0.0, 1.0 / 60.0);
+    if (name == "B") b1 = id;
+    r->repeat(tick(name + "2"), 0.0, 1.0 / 60.0);
+  }
+  // A's third call, set up last, cancels all of B's and all of C's.
+  owners[0]->repeat([&] { owners[1]->cancelAllRepeats(); owners[2]->cancelAllRepeats(); }, 0.0, 1.0 / 60.0);
+  t.frames(1);
+  EXPECT_THAT(trace, ElementsAre("A1", "A2", "B1", "B2", "C1", "C2")) << "cancelled after their calls this frame";
+  trace.clear();
+  owners[1]->cancelRepeat(b1);  // already cancelled: nothing
+  t.frames(1);
+  EXPECT_THAT(trace, ElementsAre("A1", "A2"));
+}
+
+TEST(Sequences, StoppingOneOwnersSequencesLeavesTheOthersInOrder) {
+  TestEngine t;
+  std::vector<hd::Ref<Stepper>> owners;
+  for (const char* name : {"A", "B", "C"}) {
+    auto s = t.engine.createObject(name)->addComponent<Stepper>();
+    s->startSequence(s->frames(3));
+    s->startSequence(s->waits({0.0, 0.0, 0.0}));
+    owners.push_back(s);
+  }
+  t.frames(1);
+  owners[1]->stopAllSequences();
+  EXPECT_EQ(t.engine.scheduler().liveSequences(), 4u);
+  t.frames(3);
+  EXPECT_THAT(owners[0]->steps, ElementsAre(0, 0, 1, 1, 2, 2, 3, 3));
+  EXPECT_THAT(owners[1]->steps, ElementsAre(0, 0, 1, 1));
+  EXPECT_THAT(owners[2]->steps, ElementsAre(0, 0, 1, 1, 2, 2, 3, 3));
+  EXPECT_EQ(t.engine.scheduler().liveSequences(), 0u);
+  // A new sequence of the stopped owner runs as any other; one of A's stops all of A's from inside.
+  owners[1]->startSequence(owners[1]->frames(1));
+  owners[0]->startSequence(owners[0]->frames(5));
+  owners[0]->startSequence(owners[0]->stopsAllAfterOneFrame());
+  owners[2]->startSequence(owners[2]->frames(2));
+  t.frames(3);
+  EXPECT_THAT(owners[1]->steps, ElementsAre(0, 0, 1, 1, 4, 5));
+  EXPECT_THAT(owners[0]->steps, ElementsAre(0, 0, 1, 1, 2, 2, 3, 3, 4, 5, -5));
+  EXPECT_THAT(owners[2]->steps, ElementsAre(0, 0, 1, 1, 2, 2, 3, 3, 4, 5, 6));
+  EXPECT_EQ(t.engine.scheduler().liveSequences(), 0u);
 }
 
 TEST(RepeatingCalls, AnExceptionKeepsTheSchedule) {

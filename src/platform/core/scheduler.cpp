@@ -10,6 +10,28 @@ SequenceAwaiter waitSeconds(double seconds) { return {{SequenceWait::Seconds, se
 
 Scheduler::~Scheduler() { clear(); }
 
+template <class T>
+void Scheduler::link(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item) {
+  T*& head = heads[item->owner];
+  item->prevOwned = nullptr;
+  item->nextOwned = head;
+  if (head) head->prevOwned = item;
+  head = item;
+}
+
+template <class T>
+void Scheduler::unlink(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item) {
+  if (item->nextOwned) item->nextOwned->prevOwned = item->prevOwned;
+  if (item->prevOwned) {
+    item->prevOwned->nextOwned = item->nextOwned;
+  } else if (item->nextOwned) {
+    heads[item->owner] = item->nextOwned;
+  } else {
+    heads.erase(item->owner);
+  }
+  item->prevOwned = item->nextOwned = nullptr;
+}
+
 Scheduler::Entry* Scheduler::allocate() {
   if (free_.empty()) return &pool_.emplace_back();
   Entry* e = free_.back();
@@ -37,6 +59,7 @@ void Scheduler::start(Component& owner, Sequence sequence, const char* name, Slo
   e->owner = owner.slot_;
   e->subject = subject;
   e->name = name;
+  link(ownedSequences_, e);
   ++owner.sequenceCount_;
   ++liveSequences_;
   step(e, owner);
@@ -84,6 +107,7 @@ bool Scheduler::subjectGone(const Entry& e) const {
 void Scheduler::end(Entry* e) {
   if (e->ended) return;
   e->ended = true;
+  unlink(ownedSequences_, e);
   --liveSequences_;
   if (Component* c = engine_.resolveComponent(e->owner)) --c->sequenceCount_;
   // A running frame is freed by step() once it suspends; a waiting one right away.
@@ -95,10 +119,10 @@ void Scheduler::end(Entry* e) {
 
 void Scheduler::endSequencesOf(const Component& owner) {
   if (owner.sequenceCount_ == 0) return;
-  for (Entry* e : waiting_)
-    if (e && e->owner == owner.slot_) end(e);
-  for (Entry* e : running_)
-    if (e->owner == owner.slot_) end(e);
+  // end() unlinks the head each time; the map entry goes with the last one.
+  for (auto it = ownedSequences_.find(owner.slot_); it != ownedSequences_.end();
+       it = ownedSequences_.find(owner.slot_))
+    end(it->second);
 }
 
 void Scheduler::resumeDue() {
@@ -134,21 +158,19 @@ void Scheduler::resumeDue() {
   waiting_.swap(keep_);
 
   for (size_t i = 0, count = repeats_.size(); i < count; ++i) {
-    Repeat& r = repeats_[i];
+    Repeat& r = *repeats_[i];  // stays put when a call adds repeats
     if (r.cancelled) continue;
     Component* owner = engine_.resolveComponent(r.owner);
     if (!owner) {
-      r.cancelled = true;
+      cancel(r);
       continue;
     }
     if (t.frame <= r.setupFrame || t.gameTimeNs < r.nextDueNs || owner->object().beingDestroyed()) continue;
     int64_t k = (t.gameTimeNs - r.baseNs) / r.periodNs + 1;
     r.nextDueNs = r.baseNs + k * r.periodNs;
-    auto fn = r.fn;  // the call may add repeats and move the vector
-    const char* name = r.name;
-    engine_.guarded(*owner, name, fn);
+    engine_.guarded(*owner, r.name, r.fn);  // r is freed only after this loop, even if the call cancels it
   }
-  std::erase_if(repeats_, [](const Repeat& r) { return r.cancelled; });
+  std::erase_if(repeats_, [](const std::unique_ptr<Repeat>& r) { return r->cancelled; });
 }
 
 RepeatId Scheduler::addRepeat(Component& owner, std::function<void()> fn, double first, double period,
@@ -158,27 +180,35 @@ RepeatId Scheduler::addRepeat(Component& owner, std::function<void()> fn, double
     engine_.log().error("{}.{}: a repeating call needs a period above 0 (got {})", owner.typeName(), name, period);
     return 0;
   }
-  Repeat r;
-  r.id = nextRepeat_++;
-  r.owner = owner.slot_;
-  r.fn = std::move(fn);
-  r.name = name;
-  r.setupFrame = engine_.time().frame;
-  r.baseNs = engine_.time().gameTimeNs + std::max<int64_t>(0, secondsToNs(first));
-  r.periodNs = periodNs;
-  r.nextDueNs = r.baseNs;
+  auto r = std::make_unique<Repeat>();
+  r->id = nextRepeat_++;
+  r->owner = owner.slot_;
+  r->fn = std::move(fn);
+  r->name = name;
+  r->setupFrame = engine_.time().frame;
+  r->baseNs = engine_.time().gameTimeNs + std::max<int64_t>(0, secondsToNs(first));
+  r->periodNs = periodNs;
+  r->nextDueNs = r->baseNs;
+  link(ownedRepeats_, r.get());
+  repeatById_[r->id] = r.get();
   repeats_.push_back(std::move(r));
-  return repeats_.back().id;
+  return repeats_.back()->id;
+}
+
+void Scheduler::cancel(Repeat& r) {
+  if (r.cancelled) return;
+  r.cancelled = true;
+  unlink(ownedRepeats_, &r);
+  repeatById_.erase(r.id);
 }
 
 void Scheduler::cancelRepeat(RepeatId id) {
-  for (auto& r : repeats_)
-    if (r.id == id) r.cancelled = true;
+  if (auto it = repeatById_.find(id); it != repeatById_.end()) cancel(*it->second);
 }
 
 void Scheduler::cancelRepeatsOf(const Component& owner) {
-  for (auto& r : repeats_)
-    if (r.owner == owner.slot_) r.cancelled = true;
+  for (auto it = ownedRepeats_.find(owner.slot_); it != ownedRepeats_.end(); it = ownedRepeats_.find(owner.slot_))
+    cancel(*it->second);
 }
 
 void Scheduler::clear() {
@@ -188,6 +218,9 @@ void Scheduler::clear() {
     if (e) release(e);
   waiting_.clear();
   repeats_.clear();
+  repeatById_.clear();
+  ownedSequences_.clear();
+  ownedRepeats_.clear();
 }
 
 }  // namespace hd

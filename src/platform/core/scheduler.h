@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -46,6 +48,8 @@ class Scheduler {
     int64_t beginTimeNs = 0;
     bool running = false;
     bool ended = false;
+    Entry* prevOwned = nullptr;  // the owner's other live sequences (ownedSequences_)
+    Entry* nextOwned = nullptr;
   };
   struct Repeat {
     RepeatId id = 0;
@@ -57,6 +61,13 @@ class Scheduler {
     int64_t periodNs = 0;
     int64_t nextDueNs = 0;
     bool cancelled = false;
+    Repeat* prevOwned = nullptr;  // the owner's other live repeating calls (ownedRepeats_)
+    Repeat* nextOwned = nullptr;
+  };
+  struct SlotHash {
+    size_t operator()(const SlotId& s) const {
+      return std::hash<uint64_t>{}((uint64_t{s.index} << 32 | s.generation) ^ (uint64_t{s.engine} << 20));
+    }
   };
 
   Entry* allocate();
@@ -66,6 +77,13 @@ class Scheduler {
   void end(Entry* e);
   /// The sequence works on a subject that is gone or being destroyed.
   bool subjectGone(const Entry& e) const;
+  void cancel(Repeat& r);
+  /// Doubly linked lists of what each owner has, so ending or cancelling an owner's share costs what
+  /// it owns rather than a walk over everything waiting.
+  template <class T>
+  static void link(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item);
+  template <class T>
+  static void unlink(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item);
 
   Engine& engine_;
   std::deque<Entry> pool_;
@@ -73,7 +91,10 @@ class Scheduler {
   std::vector<Entry*> waiting_;  // in the order the waits began
   std::vector<Entry*> keep_;     // scratch for resumeDue
   std::vector<Entry*> running_;  // sequences inside a step, innermost last
-  std::vector<Repeat> repeats_;
+  std::vector<std::unique_ptr<Repeat>> repeats_;  // in the order they were set up
+  std::unordered_map<RepeatId, Repeat*> repeatById_;
+  std::unordered_map<SlotId, Entry*, SlotHash> ownedSequences_;
+  std::unordered_map<SlotId, Repeat*, SlotHash> ownedRepeats_;
   RepeatId nextRepeat_ = 1;
   size_t liveSequences_ = 0;
 };

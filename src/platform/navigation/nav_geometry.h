@@ -19,6 +19,8 @@ struct NavBox {
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   glm::vec3 halfExtents{0.0f};
 
+  bool operator==(const NavBox&) const = default;
+
   /// Corner i lies on the + side of local x, y, z for bits 0, 1, 2 of i.
   std::array<glm::vec3, 8> corners() const;
   /// Appends the box's 12 triangles (x, y, z per vertex; three indices per triangle), wound so that
@@ -33,6 +35,8 @@ struct NavGeometry {
   glm::vec3 max{0.0f};
 
   bool empty() const { return boxes.empty(); }
+  /// The same boxes in the same order: what decides that a mesh built before can be used again.
+  bool operator==(const NavGeometry& o) const { return boxes == o.boxes; }
   void addBox(const glm::vec3& center, const glm::quat& rotation, const glm::vec3& halfExtents);
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <vector>
 
 #include "platform/core/engine.h"
@@ -137,7 +138,15 @@ struct NavigationSystem::Impl {
   int capacity = 0;
   int members = 0;                      // agents in the crowd
   std::vector<Ref<NavAgent>> agents;    // active agents, in the order they became active
+  // The last mesh built and the geometry it was built from: loading the same scene again (or any
+  // scene with the same walkable geometry) takes it instead of building it anew. Guarded because
+  // scenes are prepared on the loading thread.
+  std::mutex lastMutex;
+  std::optional<NavGeometry> lastGeometry;
+  std::shared_ptr<NavMesh> lastMesh;
 
+  /// The mesh of `geometry`: the last one when the geometry is the same, else a new build.
+  std::shared_ptr<NavMesh> meshFor(NavGeometry geometry, std::string& error);
   void install(std::shared_ptr<NavMesh> next);
   void makeCrowd(int agentCapacity);
   void grow();
@@ -147,6 +156,19 @@ struct NavigationSystem::Impl {
   void retarget(NavAgent& a);
   void putObject(NavAgent& a, const glm::vec3& position);
 };
+
+std::shared_ptr<NavMesh> NavigationSystem::Impl::meshFor(NavGeometry geometry, std::string& error) {
+  {
+    std::lock_guard lock(lastMutex);
+    if (lastGeometry && *lastGeometry == geometry) return lastMesh;
+  }
+  std::shared_ptr<NavMesh> built = buildNavMesh(geometry, settings, error);
+  if (!error.empty()) return built;  // a failed build is tried again next time
+  std::lock_guard lock(lastMutex);
+  lastGeometry = std::move(geometry);
+  lastMesh = built;
+  return built;
+}
 
 void NavigationSystem::Impl::install(std::shared_ptr<NavMesh> next) {
   for (auto& r : agents)
@@ -284,7 +306,7 @@ const NavMesh* NavigationSystem::mesh() const { return impl_->mesh.get(); }
 void NavigationSystem::rebuild() {
   const std::vector<SceneObject*>& objects = impl_->engine.order();
   std::string error;
-  std::shared_ptr<NavMesh> built = buildNavMesh(collectNavGeometry(objects), impl_->settings, error);
+  std::shared_ptr<NavMesh> built = impl_->meshFor(collectNavGeometry(objects), error);
   if (!error.empty()) impl_->engine.log().error("Navigation mesh couldn't be built: {}", error);
   impl_->install(std::move(built));
 }
@@ -338,7 +360,7 @@ void NavigationSystem::prepareScene(SceneBuild& build) {
   objects.reserve(build.objects.size());
   for (auto& o : build.objects) objects.push_back(o.get());
   std::string error;
-  build.navMesh = buildNavMesh(collectNavGeometry(objects), impl_->settings, error);
+  build.navMesh = impl_->meshFor(collectNavGeometry(objects), error);
   if (!error.empty())
     impl_->engine.log().error("Scene '{}': the navigation mesh couldn't be built: {}", build.sceneName, error);
 }
