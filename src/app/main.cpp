@@ -2,6 +2,7 @@
 // scripts headless (run) and checks the content's scenes (validate). A command line that cannot be
 // parsed is one message and exit status 2.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -17,6 +18,14 @@
 namespace {
 // Exit status for a command line that cannot be parsed, as most Unix tools use.
 constexpr int kUsageError = 2;
+
+// Refuses nan and inf, which every range check lets through (they compare false with both ends).
+const CLI::Validator finiteNumber(
+    [](const std::string& text) {
+      double value = 0;
+      return CLI::detail::lexical_cast(text, value) && std::isfinite(value) ? std::string{} : "expected a finite number";
+    },
+    "FINITE");
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -29,7 +38,7 @@ int main(int argc, char** argv) {
   app.add_option("--content", content, "The content folder (scenes, settings)")->check(CLI::ExistingDirectory);
   app.add_flag("--headless", options.headless, "Run without a window, at a fixed frame time");
   app.add_option("--frame-time", options.frameSeconds, "Seconds per headless frame (default 1/60)")
-      ->check(CLI::Range(0.0001, 1.0));
+      ->check(finiteNumber & CLI::Range(0.0001, 1.0));
   app.add_option("--log-file", options.logFile, "Also append the debug log to this file");
   app.add_flag("--verbose", options.verbose, "Show info lines; scenario runs print each command");
   CLI::Option* screenshot =

@@ -14,6 +14,7 @@
 #include "platform/services/data_dir.h"
 #include "platform/core/engine.h"
 #include "platform/services/temp_folder.h"
+#include "platform/text/log_escape.h"
 
 namespace hd {
 namespace {
@@ -89,13 +90,13 @@ int runScenarioCommand(const CommandOptions& options, const std::vector<std::str
   for (size_t i = 0; i < files.size(); ++i) {
     std::string error;
     if (!readScript(files[i], options, runs[i], error)) {
-      err << error << "\n";
+      err << escapeForLog(error) << "\n";
       return 2;
     }
   }
   int worst = 0;
   for (const ScriptRun& run : runs) {
-    if (runs.size() > 1) out << "== " << run.script.file << "\n";
+    if (runs.size() > 1) out << "== " << escapeForLog(run.script.file) << "\n";
     worst = std::max(worst, playScript(run, out, err));
   }
   return worst;

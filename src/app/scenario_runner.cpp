@@ -16,6 +16,7 @@
 #include "platform/core/state_dump.h"
 #include "platform/core/type_registry.h"
 #include "platform/ui/ui_button.h"
+#include "platform/text/log_escape.h"
 #include "platform/ui/ui_text.h"
 
 namespace hd {
@@ -119,10 +120,10 @@ long long ScenarioRunner::framesFor(double seconds) const {
 ScenarioStatus ScenarioRunner::run(const ScenarioScript& script) {
   scriptFolder_ = std::filesystem::path(script.file).parent_path().string();
   for (const ScenarioCommand& cmd : script.commands) {
-    if (options_.echoCommands) out_ << "> " << cmd.text() << '\n';
+    if (options_.echoCommands) out_ << "> " << escapeForLog(cmd.text()) << '\n';
     Outcome outcome = runCommand(cmd);
     if (outcome.status != ScenarioStatus::Passed) {
-      out_ << fmt::format("{}:{}: {}: {}", script.file, cmd.line, cmd.text(), outcome.message) << '\n';
+      out_ << escapeForLog(fmt::format("{}:{}: {}: {}", script.file, cmd.line, cmd.text(), outcome.message)) << '\n';
       out_.flush();
       return outcome.status;
     }

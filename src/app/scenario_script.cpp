@@ -214,7 +214,7 @@ std::string readHeader(std::string_view line, ScenarioScript& script) {
 }
 
 bool needsQuotes(const std::string& s) {
-  return s.empty() || s.find_first_of(" \t\"\\#") != std::string::npos;
+  return s.empty() || s.find_first_of(" \t\r\"\\#") != std::string::npos;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/core/platform_types.h"
+#include "platform/text/log_escape.h"
 #include "render/sound/score_book.h"
 
 namespace hd {
@@ -40,7 +41,7 @@ int runValidateCommand(const fs::path& contentRoot, std::ostream& out, std::ostr
   registerPlatformTypes();
   ValidationReport report = validateContent(contentRoot, rules);
   addScoreProblems(contentRoot, report);
-  for (const ValidationProblem& p : report.problems) out << p.text() << '\n';
+  for (const ValidationProblem& p : report.problems) out << escapeForLog(p.text()) << '\n';
   if (report.problems.empty()) {
     out << fmt::format("no problems in {} and {}\n", counted(report.scenes, "scene"), counted(report.prefabs, "prefab"));
     return 0;

@@ -32,6 +32,8 @@ cases=(
   "--headless=maybe|2|^homeday: .*maybe"
   "stray|2|^homeday: .*stray"
   "--frame-time 0 run x|2|^homeday: .*frame-time"
+  "--frame-time nan run x|2|^homeday: .*frame-time.*finite"
+  "--frame-time inf run x|2|^homeday: .*frame-time.*finite"
   "--content $empty/nowhere run x|2|^homeday: .*nowhere"
   "run|2|^homeday: .*SCRIPT"
   "--content $content run $empty/missing.scenario|2|missing.scenario: no such script file"

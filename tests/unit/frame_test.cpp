@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <thread>
 
 #include "engine_fixture.h"
@@ -25,6 +27,26 @@ TEST(Frame, DeltasAreRoundedNanosecondsScaledByTheTimeScale) {
   EXPECT_EQ(t.engine.time().deltaNs, 0);
   EXPECT_EQ(t.engine.time().unscaledTimeNs, 50'000'001);
   EXPECT_EQ(t.engine.time().frame, 3);
+}
+
+TEST(Frame, AFrameTimeTheClockCannotStepIsOneErrorAndAZeroStep) {
+  for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                     -0.5, 1e300}) {
+    TestEngine t;
+    t.frames(1);
+    int steps = 0;
+    auto o = t.engine.createObject("Body");
+    t.probe(*o, "body")->onPhysicsFn = [&](Probe&) { ++steps; };
+    t.engine.runFrame(bad);
+    EXPECT_EQ(t.engine.time().frame, 2) << bad;
+    EXPECT_EQ(t.engine.time().unscaledDeltaNs, 0) << bad;
+    EXPECT_EQ(t.engine.time().unscaledTimeNs, 16'666'667) << bad;
+    EXPECT_EQ(steps, 0) << bad;
+    ASSERT_EQ(t.lines().size(), 1u) << bad;
+    EXPECT_THAT(t.lines()[0], testing::StartsWith("F2 E runFrame: frame time ")) << bad;
+    t.frames(1);  // the next good frame steps as usual
+    EXPECT_EQ(t.engine.time().unscaledTimeNs, 33'333'334) << bad;
+  }
 }
 
 TEST(Frame, PhysicsStepsFollowAccumulatedGameTime) {

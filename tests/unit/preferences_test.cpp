@@ -220,6 +220,23 @@ const Damage kDamages[] = {
        }
        fs::resize_file(path, fs::file_size(path) / 2);
      }},
+    {"a small store cut by one byte",
+     [](const fs::path& path) {
+       {
+         hd::Log log;
+         Preferences::open(path, log).setInt("Coins", 503);
+       }
+       fs::resize_file(path, fs::file_size(path) - 1);
+     }},
+    {"a small store cut by its last page",
+     [](const fs::path& path) {
+       {
+         hd::Log log;
+         Preferences prefs = Preferences::open(path, log);
+         for (int i = 0; i < 60; ++i) prefs.setString(fmt::format("key {}", i), std::string(100, 'v'));
+       }
+       fs::resize_file(path, fs::file_size(path) - 4096);
+     }},
     {"a database with another table",
      [](const fs::path& path) { execSql(path, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
     {"a prefs table of another shape",

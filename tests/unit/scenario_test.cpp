@@ -218,6 +218,21 @@ TEST(ScenarioScript, SplitsWordsQuotesAndComments) {
   EXPECT_EQ(s.commands[3].line, 6);
 }
 
+TEST(ScenarioScript, ACommandsTextParsesBackToTheSameCommand) {
+  // Each argument holds a byte the splitter treats as a blank or as syntax.
+  for (std::string arg : {"a\rb", "a\tb", "a b", "#x", "q\"", "back\\slash", "", "\r"}) {
+    hd::ScenarioCommand cmd;
+    cmd.line = 1;
+    cmd.name = "expect-log";
+    cmd.args = {arg};
+    hd::ScenarioScript back;
+    std::string error;
+    ASSERT_TRUE(hd::parseScenarioScript(cmd.text(), "x", back, error)) << cmd.text() << ": " << error;
+    ASSERT_EQ(back.commands.size(), 1u) << cmd.text();
+    EXPECT_THAT(back.commands[0].args, ElementsAre(arg)) << cmd.text();
+  }
+}
+
 TEST(ScenarioScript, RefusesAWrongLineWithItsNumberAndWhy) {
   const struct {
     const char* line;

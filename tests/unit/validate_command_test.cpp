@@ -40,6 +40,16 @@ TEST(ValidateCommand, PrintsEachProblemThenACountAndFailsWithStatusOne) {
   EXPECT_EQ(run.err, "");
 }
 
+// A name is outside text: an escape sequence or a newline in it must not reach the terminal raw.
+TEST(ValidateCommand, PrintsControlBytesInNamesEscaped) {
+  TempContent content;
+  content.write("scenes/a.json", R"({ "scene": "A", "objects": [ { "name": "Red\u001b[31m\nF0 E forged", "layer": 40 } ] })");
+  CommandRun run = runCommand(content.root());
+  EXPECT_EQ(run.out,
+            "scenes/a.json: Red\\x1B[31m\\x0AF0 E forged: layer: layers are 0-31, got 40\n"
+            "1 problem in 1 file\n");
+}
+
 TEST(ValidateCommand, SaysWhatItCheckedWhenAllIsWell) {
   TempContent content;
   content.write("scenes/a.json", R"({ "scene": "A", "objects": [ { "name": "Label", "components": [ { "type": "Text", "text": "Hi" } ] } ] })");

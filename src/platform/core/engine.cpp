@@ -24,6 +24,8 @@ using EngineChunk = std::array<std::atomic<Engine*>, kChunkSize>;
 EngineChunk gFirstChunk{};
 std::array<std::atomic<EngineChunk*>, (1u << (32 - kChunkBits))> gEngineChunks{&gFirstChunk};
 std::mutex gEngineChunksMutex;
+// Longer frames than this would overflow the nanosecond clock within a few frames.
+constexpr double kLongestFrameSeconds = 1e6;
 std::atomic<uint32_t> gNextEngineId{1};
 
 uint32_t takeEngineId() {
@@ -102,6 +104,10 @@ void Engine::runFrame(double frameSeconds) {
   // 1. Time.
   ++time_.frame;
   log_.setFrame(time_.frame);
+  if (!(frameSeconds >= 0 && frameSeconds <= kLongestFrameSeconds)) {  // also NaN
+    log_.error("runFrame: frame time {} s is not a time the engine can step; the frame is a zero step", frameSeconds);
+    frameSeconds = 0;
+  }
   time_.unscaledDeltaNs = secondsToNs(frameSeconds);
   const double scale = suspended_ ? 0.0 : time_.timeScale;
   time_.deltaNs = static_cast<int64_t>(std::llround(static_cast<double>(time_.unscaledDeltaNs) * scale));

@@ -90,6 +90,38 @@ bool hasDatabaseHeader(const std::string& path) {
   return got == 0 || (got == sizeof magic && std::memcmp(magic, "SQLite format 3", sizeof magic) == 0);
 }
 
+uint32_t bigEndian(const unsigned char* bytes, int count) {
+  uint32_t value = 0;
+  for (int i = 0; i < count; ++i) value = value << 8 | bytes[i];
+  return value;
+}
+
+// SQLite takes a file's length on trust: a store cut short opens as healthy and reads whatever the
+// remaining pages hold. A store is whole pages, and no fewer than its header counts when that count
+// is current (the "valid for" number at 92 equals the change counter at 24). While a -wal file holds
+// frames the main file may lag behind it, so the check is left to the next open. Empty when the
+// file passes (or is not there: SQLite's open says why), else what is wrong.
+std::string pageCountProblem(const std::string& path) {
+  std::error_code ec;
+  if (fs::file_size(path + "-wal", ec) > 0 && !ec) return {};
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return {};
+  unsigned char header[100] = {};
+  const size_t got = std::fread(header, 1, sizeof header, file);
+  std::fclose(file);
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec || size == 0) return {};
+  if (got < sizeof header) return "the file is shorter than a database header";
+  uint32_t pageSize = bigEndian(header + 16, 2);
+  if (pageSize == 1) pageSize = 65536;
+  if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return fmt::format("the header's page size {} is not a page size", pageSize);
+  if (size % pageSize != 0) return fmt::format("the file's {} bytes are not a whole number of {}-byte pages", size, pageSize);
+  const uint32_t pages = bigEndian(header + 28, 4);
+  if (bigEndian(header + 92, 4) == bigEndian(header + 24, 4) && size / pageSize < pages)
+    return fmt::format("the file has {} pages where its header counts {}", size / pageSize, pages);
+  return {};
+}
+
 enum class Schema { Empty, Ours, Foreign, Unreadable };
 
 // What the file holds: nothing yet, exactly our table at our version, or something else (`why` says
@@ -262,6 +294,10 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
   if (!inMemory && !hasDatabaseHeader(location)) {
     why = "not a database";
     return Outcome::Damaged;
+  }
+  if (!inMemory) {
+    why = pageCountProblem(location);
+    if (!why.empty()) return Outcome::Damaged;
   }
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/log_escape.h"
+
 namespace hd {
 
 char levelLetter(LogLevel level) {
@@ -14,7 +16,7 @@ char levelLetter(LogLevel level) {
 }
 
 std::string formatLogLine(const LogLine& line) {
-  return fmt::format("F{} {} {}", line.frame, levelLetter(line.level), line.text);
+  return fmt::format("F{} {} {}", line.frame, levelLetter(line.level), escapeForLog(line.text));
 }
 
 void Log::write(LogLevel level, std::string_view text) {

@@ -95,7 +95,8 @@ class FileLogSink : public LogSink {
   std::FILE* file_ = nullptr;
 };
 
-/// "F<frame> <I|W|E> <text>", the one format every text sink uses.
+/// "F<frame> <I|W|E> <text>", the one format every text sink uses; control bytes in the text are
+/// escaped (escapeForLog), so a line prints as one line whatever it quotes.
 std::string formatLogLine(const LogLine& line);
 
 }  // namespace hd
