@@ -36,7 +36,7 @@ class FieldReader {
       for (auto [key, value] : pc.entry.members()) {
         if (key == "type" || key == "enabled") continue;
         bool overridden = std::any_of(pc.overrides.begin(), pc.overrides.end(),
-                                      [key](const PlanOverride& o) { return o.field == key; });
+                                      [name = key](const PlanOverride& o) { return o.field == name; });
         if (!overridden && !readField(pc, p, key, value, *pc.file, pc.scope) && !ctx_.recover()) return false;
       }
       for (const PlanOverride& o : pc.overrides)

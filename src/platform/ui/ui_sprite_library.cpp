@@ -152,7 +152,7 @@ std::vector<SpriteFileProblem> SpriteLibrary::loadText(std::string_view text, st
     }
     EntryReader read(entry, at);
     for (auto& [key, value] : entry.items())
-      if (std::find_if(kFields.begin(), kFields.end(), [&](const char* f) { return key == f; }) == kFields.end())
+      if (std::find_if(kFields.begin(), kFields.end(), [&name = key](const char* f) { return name == f; }) == kFields.end())
         read.fail(key, "unknown field");
     SpriteRecipe recipe;
     const nlohmann::json* name = read.get("name");

@@ -58,7 +58,7 @@ std::string element(const std::string& place, size_t i) { return fmt::format("{}
 void onlyKeys(const Json& j, const std::string& place, std::initializer_list<const char*> allowed, bool defaults,
               std::string_view what) {
   for (auto& [key, value] : j.items()) {
-    const auto is = [&](const char* k) { return key == k; };
+    const auto is = [&name = key](const char* k) { return name == k; };
     if (std::any_of(allowed.begin(), allowed.end(), is)) continue;
     if (defaults && std::any_of(kNoteDefaults.begin(), kNoteDefaults.end(), is)) continue;
     fail(member(place, key), fmt::format("unknown field; {} takes {}", what, keyList(allowed, defaults)));
