@@ -45,6 +45,8 @@ cases=(
   "--content $content run $fixtures/unknown_scene.scenario|1|^F0 E Scene 'Attic' couldn't be loaded"
   "--content $content --verbose run $fixtures/fails.scenario|1|^> expect-text Canvas/Title \"Pick a room\"$"
   "--content $content --log-file $empty/log.txt run $fixtures/unknown_scene.scenario|1|Attic"
+  "--content $content --data-dir $empty/new/data run $src/tests/scenarios/panels.scenario|0|^pref visits=1$"
+  "--content $content --data-dir $src/README.md run $src/tests/scenarios/panels.scenario|2|^homeday: data folder .*README.md: cannot create it"
   "validate $content|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"
   "--content $content validate|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"
   "validate $src/content|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"
@@ -64,6 +66,11 @@ for c in "${cases[@]}"; do
     failed=1
   fi
 done
+
+if [ ! -f "$empty/new/data/preferences.db" ]; then
+  echo "FAIL: run --data-dir with a missing folder did not make it and keep the store there"
+  failed=1
+fi
 
 if ! grep -q "^F0 E Scene 'Attic'" "$empty/log.txt" 2>/dev/null; then
   echo "FAIL: --log-file did not get the debug lines"
