@@ -275,6 +275,52 @@ TEST(FigureLooks, FiguresNoLongerDrawnAreForgotten) {
   EXPECT_EQ(f.looks.size(), 0u);
 }
 
+// A sprinkler: a prop whose "Spray" shows its "Water" child (and what is under it) for two seconds.
+struct Sprinkler {
+  hd::Engine engine;
+  hd::ObjectRef root, water, drop;
+  hd::Ref<hd::Animator> animator;
+  hd::FrameLooks looks;
+
+  Sprinkler() {
+    auto& animation = static_cast<hd::AnimationSystem&>(engine.addSystem(std::make_unique<hd::AnimationSystem>()));
+    animation.library().add({"sprinkler", {{"Spray", ParameterKind::Trigger}}, {{"Spray", "Water", 2.0f}}});
+    root = engine.createObject("Sprinkler");
+    animator = root->addComponent<hd::Animator>();
+    animator->setControllerName("sprinkler");
+    root->addComponent<hd::Shape>()->kind = hd::ShapeKind::Cylinder;
+    water = engine.createObject("Water", root.get());
+    water->addComponent<hd::Shape>()->kind = hd::ShapeKind::Sphere;
+    drop = engine.createObject("Drop", water.get());
+    drop->addComponent<hd::Shape>()->kind = hd::ShapeKind::Sphere;
+  }
+  hd::FrameScene frame() {
+    engine.runFrame(kFrame);
+    return hd::collectFrameScene(engine, 1.0f, looks);
+  }
+};
+
+TEST(PropLooks, ATriggerShowsItsChildForTheMotionsSecondsAndThePropStandsStill) {
+  Sprinkler p;
+  const hd::FrameScene before = p.frame();
+  ASSERT_EQ(before.shapes.size(), 1u) << "the water is hidden until the trigger";
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(p.frame().shapes.at(0).model, before.shapes[0].model) << "a prop neither breathes nor bobs";
+
+  p.animator->setTrigger("Spray");
+  EXPECT_EQ(p.frame().shapes.size(), 3u) << "the water and what is under it show";
+  for (int i = 0; i < 2 * 60 - 3; ++i) ASSERT_EQ(p.frame().shapes.size(), 3u) << "frame " << i;
+  for (int i = 0; i < 3; ++i) p.frame();
+  EXPECT_EQ(p.frame().shapes.size(), 1u) << "off after two seconds";
+
+  p.animator->setTrigger("Spray");
+  p.frame();
+  hd::FrameLooks fresh;
+  EXPECT_EQ(hd::collectFrameScene(p.engine, 1.0f, fresh).shapes.size(), 1u)
+      << "a fresh FrameLooks takes a trigger of an earlier frame as over";
+  EXPECT_EQ(p.frame().shapes.size(), 3u) << "while the one that saw it keeps the water on";
+}
+
 TEST(WheelLooks, SpinFollowsTheDistanceRolledAndSteeringTurnsToTheRight) {
   struct Case {
     float distance, radius, spin;

@@ -219,6 +219,12 @@ TEST(AnimatorLibrary, LoadsTheCharacterControllerFromContent) {
                                                                      {"Angry", ParameterKind::Bool},
                                                                      {"Talk", ParameterKind::Trigger},
                                                                      {"Idle", ParameterKind::Trigger}}));
+  const hd::AnimatorController* sprinkler = library.find("sprinkler");
+  ASSERT_NE(sprinkler, nullptr);
+  ASSERT_EQ(sprinkler->motions.size(), 1u);
+  EXPECT_EQ(sprinkler->motions[0].trigger, "Spray");
+  EXPECT_EQ(sprinkler->motions[0].child, "Water");
+  EXPECT_EQ(sprinkler->motions[0].seconds, 6.0f);
 }
 
 TEST(AnimatorLibrary, ReportsBadFilesAndParametersByFileAndName) {
@@ -239,6 +245,14 @@ TEST(AnimatorLibrary, ReportsBadFilesAndParametersByFileAndName) {
         "dog.json: parameters.Bark: expected \"bool\", \"float\", \"int\" or \"trigger\", got 3",
         "dog.json: parameters: a parameter has an empty name"},
        1},
+      {R"({"parameters": {"Spray": "trigger", "Speed": "float"}, "motions": {"Spray": {"show": "Water", "seconds": 0},
+           "Speed": {"show": "Water", "seconds": 1}, "Jump": {}}})",
+       {"dog.json: motions.Spray: expected {\"show\": child name, \"seconds\": more than 0}, got "
+        "{\"show\":\"Water\",\"seconds\":0}",
+        "dog.json: motions.Speed: not a trigger the parameters declare",
+        "dog.json: motions.Jump: not a trigger the parameters declare"},
+       2},
+      {R"({"parameters": {"Spray": "trigger"}, "motions": []})", {"dog.json: motions: expected an object"}, 1},
   };
   for (const Case& c : cases) {
     hd::Log log;

@@ -1,5 +1,5 @@
-// An animator controller asset: the parameters (bool, float, int, trigger) an Animator using it holds.
-// What the parameters do to the look is the renderer's business.
+// An animator controller asset: the parameters (bool, float, int, trigger) an Animator using it holds,
+// and for a prop the motions its triggers start. What they do to the look is the renderer's business.
 #pragma once
 
 #include <optional>
@@ -21,11 +21,20 @@ struct AnimatorParameter {
   ParameterKind kind = ParameterKind::Bool;
 };
 
+/// What a prop does when a trigger fires: shows its descendant named `child` for `seconds`.
+struct TriggerMotion {
+  std::string trigger;
+  std::string child;
+  float seconds = 0.0f;
+};
+
 struct AnimatorController {
   /// The asset's name: its file name without ".json".
   std::string name;
   /// In declaration order.
   std::vector<AnimatorParameter> parameters;
+  /// A prop's motions, in declaration order; a controller with any animates a prop, not a figure.
+  std::vector<TriggerMotion> motions;
 
   const AnimatorParameter* find(std::string_view parameter) const;
 };

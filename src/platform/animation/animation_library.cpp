@@ -8,6 +8,39 @@
 #include "platform/scene/settings_json.h"
 
 namespace hd {
+namespace {
+
+// "motions": {"Trigger": {"show": "Child", "seconds": 5}, ...}, each keyed by a declared trigger.
+bool readMotions(const nlohmann::ordered_json& motions, AnimatorController& controller, std::string_view where,
+                 Log& log) {
+  if (!motions.is_object()) {
+    log.error("{}: motions: expected an object", where);
+    return false;
+  }
+  bool ok = true;
+  for (auto& [trigger, motion] : motions.items()) {
+    const AnimatorParameter* p = controller.find(trigger);
+    if (!p || p->kind != ParameterKind::Trigger) {
+      log.error("{}: motions.{}: not a trigger the parameters declare", where, trigger);
+      ok = false;
+      continue;
+    }
+    const bool shaped = motion.is_object() && motion.size() == 2 && motion.contains("show") &&
+                        motion["show"].is_string() && !motion["show"].get<std::string>().empty() &&
+                        motion.contains("seconds") && motion["seconds"].is_number() &&
+                        motion["seconds"].get<double>() > 0.0;
+    if (!shaped) {
+      log.error("{}: motions.{}: expected {{\"show\": child name, \"seconds\": more than 0}}, got {}", where,
+                trigger, motion.dump());
+      ok = false;
+      continue;
+    }
+    controller.motions.push_back({trigger, motion["show"].get<std::string>(), motion["seconds"].get<float>()});
+  }
+  return ok;
+}
+
+}  // namespace
 
 const AnimatorController* AnimatorLibrary::add(AnimatorController controller) {
   if (controller.name.empty() || byName_.contains(controller.name)) return nullptr;
@@ -61,7 +94,7 @@ bool AnimatorLibrary::loadText(std::string name, std::string_view text, std::str
   }
   bool ok = true;
   for (auto& [key, value] : doc.items())
-    if (key != "parameters") {
+    if (key != "parameters" && key != "motions") {
       log.error("{}: unknown field '{}'", where, key);
       ok = false;
     }
@@ -82,6 +115,7 @@ bool AnimatorLibrary::loadText(std::string name, std::string_view text, std::str
     }
     controller.parameters.push_back({parameter, *k});
   }
+  if (doc.contains("motions")) ok = readMotions(doc["motions"], controller, where, log) && ok;
   if (!add(std::move(controller))) {
     log.error("{}: a controller with this name is already loaded", where);
     return false;

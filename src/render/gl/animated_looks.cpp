@@ -61,6 +61,7 @@ Gait gaitFor(float speed) {
 void FrameLooks::beginFrame(const FrameTime& time) {
   if (time.frame == frame_) return;
   std::erase_if(figures_, [&](const auto& entry) { return entry.second.frame < frame_; });
+  std::erase_if(props_, [&](const auto& entry) { return entry.second.frame < frame_; });
   frame_ = time.frame;
   seconds_ = nsToSeconds(time.gameTimeNs);
   delta_ = static_cast<float>(nsToSeconds(time.deltaNs));
@@ -102,6 +103,30 @@ FigurePose FrameLooks::pose(const Animator& animator) {
   const ParameterValue* angry = parameter(animator, "Angry", ParameterKind::Bool);
   p.angry = angry && angry->boolValue;
   return p;
+}
+
+bool FrameLooks::shows(const Animator& animator, size_t motion) {
+  const AnimatorController* controller = animator.controller();
+  if (!controller || motion >= controller->motions.size()) return false;
+  Prop& prop = props_[keyOf(animator)];
+  if (prop.frame != frame_) {
+    const bool first = prop.frame < 0;
+    prop.frame = frame_;
+    prop.motions.resize(controller->motions.size());
+    const auto& history = animator.triggerHistory();
+    for (size_t i = 0; i < controller->motions.size(); ++i) {
+      const TriggerMotion& m = controller->motions[i];
+      Prop::Shown& shown = prop.motions[i];
+      auto it = std::find_if(history.rbegin(), history.rend(), [&](const TriggerRecord& r) { return r.name == m.trigger; });
+      const int64_t fired = it == history.rend() ? -1 : it->frame;
+      if (fired >= 0 && fired != shown.triggerFrame) {
+        shown.triggerFrame = fired;
+        shown.since = first && fired < frame_ ? seconds_ - m.seconds : seconds_;
+      }
+      shown.on = fired >= 0 && seconds_ - shown.since < m.seconds;
+    }
+  }
+  return prop.motions[motion].on;
 }
 
 float wheelSpinRadians(float distance, float radius) {

@@ -3,12 +3,14 @@
 // and moves its mouth for a while after a "Talk" trigger (until "Idle"), flushes and frowns while
 // "Angry" is true; a car's wheels spin with the distance it rolled and its front wheels steer.
 // FrameLooks keeps what has to last from frame to frame: each figure's step phase and eased speed (so
-// a change of pace never makes it jump) and when its talk began.
+// a change of pace never makes it jump) and when its talk began. A prop (an Animator whose controller
+// declares motions) does not move as a figure: each of its triggers shows a named child for a while.
 #pragma once
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
 #include <unordered_map>
+#include <vector>
 
 namespace hd {
 
@@ -59,8 +61,12 @@ class FrameLooks {
   void beginFrame(const FrameTime& time);
   /// The pose of the figure `animator` animates, advancing it to this frame the first time it is asked.
   FigurePose pose(const Animator& animator);
-  /// How many figures are remembered.
-  size_t size() const { return figures_.size(); }
+  /// Whether the prop `animator` animates is showing the child of its controller's motion `motion` (an
+  /// index into its motions): for that motion's seconds after its trigger, like a figure's talk (first
+  /// asked after the frame it fired, the trigger is old and shows nothing).
+  bool shows(const Animator& animator, size_t motion);
+  /// How many figures and props are remembered.
+  size_t size() const { return figures_.size() + props_.size(); }
 
  private:
   struct Figure {
@@ -71,7 +77,17 @@ class FrameLooks {
     double talkSince = 0.0; // game seconds when that trigger was first seen
     FigurePose pose;
   };
+  struct Prop {
+    int64_t frame = -1;  // the frame it was last asked in
+    struct Shown {
+      int64_t triggerFrame = -1;  // the frame of the trigger being timed
+      double since = 0.0;         // game seconds when that trigger was first seen
+      bool on = false;
+    };
+    std::vector<Shown> motions;
+  };
   std::unordered_map<uint64_t, Figure> figures_;
+  std::unordered_map<uint64_t, Prop> props_;
   int64_t frame_ = -1;
   double seconds_ = 0.0;  // game time of the frame
   float delta_ = 0.0f;    // game seconds since the previous frame

@@ -126,6 +126,14 @@ void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>
     addShape(shape, world, out);
     return;
   }
+  // A prop stands still; what is under a child its motions name shows only while that motion runs.
+  if (const AnimatorController* controller = animator->controller(); controller && !controller->motions.empty()) {
+    for (size_t i = 0; i < controller->motions.size(); ++i)
+      for (const SceneObject* o = &object; o && o != figureObject; o = o->parent())
+        if (o->name() == controller->motions[i].child && !looks.shows(*animator, i)) return;
+    addShape(shape, world, out);
+    return;
+  }
   // The whole figure bobs, sways and breathes about the point it stands on.
   const FigurePose pose = looks.pose(*animator);
   const glm::mat4 stand = figureObject->transform().localToWorld();
