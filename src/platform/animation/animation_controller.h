@@ -34,7 +34,7 @@ struct AnimatorController {
   /// In declaration order.
   std::vector<AnimatorParameter> parameters;
   /// A prop's motions, in declaration order; a controller with any animates a prop, not a figure.
-  std::vector<TriggerMotion> motions;
+  std::vector<TriggerMotion> motions = {};
 
   const AnimatorParameter* find(std::string_view parameter) const;
 };
