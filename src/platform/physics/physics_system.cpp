@@ -94,13 +94,14 @@ struct ColliderEntry {
   int tree = -1;
   btDbvtNode* leaf = nullptr;
   WorldShape shape;
-  btDbvtVolume box;  // moving colliders: the shape's bounds at the current step
+  // Moving colliders: the shape's bounds at the current step. Bullet's volume has no initial value.
+  btDbvtVolume box = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
   // Static solids and kinematic stand-ins of moving objects without a body.
   std::unique_ptr<btCollisionShape> bulletShape;
   std::unique_ptr<btCollisionObject> bulletObject;
   // Moving colliders: the static colliders whose boxes meet a box somewhat larger than this one's,
   // found again when the collider leaves that box or the static trees change.
-  btDbvtVolume candidateBox;
+  btDbvtVolume candidateBox = btDbvtVolume::FromMM(btVector3(0, 0, 0), btVector3(0, 0, 0));
   uint64_t candidateEpoch = 0;
   // Shapes copied in, so that the test at each step reads nothing but this list.
   struct Candidate {
