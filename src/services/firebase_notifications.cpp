@@ -1,28 +1,12 @@
 #include "services/firebase_notifications.h"
 
-#include <stdexcept>
-
 #include "platform/core/engine.h"
-#include "platform/packages/dependency_check.h"
+#include "services/dependency_start.h"
 
 namespace game {
 
 void FirebaseNotifications::onStart() {
-  try {
-    hd::DependencyCheck* check = engine().findSystem<hd::DependencyCheck>();
-    if (!check) throw std::runtime_error("this engine has no services dependency check");
-    check->checkAndFixAsync(*this, [this, check](hd::DependencyStatus status) {
-      dependencyStatus = status;
-      if (status == hd::DependencyStatus::Available) {
-        InitializeFirebaseMessaging();
-        (void)check->defaultApp();
-      } else {
-        engine().log().error("Could not resolve all Firebase dependencies: " + std::string(hd::dependencyStatusName(status)));
-      }
-    });
-  } catch (const std::exception& e) {
-    engine().log().error(std::string("The Firebase dependency check could not be started: ") + e.what());
-  }
+  checkServiceDependencies(*this, dependencyStatus, [this] { InitializeFirebaseMessaging(); });
 }
 
 void FirebaseNotifications::InitializeFirebaseMessaging() {
