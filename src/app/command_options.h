@@ -28,6 +28,8 @@ struct CommandOptions {
   /// --size WxH: the window's size, and a screenshot's in pixels.
   int width = 1280;
   int height = 720;
+  /// --size was given: the window opens at it rather than at the size the settings remember.
+  bool sizeGiven = false;
 };
 
 /// Reads a --size value "WxH" (each 1 to 16384) into `width` and `height`; false when it is not one.

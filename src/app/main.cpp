@@ -49,11 +49,13 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(1, 1000000))
       ->needs(screenshot);
   std::string size;
-  app.add_option("--size", size, "The window's size, and the screenshot's in pixels (default 1280x720)")
+  app.add_option("--size", size,
+                 "The window's size (default: its last size, 1280x720 at first), and the screenshot's in pixels (default 1280x720)")
       ->option_text("WxH")
       ->check([&options](const std::string& text) {
-        return hd::parseWindowSize(text, options.width, options.height) ? std::string{}
-                                                                         : "expected WIDTHxHEIGHT, such as 1280x720";
+        if (!hd::parseWindowSize(text, options.width, options.height)) return std::string("expected WIDTHxHEIGHT, such as 1280x720");
+        options.sizeGiven = true;
+        return std::string{};
       });
 
   CLI::App* run = app.add_subcommand("run", "Play scenario scripts headless and print the debug log");

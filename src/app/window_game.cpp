@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "app/game_launch.h"
+#include "app/level_focus.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
@@ -26,6 +27,8 @@
 #include "render/ui/ui_renderer.h"
 #include "render/window.h"
 #include "render/input/window_input.h"
+#include "render/settings/focus_pause.h"
+#include "render/settings/settings_file.h"
 
 namespace hd {
 namespace {
@@ -33,6 +36,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr double kScreenshotFrameSeconds = 1.0 / 60;
+// While the game stands still (focus lost), how often the window looks for the focus coming back.
+constexpr auto kStandingStillPoll = std::chrono::milliseconds(50);
 
 // "screenshot-20250314-093015-042.png": local time to the millisecond, so two in a second differ.
 std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir) {
@@ -55,23 +60,59 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   // A screenshot run is a fixed-frame run like a headless one: stepped loads, links recorded.
   if (!startGame(engine, options, screenshot, dataDir, err)) return 1;
 
+  // The player's desktop settings; a screenshot uses the defaults, so it looks the same everywhere.
+  const std::filesystem::path settingsPath = screenshot ? std::filesystem::path() : defaultSettingsPath();
+  DesktopSettings settings;
+  if (!settingsPath.empty()) {
+    SettingsRead read = readSettingsFile(settingsPath);
+    settings = read.settings;
+    if (!read.message.empty()) engine.log().warning(read.message);
+  }
+  const DesktopSettings settingsRead = settings;
+
   std::string error;
   // The window first: without a desktop the run ends here, before the sound library is started (and
   // prints lines of its own about missing sound cards).
-  std::unique_ptr<Window> window = Window::open({"Homeday", options.width, options.height, screenshot}, error);
+  WindowOptions windowOptions{"Homeday", options.width, options.height, screenshot};
+  WindowStart start;
+  if (!screenshot) {
+    if (!options.sizeGiven) {
+      windowOptions.width = settings.windowWidth;
+      windowOptions.height = settings.windowHeight;
+      start.place = settings.windowPlace;
+    }
+    start.fullscreen = settings.fullscreen;
+    start.vsync = settings.vsync;
+  }
+  std::unique_ptr<Window> window = Window::open(windowOptions, error, start);
   if (!window) {
     err << "homeday: " << error << " (run with --headless to play without one)\n";
     return 1;
   }
+  // Written back at the end when anything changed: the window's last size, place and full screen.
+  auto saveSettings = [&] {
+    if (settingsPath.empty()) return;
+    settings.fullscreen = window->fullscreen();
+    if (!options.sizeGiven) {
+      settings.windowWidth = window->windowedWidth();
+      settings.windowHeight = window->windowedHeight();
+      settings.windowPlace = window->windowedPlace();
+    }
+    if (settings == settingsRead) return;
+    if (!writeSettingsFile(settingsPath, settings, error)) engine.log().warning("Settings not saved: " + error);
+  };
   // Sound through the sound card, the clips made from the content's scores; without one (no device,
   // no sound server) the silent device stays. Before the renderer, so the music is made on the clip
   // worker while the renderer starts.
+  SdlAudioDevice* sound = nullptr;
   if (auto* audio = engine.findSystem<AudioSystem>(); audio && !screenshot) {
     ScoreBook scores;
     const std::string scoreFile = (options.contentDir / ScoreBook::kContentPath).string();
     for (const ScoreFileProblem& problem : scores.loadFile(scoreFile)) engine.log().error(problem.text(scoreFile));
     if (std::unique_ptr<SdlAudioDevice> device = SdlAudioDevice::open(engine.log(), error, std::move(scores))) {
       device->prepare(audio->library());
+      device->setVolumes({settings.masterVolume, settings.musicVolume, settings.effectsVolume});
+      sound = device.get();
       audio->setDevice(std::move(device));
     } else {
       engine.log().warning("No sound: " + error);
@@ -105,14 +146,37 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   WindowInput devices;
   if (auto* input = engine.findSystem<VirtualInput>(); input && !screenshot)
     devices = installWindowInput(*input, engine.log());
+  if (devices.keyboard) devices.keyboard->setBindings(settings.keys);
+  FocusPause focus;
 
   auto frameStart = Clock::now();
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
   bool debugView = false;  // F3
   for (int frame = 1;; ++frame) {
     const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
-    if (events.closeRequested) return 0;
+    if (events.closeRequested) {
+      saveSettings();
+      return 0;
+    }
     if (events.debugViewToggled) debugView = !debugView;
+    if (!screenshot && events.focusLost && !window->hasFocus()) {
+      switch (focus.focusLost(settings.pauseOnFocusLoss, levelPlaying(engine))) {
+        case FocusPause::Act::PauseLevel: pauseLevel(engine); break;
+        case FocusPause::Act::StandStill:
+          if (sound) sound->hold(true);
+          break;
+        default: break;
+      }
+    }
+    if (events.focusGained && window->hasFocus() && focus.focusGained() == FocusPause::Act::Resume) {
+      if (sound) sound->hold(false);
+      frameStart = Clock::now();  // the time away is not game time
+    }
+    if (focus.standingStill()) {
+      // Time and sound stand still: the image on screen stays, no frame runs.
+      std::this_thread::sleep_for(kStandingStillPoll);
+      continue;
+    }
     // A click goes to the stand-ins' overlay when it takes it (a shown ad takes them all, a banner
     // those in its rectangle), else to the button drawn under it; Button::click delivers it at step 4
     // of this frame.
@@ -170,10 +234,14 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       target.present(width, height);
       window->swap();
     }
-    if (engine.app().quitRequested()) return 0;
+    if (engine.app().quitRequested()) {
+      saveSettings();
+      return 0;
+    }
 
     if (screenshot) continue;
-    const int fps = engine.app().targetFrameRate();
+    // The player's cap, else the game's own wish.
+    const int fps = settings.frameCap > 0 ? settings.frameCap : engine.app().targetFrameRate();
     if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));
     const auto now = Clock::now();
     frameSeconds = std::min(std::chrono::duration<double>(now - frameStart).count(), kMaxFrameSeconds);

@@ -11,6 +11,8 @@
 namespace hd {
 namespace {
 
+const KeyBindings kDefaultKeys;
+
 constexpr const char* kNoDesktop =
     "cannot open a window: no desktop to show it on (neither DISPLAY nor WAYLAND_DISPLAY leads to one)";
 
@@ -31,7 +33,7 @@ bool desktopMayBeThere() {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error) {
+std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& error, const WindowStart& start) {
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   if (!asked && !desktopMayBeThere()) {
     error = kNoDesktop;
@@ -57,8 +59,9 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                        options.width, options.height, flags);
+  const int x = start.place ? start.place->x : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  const int y = start.place ? start.place->y : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+  SDL_Window* window = SDL_CreateWindow(options.title.c_str(), x, y, options.width, options.height, flags);
   if (!window) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,8 +74,18 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options, std::string& 
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(1);  // vsync; a driver without it simply presents at once
-  return std::unique_ptr<Window>(new Window(window, context));
+  std::unique_ptr<Window> out(new Window(window, context));
+  out->setVsync(start.vsync);
+  if (start.fullscreen && !options.hidden) out->setFullscreen(true);
+  return out;
+}
+
+Window::Window(SDL_Window* window, void* context) : window_(window), context_(context) { noteWindowedGeometry(); }
+
+void Window::noteWindowedGeometry() {
+  if (fullscreen() || (SDL_GetWindowFlags(window_) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED))) return;
+  SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+  SDL_GetWindowPosition(window_, &windowedPlace_.x, &windowedPlace_.y);
 }
 
 Window::~Window() {
@@ -98,12 +111,23 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepad
     if (listener_) listener_(e);
     switch (e.type) {
       case SDL_QUIT: events.closeRequested = true; break;
-      case SDL_KEYDOWN:
-        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) toggleFullscreen();
-        else if (e.key.keysym.scancode == SDL_SCANCODE_F12 && !e.key.repeat) events.screenshotRequested = true;
-        else if (e.key.keysym.scancode == SDL_SCANCODE_F3 && !e.key.repeat) events.debugViewToggled = !events.debugViewToggled;
-        else if (keyboard) keyboard->keyDown(e.key.keysym.scancode, e.key.repeat != 0);
+      case SDL_KEYDOWN: {
+        const SDL_Scancode key = e.key.keysym.scancode;
+        const std::optional<KeyAction> action = (keyboard ? keyboard->bindings() : kDefaultKeys).actionOf(key);
+        if (action == KeyAction::Fullscreen) {
+          if (!e.key.repeat) {
+            toggleFullscreen();
+            events.fullscreenToggled = true;
+          }
+        } else if (action == KeyAction::Screenshot) {
+          if (!e.key.repeat) events.screenshotRequested = true;
+        } else if (key == SDL_SCANCODE_F3) {
+          if (!e.key.repeat) events.debugViewToggled = !events.debugViewToggled;
+        } else if (keyboard) {
+          keyboard->keyDown(key, e.key.repeat != 0);
+        }
         break;
+      }
       case SDL_KEYUP:
         if (keyboard) keyboard->keyUp(e.key.keysym.scancode);
         break;
@@ -112,7 +136,14 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepad
           events.clicks.push_back(toDrawablePixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && keyboard) keyboard->releaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (keyboard) keyboard->releaseAll();
+          events.focusLost = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          events.focusGained = true;
+        } else if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          noteWindowedGeometry();
+        }
         break;
       case SDL_CONTROLLERDEVICEADDED:
       case SDL_CONTROLLERDEVICEREMOVED:
@@ -125,10 +156,19 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepad
   return events;
 }
 
-void Window::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+void Window::toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+void Window::setFullscreen(bool on) {
+  if (on == fullscreen()) return;
+  if (on) noteWindowedGeometry();
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
+
+bool Window::hasFocus() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0; }
 
 void Window::drawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 

@@ -1,14 +1,18 @@
 // The game's window: SDL2 with an OpenGL 3.3 core context, resizable, high-DPI aware (drawing happens at
-// the drawable size, in pixels), presenting with vsync where the driver allows it. F11 switches desktop
-// full screen on and off. Only the window path of the homeday command makes one; headless runs never
-// touch SDL.
+// the drawable size, in pixels), presenting with vsync where the driver allows it and the player wants
+// it. The full-screen key (F11 unless remapped) switches desktop full screen on and off. It keeps its
+// last windowed size and place, for the settings to remember. Only the window path of the homeday
+// command makes one; headless runs never touch SDL.
 #pragma once
 
 #include <functional>
 #include <glm/vec2.hpp>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "render/settings/desktop_settings.h"
 
 struct SDL_Window;
 typedef union SDL_Event SDL_Event;
@@ -26,6 +30,15 @@ struct WindowOptions {
   bool hidden = false;
 };
 
+/// How the player's settings open it.
+struct WindowStart {
+  /// Where its top left goes on the desktop (none: centred).
+  std::optional<WindowPlace> place;
+  /// Desktop full screen (not for a hidden window).
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
 /// What happened since the previous poll.
 struct WindowEvents {
   /// The window was closed (or the process was asked to stop).
@@ -34,6 +47,12 @@ struct WindowEvents {
   bool screenshotRequested = false;
   /// F3 was pressed: the debug view goes on or off.
   bool debugViewToggled = false;
+  /// The full-screen key switched full screen.
+  bool fullscreenToggled = false;
+  /// The window lost or regained the keyboard focus (both, in that order, when it came back within
+  /// one poll: the last change wins, see `hasFocus`).
+  bool focusLost = false;
+  bool focusGained = false;
   /// Where the left mouse button went down, in drawable pixels from the bottom left (y up), oldest first.
   std::vector<glm::vec2> clicks;
 };
@@ -42,16 +61,27 @@ class Window {
  public:
   /// Opens the window with its context current; null with `error` set when SDL or OpenGL 3.3 core
   /// cannot be had.
-  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error);
+  static std::unique_ptr<Window> open(const WindowOptions& options, std::string& error, const WindowStart& start = {});
   ~Window();
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
   /// Handles pending events: key presses and releases go to `keyboard` and controller events (added,
-  /// removed, buttons) to `gamepads` (each when not null), F11 toggles full screen, F12 asks for a
-  /// screenshot, left clicks are collected, closing asks to quit.
+  /// removed, buttons) to `gamepads` (each when not null); the keyboard's bindings say which keys
+  /// toggle full screen and ask for a screenshot (the defaults, F11 and F12, without a keyboard); left
+  /// clicks are collected, closing asks to quit.
   WindowEvents pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads = nullptr);
   void toggleFullscreen();
+  void setFullscreen(bool on);
+  bool fullscreen() const;
+  /// Vertical sync on or off (a driver without it presents at once either way).
+  void setVsync(bool on);
+  /// The size (window units) and place the window last had while it was not full screen.
+  int windowedWidth() const { return windowedWidth_; }
+  int windowedHeight() const { return windowedHeight_; }
+  WindowPlace windowedPlace() const { return windowedPlace_; }
+  /// True while the window has the keyboard focus.
+  bool hasFocus() const;
   /// The size drawn at, in pixels (larger than the window's size on a high-DPI screen).
   void drawableSize(int& width, int& height) const;
   /// Shows what was drawn (waits for vsync when it is on).
@@ -66,9 +96,14 @@ class Window {
   void* glContext() const { return context_; }
 
  private:
-  Window(SDL_Window* window, void* context) : window_(window), context_(context) {}
+  Window(SDL_Window* window, void* context);
+  void noteWindowedGeometry();
+
   SDL_Window* window_;
   void* context_;
+  int windowedWidth_ = 0;
+  int windowedHeight_ = 0;
+  WindowPlace windowedPlace_;
   std::function<void(const SDL_Event&)> listener_;
 };
 

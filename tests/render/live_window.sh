@@ -13,7 +13,7 @@ trap 'rm -rf "$out"' EXIT
 # A background job of a script ignores SIGINT, so the stop is SIGTERM, which SDL turns into a quit.
 status=0
 timeout 120 xvfb-run -a -s "-screen 0 1280x720x24" bash -c '
-  "$1" --content "$2/content" --data-dir "$3/data" --log-file "$3/log.txt" --size 640x360 </dev/null &
+  XDG_CONFIG_HOME="$3/config" "$1" --content "$2/content" --data-dir "$3/data" --log-file "$3/log.txt" --size 640x360 </dev/null &
   game=$!
   sleep 4
   kill -0 "$game" || { echo "FAIL: the window game ended by itself"; exit 1; }

@@ -4,15 +4,14 @@ namespace hd {
 namespace {
 
 // The virtual buttons a key presses (none, one or two).
-std::vector<const char*> buttonsFor(SDL_Scancode key) {
-  switch (key) {
-    case SDL_SCANCODE_E: return {"A"};
-    case SDL_SCANCODE_RETURN:
-    case SDL_SCANCODE_KP_ENTER: return {"A", "Enter"};
-    case SDL_SCANCODE_ESCAPE: return {"Back"};
-    case SDL_SCANCODE_BACKSPACE: return {"Backspace"};
-    default: break;
-  }
+std::vector<const char*> buttonsFor(const KeyBindings& bindings, SDL_Scancode key) {
+  std::vector<const char*> out;
+  const std::optional<KeyAction> action = bindings.actionOf(key);
+  if (action == KeyAction::Action) out.push_back("A");
+  if (action == KeyAction::Back) out.push_back("Back");
+  if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) out.push_back("Enter");
+  if (key == SDL_SCANCODE_BACKSPACE) out.push_back("Backspace");
+  if (!out.empty()) return out;
   static const char* const kDigits[] = {"Digit0", "Digit1", "Digit2", "Digit3", "Digit4",
                                         "Digit5", "Digit6", "Digit7", "Digit8", "Digit9"};
   // SDL numbers the digit keys 1..9 then 0, on the main keys and on the keypad alike.
@@ -26,23 +25,29 @@ std::vector<const char*> buttonsFor(SDL_Scancode key) {
 void KeyboardDevice::keyDown(SDL_Scancode key, bool repeat) {
   held_.insert(key);
   if (repeat) return;
-  for (const char* button : buttonsFor(key)) pressed_.emplace_back(button);
+  for (const char* button : buttonsFor(bindings_, key)) pressed_.emplace_back(button);
+}
+
+void KeyboardDevice::setBindings(const KeyBindings& bindings) {
+  bindings_ = bindings;
+  held_.clear();
 }
 
 void KeyboardDevice::keyUp(SDL_Scancode key) { held_.erase(key); }
 
 void KeyboardDevice::releaseAll() { held_.clear(); }
 
-bool KeyboardDevice::held(SDL_Scancode a, SDL_Scancode b) const { return held_.contains(a) || held_.contains(b); }
+bool KeyboardDevice::held(KeyAction action) const {
+  const auto fixed = fixedKeys(action);
+  return held_.contains(bindings_.key(action)) || held_.contains(fixed[0]) || held_.contains(fixed[1]);
+}
 
 void KeyboardDevice::sample(InputSample& sample) {
   sample.pressed = std::move(pressed_);
   pressed_.clear();
-  auto axis = [&](SDL_Scancode minusA, SDL_Scancode minusB, SDL_Scancode plusA, SDL_Scancode plusB) {
-    return (held(plusA, plusB) ? 1.0f : 0.0f) - (held(minusA, minusB) ? 1.0f : 0.0f);
-  };
-  const float across = axis(SDL_SCANCODE_A, SDL_SCANCODE_LEFT, SDL_SCANCODE_D, SDL_SCANCODE_RIGHT);
-  const float ahead = axis(SDL_SCANCODE_S, SDL_SCANCODE_DOWN, SDL_SCANCODE_W, SDL_SCANCODE_UP);
+  auto axis = [&](KeyAction minus, KeyAction plus) { return (held(plus) ? 1.0f : 0.0f) - (held(minus) ? 1.0f : 0.0f); };
+  const float across = axis(KeyAction::MoveLeft, KeyAction::MoveRight);
+  const float ahead = axis(KeyAction::MoveDown, KeyAction::MoveUp);
   sample.movement = {across, ahead};
   sample.drive = {ahead, across};
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/packages/input_device.h"
+#include "render/settings/key_bindings.h"
 
 namespace hd {
 
@@ -22,11 +23,16 @@ class KeyboardDevice final : public InputDevice {
   /// Lets go of every key (the window lost the focus, so key-ups would never come).
   void releaseAll();
 
+  /// From now on keys do what `bindings` says; keys held are let go.
+  void setBindings(const KeyBindings& bindings);
+  const KeyBindings& bindings() const { return bindings_; }
+
   void sample(InputSample& sample) override;
 
  private:
-  bool held(SDL_Scancode a, SDL_Scancode b) const;
+  bool held(KeyAction action) const;
 
+  KeyBindings bindings_;
   std::set<SDL_Scancode> held_;
   std::vector<std::string> pressed_;  // since the last sample
 };

@@ -54,10 +54,18 @@ void SdlAudioDevice::update(const std::vector<AudioVoice>& voices, bool paused) 
       warnedFull_ = true;
       break;
     }
+    const float volume = heardVolume(voice.volume, voice.muted, isMusicClip(voice.clip->name), volumes_);
     voices_.push_back({voice.id, clips_.samplesFor(*voice.clip), clipFrames(voice.clip->lengthNs),
-                       nsToFrames(voice.positionNs), voice.volume, voice.muted, voice.loop});
+                       nsToFrames(voice.positionNs), volume, voice.muted, voice.loop});
   }
-  mixer_.submit(voices_, paused);
+  paused_ = paused;
+  mixer_.submit(voices_, paused || held_);
+}
+
+void SdlAudioDevice::hold(bool held) {
+  if (held == held_) return;
+  held_ = held;
+  mixer_.submit(voices_, paused_ || held_);
 }
 
 void SdlAudioDevice::callback(void* self, uint8_t* stream, int bytes) {

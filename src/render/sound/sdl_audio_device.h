@@ -14,6 +14,7 @@
 #include "platform/audio/audio_device.h"
 #include "render/sound/audio_mixer.h"
 #include "render/sound/synthesised_clips.h"
+#include "render/sound/volume_levels.h"
 
 namespace hd {
 
@@ -37,6 +38,12 @@ class SdlAudioDevice final : public AudioDevice {
 
   /// Starts making the sounds of the clips in `library` before they play (the music on a worker).
   void prepare(const AudioLibrary& library) { clips_.prepare(library); }
+  /// The player's sliders; the next update is heard at them (the mixer glides there over 5 ms).
+  void setVolumes(const VolumeLevels& levels) { volumes_ = levels; }
+  const VolumeLevels& volumes() const { return volumes_; }
+  /// Holds every voice where it is, silent, until let go (the window lost the focus and the game
+  /// stands still: no update comes meanwhile); letting go plays on as the last update said.
+  void hold(bool held);
   /// Frames the device has pulled from the mixer so far.
   int64_t framesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
   /// The device's name for its driver, as SDL reports it ("pulseaudio", "alsa", "dummy", ...).
@@ -49,7 +56,10 @@ class SdlAudioDevice final : public AudioDevice {
   Log& log_;
   SynthesisedClips clips_;
   AudioMixer mixer_;
-  std::vector<MixerVoice> voices_;  // scratch for each update
+  std::vector<MixerVoice> voices_;  // the last update's voices
+  bool paused_ = false;             // the last update's pause
+  bool held_ = false;
+  VolumeLevels volumes_;
   bool warnedFull_ = false;
   uint32_t device_ = 0;  // SDL_AudioDeviceID; 0 until opened
   std::string driver_;
