@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "actors/follow_character.h"
 #include "actors/nav_mesh_vehicle.h"
 #include "actors/next_destination.h"
 #include "actors/teacher_controller.h"
@@ -74,12 +75,19 @@ void checkPlayerCars(hd::CheckedScene& scene) {
     }
 }
 
+void checkFollowers(hd::CheckedScene& scene) {
+  for (const hd::CheckedObject& o : scene.objects())
+    if (o.component<FollowCharacter>() && !o.component<hd::NavAgent>())
+      scene.report(o, "FollowCharacter", "a companion walks with a NavAgent on its object; it has none");
+}
+
 }  // namespace
 
 void addActorsRules(hd::ValidationRules& rules) {
   rules.add("a watcher starts its route at a waypoint and has its agent and animator", checkWatchers);
   rules.add("waypoints name their neighbours", checkWaypoints);
   rules.add("a traffic car has a route holding its start point, and an agent", checkTraffic);
+  rules.add("a companion on foot has its agent", checkFollowers);
   rules.add("the player's car has its controller, body, enter button and get-out point", checkPlayerCars);
 }
 

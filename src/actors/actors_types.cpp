@@ -2,6 +2,7 @@
 
 #include "actors/actors_rules.h"
 #include "actors/agent_sight.h"
+#include "actors/follow_character.h"
 #include "actors/nav_mesh_vehicle.h"
 #include "actors/next_destination.h"
 #include "actors/teacher_controller.h"
@@ -68,9 +69,15 @@ void registerActorsTypes() {
       .field("FollowAiObj", &VCarEnterExitManager::FollowAiObj)
       .field("dummyMother", &VCarEnterExitManager::dummyMother)
       .field("dummyFather", &VCarEnterExitManager::dummyFather)
+      .field("dummyFatherDriving", &VCarEnterExitManager::dummyFatherDriving)
       .operation("UpdateData", &VCarEnterExitManager::UpdateData)
       .operation("Enter", &VCarEnterExitManager::Enter)
       .operation("Exit", &VCarEnterExitManager::Exit);
+
+  r.add<FollowCharacter>("FollowCharacter")
+      .field("target", &FollowCharacter::target)
+      .field("keepDistance", &FollowCharacter::keepDistance)
+      .field("repathDistance", &FollowCharacter::repathDistance);
 
   r.add<ThirdPeronInput>("ThirdPeronInput")
       .field("HorizontalInput", &ThirdPeronInput::HorizontalInput)

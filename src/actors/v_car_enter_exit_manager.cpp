@@ -89,13 +89,18 @@ hd::ObjectRef VCarEnterExitManager::thirdPersonCamera() const {
   return first;
 }
 
+hd::ObjectRef VCarEnterExitManager::driverFigure() const {
+  const bool fatherDrives = GameManager::Instance && player && player == GameManager::Instance->DadController;
+  return fatherDrives && dummyFatherDriving ? dummyFatherDriving : dummyMother;
+}
+
 void VCarEnterExitManager::Enter() {
   setActive(CarCamera, true);
   if (FollowAiObj) {
     FollowAiObj->setActive(false);
     setActive(dummyFather, true);
   }
-  setActive(dummyMother, true);
+  setActive(driverFigure(), true);
   setKinematic(*Car, false);
   enablePlayerController(Car->objectRef(), true);
   enablePlayerController(player, false);
@@ -128,6 +133,7 @@ void VCarEnterExitManager::Exit() {
     setActive(dummyFather, false);
   }
   setActive(dummyMother, false);
+  setActive(dummyFatherDriving, false);
   setKinematic(*Car, true);
   enablePlayerController(Car->objectRef(), false);
   enablePlayerController(player, true);

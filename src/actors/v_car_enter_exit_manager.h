@@ -51,6 +51,9 @@ class VCarEnterExitManager : public hd::Component {
   hd::ObjectRef dummyMother;
   /// A figure seated in the car in place of the companion, shown while the player drives.
   hd::ObjectRef dummyFather;
+  /// The father's figure at the wheel, shown in place of dummyMother while the father drives (the
+  /// character getting in is the gameplay manager's DadController); left unset, dummyMother shows.
+  hd::ObjectRef dummyFatherDriving;
 
   void onCreate() override;
   /// Switches the car camera off and finds the scene's HUD navigation service.
@@ -70,6 +73,8 @@ class VCarEnterExitManager : public hd::Component {
   /// The object carrying the third-person camera: TpsCamera when set, else the object of the first
   /// active ThirdPersonCamera that follows `player`, else of the first active ThirdPersonCamera.
   hd::ObjectRef thirdPersonCamera() const;
+  /// The figure at the wheel while the player drives: dummyFatherDriving for the father, else dummyMother.
+  hd::ObjectRef driverFigure() const;
 
   /// Clears `instance` (each launch).
   static void resetStatics();

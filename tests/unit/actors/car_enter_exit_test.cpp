@@ -1,6 +1,7 @@
 // Getting in and out of the player's car: the enter button beside the car, the hand-over there and
 // back with every object it switches, the button around the speed limit while driving, a companion
-// riding along as the seated figure, and the third-person camera's far clip from "CamFar" zones.
+// riding along as the seated figure, the father's figure at the wheel when he drives, and the
+// third-person camera's far clip from "CamFar" zones.
 #include <gtest/gtest.h>
 
 #include "actor_world.h"
@@ -243,6 +244,31 @@ TEST(CarEnterExit, ACompanionRidesAsTheSeatedFatherAndComesBackAtTheTasksFollowP
   EXPECT_TRUE(w.son->activeSelf());
   EXPECT_FALSE(w.seatedFather->activeSelf());
   EXPECT_NEAR(glm::distance(w.son->transform().position(), glm::vec3(5, 0, 9)), 0.0f, 1e-4f);
+}
+
+TEST(CarEnterExit, TheFatherDrivingSitsAtTheWheelInPlaceOfTheMother) {
+  CarWorld w;
+  hd::ObjectRef seatedFatherDriving = w.engine.createObject("SeatedFatherDriving", w.car.get());
+  seatedFatherDriving->setActive(false);
+  w.manager->dummyFatherDriving = seatedFatherDriving;
+  auto gm = w.engine.createObject("GameManager")->addComponent<game::GameManager>();
+  // The manager's mother first: her figure drives.
+  gm->MomController = w.mom;
+  w.walkTo({-2.0f, 0, 0});
+  w.pressA();
+  EXPECT_TRUE(w.seatedMother->activeSelf());
+  EXPECT_FALSE(seatedFatherDriving->activeSelf());
+  w.pressA();
+  // The same character as the manager's father: his figure drives, and both are off once he is out.
+  gm->DadController = w.mom;
+  w.walkTo({-2.0f, 0, 0.5f});
+  w.pressA();
+  ASSERT_TRUE(w.manager->InVehical);
+  EXPECT_TRUE(seatedFatherDriving->activeSelf());
+  EXPECT_FALSE(w.seatedMother->activeSelf());
+  w.pressA();
+  EXPECT_FALSE(seatedFatherDriving->activeSelf());
+  EXPECT_FALSE(w.seatedMother->activeSelf());
 }
 
 TEST(CarEnterExit, CamFarZonesShortenTheFollowingCamerasView) {
