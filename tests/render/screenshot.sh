@@ -13,7 +13,7 @@
 # Then the shadow fixture (tests/render/yard): a grey (0.6) ground plane lit by a sun of intensity 1 at
 # 50 degrees, so 0.6 × (0.35 × 1.3 + sin 50°) = 187 where the sun reaches it and
 # 0.6 × (0.35 × 1.3 + 0.25 × sin 50°) = 99 (the ambient light and a quarter of the sun) in the shadow
-# of the white box standing on it.
+# of the white box standing on it. Last a figure of boxes drawn from its rig (tests/render/figure).
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
 set -euo pipefail
 homeday=$1
@@ -55,3 +55,14 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   0.625,0.6=99,99,99 0.62,0.58=99,99,99 \
   0.8,0.8=187,187,187 0.9,0.55=187,187,187 0.5,0.75=187,187,187 0.75,0.45=187,187,187
 echo "screenshot: the box's shadow falls on the ground"
+
+# A figure drawn from its rig (tests/render/figure): its parts in their own colours (blue legs, red
+# body, green head and forearms) and sky between its legs; a figure drawn as one shape has neither.
+timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
+  "$homeday" --content "$src/tests/render/figure" --data-dir "$out/data" \
+  --screenshot "$out/figure.png" --frames 3 --size 320x240 </dev/null
+"$check" "$out/figure.png" 320x240 12 \
+  0.5,0.75=135,184,235 0.5,0.58=135,184,235 0.5,0.9=135,184,235 \
+  0.456,0.75=0,0,182 0.544,0.75=0,0,182 0.5,0.5=0,0,200 \
+  0.5,0.38=200,0,0 0.5,0.2=0,200,0 0.405,0.46=0,211,0
+echo "screenshot: the figure is drawn bone by bone"

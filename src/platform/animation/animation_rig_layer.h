@@ -1,7 +1,12 @@
-// An IK rig layer: how strongly its constraints (an arm reaching for a held item) pull the pose.
+// An IK rig layer: how strongly its constraint pulls the pose. On a figure (animation_figure.h) a layer
+// with an `arm` reaches that arm's hand for its `target` object, as far as its weight says.
 #pragma once
 
+#include <optional>
+
+#include "platform/animation/rig_side.h"
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
 
 namespace hd {
 
@@ -11,6 +16,11 @@ class RigLayer : public Component {
   float weight() const { return weight_; }
   /// Clamped to 0-1.
   void setWeight(float weight);
+
+  /// The arm of the figure this layer moves (none: it moves nothing drawn).
+  std::optional<RigSide> arm;
+  /// Where that arm's hand reaches.
+  ObjectRef target;
 
  private:
   float weight_ = 1.0f;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/animation/animation_animator.h"
+#include "platform/animation/animation_figure.h"
 #include "platform/animation/animation_rig_layer.h"
 #include "platform/core/engine.h"
 #include "platform/core/type_registry.h"
@@ -59,9 +60,18 @@ void registerAnimationTypes() {
       .operation("SetTrigger", &Animator::setTrigger)
       .operation("ResetTrigger", &Animator::resetTrigger)
       .live(liveAnimator);
+  r.addEnum<RigSide>("RigSide", {{"Left", RigSide::Left}, {"Right", RigSide::Right}});
   r.add<RigLayer>("RigLayer")
       .property<float>("weight", [](const RigLayer& l) { return l.weight(); },
-                       [](RigLayer& l, const float& v) { l.setWeight(v); });
+                       [](RigLayer& l, const float& v) { l.setWeight(v); })
+      .field("arm", &RigLayer::arm)
+      .field("target", &RigLayer::target);
+  r.add<Figure>("Figure")
+      .property<std::string>("rig", [](const Figure& f) { return f.rigName(); },
+                             [](Figure& f, const std::string& v) { f.setRigName(v); })
+      .property<std::string>("look", [](const Figure& f) { return f.lookName(); },
+                             [](Figure& f, const std::string& v) { f.setLookName(v); })
+      .field("hideHead", &Figure::hideHead);
 }
 
 }  // namespace hd

@@ -69,6 +69,7 @@ bool setUpEngine(Engine& engine, EngineSetup setup, std::string& error, std::sha
   engine.addSystem(std::make_unique<UiSystem>());
   auto animation = std::make_unique<AnimationSystem>();
   animation->library().loadDirectory((setup.contentRoot / "animators").string(), engine.log());
+  animation->rigs().loadDirectory((setup.contentRoot / FigureRigLibrary::kContentPath).string(), engine.log());
   engine.addSystem(std::move(animation));
   auto audio = std::make_unique<AudioSystem>(std::move(setup.audioDevice));
   audio->library().loadFile((setup.contentRoot / "audio" / "clips.json").string(), engine.log());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/ext/matrix_transform.hpp>
+#include <glm/geometric.hpp>
 #include <numbers>
 #include <string_view>
 
@@ -62,6 +63,7 @@ void FrameLooks::beginFrame(const FrameTime& time) {
   if (time.frame == frame_) return;
   std::erase_if(figures_, [&](const auto& entry) { return entry.second.frame < frame_; });
   std::erase_if(props_, [&](const auto& entry) { return entry.second.frame < frame_; });
+  std::erase_if(walkers_, [&](const auto& entry) { return entry.second.frame < frame_; });
   frame_ = time.frame;
   seconds_ = nsToSeconds(time.gameTimeNs);
   delta_ = static_cast<float>(nsToSeconds(time.deltaNs));
@@ -82,6 +84,7 @@ FigurePose FrameLooks::pose(const Animator& animator) {
 
   FigurePose& p = f.pose;
   p = {};
+  p.pace = f.pace;
   p.bob = gait.bobHeight * 0.5f * (1.0f - std::cos(kTau * step));
   p.swayDegrees = gait.swayDegrees * std::sin(kTau * step / 2);
   const float still = 1.0f - std::clamp(f.pace / 0.25f, 0.0f, 1.0f);
@@ -103,6 +106,39 @@ FigurePose FrameLooks::pose(const Animator& animator) {
   const ParameterValue* angry = parameter(animator, "Angry", ParameterKind::Bool);
   p.angry = angry && angry->boolValue;
   return p;
+}
+
+FigureMotion FrameLooks::motion(const Animator* animator, uint64_t key, const glm::mat4& stand, float height,
+                                float scale) {
+  Walker& w = walkers_[key];
+  if (w.frame == frame_) return w.motion;
+  const bool first = w.frame < 0;
+  w.frame = frame_;
+  const FigurePose look = animator ? pose(*animator) : FigurePose{};
+  const glm::vec3 position(stand[3]);
+  const glm::vec3 forward = glm::normalize(glm::vec3(stand[2]) + glm::vec3(0.0f, 0.0f, 1e-9f));
+  const float nominal = figureGaitFor(look.pace).heightsPerSecond * height;
+  // A figure moves at most a few metres a frame; a longer jump is a spawn or a teleport, not a step.
+  const float moved = glm::distance(position, w.position);
+  float speed = nominal;
+  if (!first && delta_ > 0.0f && moved < 12.0f * delta_ + 0.05f)
+    speed = glm::dot(position - w.position, forward) / delta_;
+  else if (!first && delta_ <= 0.0f)
+    speed = w.groundSpeed;
+  w.groundSpeed = first ? speed : speed + (w.groundSpeed - speed) * std::exp(-kPaceEasing * delta_);
+  w.position = position;
+
+  FigureMotion& m = w.motion;
+  m.pace = std::max(look.pace, paceForSpeed(std::abs(w.groundSpeed) / height));
+  m.groundSpeed = w.groundSpeed;
+  w.strides += static_cast<double>(strideRate(figureGaitFor(m.pace), height, scale, w.groundSpeed) * delta_);
+  m.strides = w.strides;
+  m.seconds = seconds_;
+  m.breath = look.breath / kBreathDepth;
+  m.nodDegrees = look.nodDegrees;
+  m.angry = look.angry;
+  m.reaches.clear();
+  return m;
 }
 
 bool FrameLooks::shows(const Animator& animator, size_t motion) {

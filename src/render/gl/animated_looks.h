@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <glm/mat4x4.hpp>
+
+#include "platform/animation/figure_pose.h"
 #include <unordered_map>
 #include <vector>
 
@@ -32,6 +34,8 @@ Gait gaitFor(float speed);
 
 /// How a figure looks in one frame.
 struct FigurePose {
+  /// The drawn pace: "Speed" eased.
+  float pace = 0.0f;
   /// Metres up from where its object stands.
   float bob = 0.0f;
   /// Roll about its forward axis, degrees, positive to its right.
@@ -61,12 +65,19 @@ class FrameLooks {
   void beginFrame(const FrameTime& time);
   /// The pose of the figure `animator` animates, advancing it to this frame the first time it is asked.
   FigurePose pose(const Animator& animator);
+  /// What a figure drawn from its rig does this frame (figure_pose.h), advanced the first time it is
+  /// asked in a frame: its pace ("Speed" eased, or the pace its measured ground speed makes, if higher),
+  /// its speed along its +z over the ground (measured from where `stand`, its object's world matrix,
+  /// was a frame before; the pace's usual speed when it was not drawn then, or moved further than a
+  /// step could take it), its strides, breath, nod and anger. `height` is its look's height and
+  /// `scale` that over its rig's. Arm reaches are left to the caller.
+  FigureMotion motion(const Animator* animator, uint64_t key, const glm::mat4& stand, float height, float scale);
   /// Whether the prop `animator` animates is showing the child of its controller's motion `motion` (an
   /// index into its motions): for that motion's seconds after its trigger, like a figure's talk (first
   /// asked after the frame it fired, the trigger is old and shows nothing).
   bool shows(const Animator& animator, size_t motion);
   /// How many figures and props are remembered.
-  size_t size() const { return figures_.size() + props_.size(); }
+  size_t size() const { return figures_.size() + props_.size() + walkers_.size(); }
 
  private:
   struct Figure {
@@ -86,7 +97,15 @@ class FrameLooks {
     };
     std::vector<Shown> motions;
   };
+  struct Walker {
+    int64_t frame = -1;
+    glm::vec3 position{0.0f};
+    float groundSpeed = 0.0f;
+    double strides = 0.0;
+    FigureMotion motion;
+  };
   std::unordered_map<uint64_t, Figure> figures_;
+  std::unordered_map<uint64_t, Walker> walkers_;
   std::unordered_map<uint64_t, Prop> props_;
   int64_t frame_ = -1;
   double seconds_ = 0.0;  // game time of the frame

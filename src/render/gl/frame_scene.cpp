@@ -6,12 +6,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/animation/animation_animator.h"
+#include "platform/animation/animation_figure.h"
 #include "platform/view/camera.h"
 #include "platform/core/engine.h"
 #include "platform/view/light.h"
 #include "platform/packages/car_controller.h"
 #include "platform/core/scene_object.h"
 #include "platform/view/shape.h"
+#include "render/gl/figure_drawing.h"
 
 namespace hd {
 namespace {
@@ -21,25 +23,7 @@ namespace {
 glm::vec3 safeScale(glm::vec3 s) { return glm::max(glm::abs(s), glm::vec3(1e-4f)); }
 
 void addShape(const Shape& shape, const glm::mat4& world, std::vector<ShapeDraw>& out) {
-  const glm::vec3 size = safeScale(shape.size);
-  auto add = [&](UnitMesh mesh, glm::vec3 offset, glm::vec3 scale) {
-    out.push_back({mesh, glm::scale(glm::translate(world, offset), scale), shape.color, shape.glow});
-  };
-  switch (shape.kind) {
-    case ShapeKind::Box: add(UnitMesh::Box, {}, size); break;
-    case ShapeKind::Sphere: add(UnitMesh::Sphere, {}, size); break;
-    case ShapeKind::Cylinder: add(UnitMesh::Cylinder, {}, size); break;
-    case ShapeKind::Plane: add(UnitMesh::Plane, {}, {size.x, 1.0f, size.z}); break;
-    case ShapeKind::Capsule: {
-      // Rounded ends as deep as the capsule is wide along x; a capsule shorter than that is a sphere.
-      const float body = std::max(0.0f, size.y - size.x);
-      const float cap = std::min(size.x, size.y);
-      if (body > 0.0f) add(UnitMesh::Cylinder, {}, {size.x, body, size.z});
-      add(UnitMesh::Sphere, {0.0f, body / 2, 0.0f}, {size.x, cap, size.z});
-      if (body > 0.0f) add(UnitMesh::Sphere, {0.0f, -body / 2, 0.0f}, {size.x, cap, size.z});
-      break;
-    }
-  }
+  appendShape(shape.kind, shape.size, shape.color, shape.glow, world, out);
 }
 
 // Whether `mesh` drawn with `model` lies level and flat: its world box's half extents along each axis
@@ -60,28 +44,6 @@ bool declares(const Animator& animator, std::string_view trigger) {
   const AnimatorController* c = animator.controller();
   const AnimatorParameter* p = c ? c->find(trigger) : nullptr;
   return p && p->kind == ParameterKind::Trigger;
-}
-
-// A face on the +z side of a head sphere of `size`, drawn with `head` (its world matrix, nod included):
-// eyes; a nose (dark on a figure that does not talk: an animal's); a mouth that opens as it talks on one
-// that does; frowning brows while angry. Places are on the unit sphere's surface, scaled with the head;
-// features are sized by the head's width.
-void addFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const FigurePose& pose, bool talks,
-             std::vector<ShapeDraw>& out) {
-  const float w = size.x;
-  auto part = [&](UnitMesh mesh, glm::vec3 onSphere, float rollDegrees, glm::vec3 scale, Color color) {
-    glm::mat4 m = glm::translate(head, size * onSphere);
-    if (rollDegrees != 0.0f) m = glm::rotate(m, glm::radians(rollDegrees), glm::vec3(0, 0, 1));
-    out.push_back({mesh, glm::scale(m, scale * w), color});
-  };
-  for (float side : {-1.0f, 1.0f}) {
-    part(UnitMesh::Sphere, {0.17f * side, 0.09f, 0.46f}, 0.0f, {0.15f, 0.19f, 0.1f}, kFaceDark);
-    if (pose.angry) part(UnitMesh::Box, {0.17f * side, 0.22f, 0.41f}, 20.0f * side, {0.22f, 0.045f, 0.06f}, kFaceDark);
-  }
-  const Color nose = talks ? mix(skin, Color{0.75f, 0.35f, 0.3f, 1.0f}, 0.3f) : kFaceDark;
-  part(UnitMesh::Sphere, {0.0f, -0.03f, 0.5f}, 0.0f, {0.12f, 0.12f, 0.14f}, nose);
-  if (talks)
-    part(UnitMesh::Box, {0.0f, -0.2f, 0.455f}, 0.0f, {0.26f, 0.035f + 0.09f * pose.mouthOpen, 0.06f}, kMouthColor);
 }
 
 // The nearest object at or above `o` with an enabled component T, or null.
@@ -122,7 +84,8 @@ void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>
 
   const SceneObject* figureObject = nullptr;
   const Animator* animator = nearest<Animator>(&object, figureObject);
-  if (!animator) {
+  // Under a figure drawn from its rig, a shape (a held item) stays with the figure's object.
+  if (!animator || drawnFromRig(*figureObject)) {
     addShape(shape, world, out);
     return;
   }
@@ -150,10 +113,55 @@ void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>
   const Color skin = pose.angry ? mix(shape.color, kAngryFlush, 0.45f) : shape.color;
   const glm::vec3 size = safeScale(shape.size);
   out.push_back({UnitMesh::Sphere, glm::scale(head, size), skin});
-  addFace(head, size, skin, pose, declares(*animator, "Talk"), out);
+  appendFace(head, size, skin, pose, declares(*animator, "Talk"), out);
 }
 
 }  // namespace
+
+void appendShape(ShapeKind kind, glm::vec3 shapeSize, const Color& color, bool glow, const glm::mat4& world,
+                 std::vector<ShapeDraw>& out) {
+  const glm::vec3 size = safeScale(shapeSize);
+  auto add = [&](UnitMesh mesh, glm::vec3 offset, glm::vec3 scale) {
+    out.push_back({mesh, glm::scale(glm::translate(world, offset), scale), color, glow});
+  };
+  switch (kind) {
+    case ShapeKind::Box: add(UnitMesh::Box, {}, size); break;
+    case ShapeKind::Sphere: add(UnitMesh::Sphere, {}, size); break;
+    case ShapeKind::Cylinder: add(UnitMesh::Cylinder, {}, size); break;
+    case ShapeKind::Plane: add(UnitMesh::Plane, {}, {size.x, 1.0f, size.z}); break;
+    case ShapeKind::Capsule: {
+      // Rounded ends as deep as the capsule is wide along x; a capsule shorter than that is a sphere.
+      const float body = std::max(0.0f, size.y - size.x);
+      const float cap = std::min(size.x, size.y);
+      if (body > 0.0f) add(UnitMesh::Cylinder, {}, {size.x, body, size.z});
+      add(UnitMesh::Sphere, {0.0f, body / 2, 0.0f}, {size.x, cap, size.z});
+      if (body > 0.0f) add(UnitMesh::Sphere, {0.0f, -body / 2, 0.0f}, {size.x, cap, size.z});
+      break;
+    }
+  }
+}
+
+// A face on the +z side of a head sphere of `size`, drawn with `head` (its world matrix, nod included):
+// eyes; a nose (dark on a figure that does not talk: an animal's); a mouth that opens as it talks on one
+// that does; frowning brows while angry. Places are on the unit sphere's surface, scaled with the head;
+// features are sized by the head's width.
+void appendFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const FigurePose& pose, bool talks,
+             std::vector<ShapeDraw>& out) {
+  const float w = size.x;
+  auto part = [&](UnitMesh mesh, glm::vec3 onSphere, float rollDegrees, glm::vec3 scale, Color color) {
+    glm::mat4 m = glm::translate(head, size * onSphere);
+    if (rollDegrees != 0.0f) m = glm::rotate(m, glm::radians(rollDegrees), glm::vec3(0, 0, 1));
+    out.push_back({mesh, glm::scale(m, scale * w), color});
+  };
+  for (float side : {-1.0f, 1.0f}) {
+    part(UnitMesh::Sphere, {0.17f * side, 0.09f, 0.46f}, 0.0f, {0.15f, 0.19f, 0.1f}, kFaceDark);
+    if (pose.angry) part(UnitMesh::Box, {0.17f * side, 0.22f, 0.41f}, 20.0f * side, {0.22f, 0.045f, 0.06f}, kFaceDark);
+  }
+  const Color nose = talks ? mix(skin, Color{0.75f, 0.35f, 0.3f, 1.0f}, 0.3f) : kFaceDark;
+  part(UnitMesh::Sphere, {0.0f, -0.03f, 0.5f}, 0.0f, {0.12f, 0.12f, 0.14f}, nose);
+  if (talks)
+    part(UnitMesh::Box, {0.0f, -0.2f, 0.455f}, 0.0f, {0.26f, 0.035f + 0.09f * pose.mouthOpen, 0.06f}, kMouthColor);
+}
 
 CameraView cameraView(const Camera& camera, float aspect) {
   const Transform& t = camera.object().transform();
@@ -194,6 +202,8 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
   looks.beginFrame(engine.time());
   for (const Ref<Shape>& shape : engine.findComponents<Shape>())
     if (shape->enabled()) addPosedShape(*shape, looks, scene.shapes);
+  for (const Ref<Figure>& figure : engine.findComponents<Figure>())
+    if (figure->enabled()) appendFigure(*figure, looks, scene.shapes);
   for (ShapeDraw& d : scene.shapes) d.castsShadow = !lyingFlat(d.mesh, d.model);
   return scene;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/color.h"
+#include "platform/view/shape.h"
 #include "render/gl/animated_looks.h"
 
 namespace hd {
@@ -71,6 +72,15 @@ inline constexpr Color kMouthColor{0.45f, 0.12f, 0.12f, 1.0f};
 /// The colour an angry face flushes towards.
 inline constexpr Color kAngryFlush{0.92f, 0.3f, 0.26f, 1.0f};
 
+/// Appends the unit meshes of a shape of `kind` and `size` (a capsule is three) placed by `world`.
+void appendShape(ShapeKind kind, glm::vec3 size, const Color& color, bool glow, const glm::mat4& world,
+                 std::vector<ShapeDraw>& out);
+/// Appends a face on the +z side of a head sphere of `size` placed by `head`: eyes; a nose (dark on a
+/// figure that does not talk: an animal's); a mouth opening as `pose` says on one that does
+/// (`talks`); frowning brows while angry.
+void appendFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const FigurePose& pose, bool talks,
+                std::vector<ShapeDraw>& out);
+
 /// Gathers what `engine` shows now on a screen of `aspect` (width / height): the last camera of
 /// camerasInDrawOrder (its field of view and clip distances), the first enabled directional Light on
 /// an active object (else the default sun, white, intensity 1), every enabled Shape on an active object
@@ -81,6 +91,8 @@ inline constexpr Color kAngryFlush{0.92f, 0.3f, 0.26f, 1.0f};
 ///   flushes while it is angry, and gets a face on its +z side, drawn after it (eyes; a nose; a mouth
 ///   when the controller declares a "Talk" trigger, else the nose is dark, as an animal's; brows while
 ///   angry);
+/// - an enabled Figure on an active object is drawn as its rig's bones posed for this frame
+///   (figure_drawing.h), and the shapes under it stand still with its object (a held item);
 /// - a direct child of an object with an enabled CarController that carries a Cylinder shape is a
 ///   wheel: it and the shapes under it spin with the car's distanceRolled() over its wheelRadius, and
 ///   steer with steerAngle() when it sits ahead of the car's middle (+z).
