@@ -148,12 +148,15 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     devices = installWindowInput(*input, engine.log());
   if (devices.keyboard) devices.keyboard->setBindings(settings.keys);
   FocusPause focus;
+  // A desktop starts with the keyboard: the on-screen controls show once a finger touches the screen.
+  InputKind lastInput = InputKind::Keyboard;
 
   auto frameStart = Clock::now();
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
   bool debugView = false;  // F3
   for (int frame = 1;; ++frame) {
     const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
+    if (events.lastInput) lastInput = *events.lastInput;
     if (events.closeRequested) {
       saveSettings();
       return 0;
@@ -202,7 +205,8 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       target.bindForDrawing();
       const FrameScene scene = collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks);
       renderer.draw(scene, width, height);
-      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height));
+      shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
+                         controlKeysFor(lastInput, devices.keyboard ? devices.keyboard->bindings() : settings.keys));
       if (debugView && scene.hasCamera)
         shownUi.debugLines = projectDebugLines(collectDebugLines(engine), scene.projection * scene.view,
                                                static_cast<float>(width), static_cast<float>(height));

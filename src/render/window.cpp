@@ -109,6 +109,7 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepad
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (listener_) listener_(e);
+    if (const std::optional<InputKind> kind = inputKindOf(e)) events.lastInput = kind;
     switch (e.type) {
       case SDL_QUIT: events.closeRequested = true; break;
       case SDL_KEYDOWN: {

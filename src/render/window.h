@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "render/input/input_kind.h"
+
 #include "render/settings/desktop_settings.h"
 
 struct SDL_Window;
@@ -55,6 +57,8 @@ struct WindowEvents {
   bool focusGained = false;
   /// Where the left mouse button went down, in drawable pixels from the bottom left (y up), oldest first.
   std::vector<glm::vec2> clicks;
+  /// The kind of the last of the player's inputs polled (inputKindOf), if there was one.
+  std::optional<InputKind> lastInput;
 };
 
 class Window {

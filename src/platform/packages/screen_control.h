@@ -16,6 +16,9 @@ class ScreenControl : public Component {
  public:
   /// What the control stands for: "Movement", "Drive", or the name of a virtual button ("A").
   std::string input;
+  /// What the control does, for a HUD that shows the key to press instead of the control ("Get in"
+  /// beside "E"); empty: nothing is shown in its place.
+  std::string prompt;
 
   void onActivate() override;
   void onDeactivate() override;

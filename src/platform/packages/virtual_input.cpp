@@ -102,7 +102,9 @@ void registerVirtualInputTypes() {
       .field("pressButton", &FocusNavigator::pressButton)
       .field("repeatDelay", &FocusNavigator::repeatDelay)
       .field("repeatSeconds", &FocusNavigator::repeatSeconds);
-  TypeRegistry::instance().add<ScreenControl>("ScreenControl").field("input", &ScreenControl::input);
+  TypeRegistry::instance().add<ScreenControl>("ScreenControl")
+      .field("input", &ScreenControl::input)
+      .field("prompt", &ScreenControl::prompt);
 }
 
 }  // namespace hd

@@ -4,6 +4,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/packages/hud_navigation.h"
+#include "platform/packages/screen_control.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/ui_canvas_group.h"
 #include "platform/ui/ui_image.h"
@@ -12,8 +13,12 @@
 namespace hd {
 namespace {
 
+// The pill a hidden control's prompt is shown in, reference units, centred where the control is.
+constexpr float kPromptWidth = 300.0f, kPromptHeight = 64.0f, kPromptFont = 30.0f;
+
 struct Walk {
   UiScreen screen;
+  const ControlKeys& keys;
   /// The object the HUD's markers are drawn in; null when they go under the whole UI.
   const SceneObject* markerCanvas;
   UiFrame frame;
@@ -35,6 +40,10 @@ struct Walk {
       owner = static_cast<int>(frame.buttons.size());
     }
     if (Ref<CanvasGroup> group = o.getComponent<CanvasGroup>(); group && group->enabled()) alpha *= group->alpha();
+    if (Ref<ScreenControl> control = o.getComponent<ScreenControl>(); control && control->enabled() && !keys.drawControls) {
+      prompt(o, *control, alpha);
+      return;
+    }
     if (&o == markerCanvas)
       frame.draws.push_back(
           {UiDrawKind::HudMarkers, {}, {1, 1, 1, alpha}, {}, 0.0f, 0.0f, {}, TextAlignment::MiddleCenter, false, -1});
@@ -63,6 +72,22 @@ struct Walk {
     }
     for (const SceneObject* child : o.children()) visit(*child, alpha, dimmed, owner);
   }
+
+  // In place of a hidden control: its key and prompt on a HUD pill, kept on the screen.
+  void prompt(const SceneObject& o, const ScreenControl& control, float alpha) {
+    auto key = keys.byInput.find(control.input);
+    Ref<Rect> rect = o.getComponent<Rect>();
+    if (control.prompt.empty() || key == keys.byInput.end() || key->second.empty() || !rect) return;
+    const PixelRect at = screenRect(*rect, screen.reference);
+    const float w = std::min(kPromptWidth, screen.reference.width);
+    const float x = std::clamp(at.x + at.width / 2 - w / 2, 0.0f, screen.reference.width - w);
+    const float y = std::clamp(at.y + at.height / 2 - kPromptHeight / 2, 0.0f, screen.reference.height - kPromptHeight);
+    const PixelRect r = toWindow({x, y, w, kPromptHeight});
+    frame.draws.push_back({UiDrawKind::Image, r, {1, 1, 1, alpha}, {}, 0.0f, 0.0f, "ui/hud_pill",
+                           TextAlignment::MiddleCenter, false, -1});
+    frame.draws.push_back({UiDrawKind::Text, r, {1, 1, 1, alpha}, key->second + "  " + control.prompt,
+                           kPromptFont * screen.scale, 0.0f, {}, TextAlignment::MiddleCenter, false, -1});
+  }
 };
 
 bool holds(const PixelRect& r, float x, float y) {
@@ -85,12 +110,12 @@ UiScreen uiScreenFor(float width, float height) {
   return {{0.0f, 0.0f, width / scale, kUiReferenceHeight}, scale};
 }
 
-UiFrame layOutUi(const Engine& engine, float width, float height) {
+UiFrame layOutUi(const Engine& engine, float width, float height, const ControlKeys& keys) {
   const UiScreen screen = uiScreenFor(width, height);
   HudOverlay hud = layOutHud(engine, width, height, screen.scale);
   Ref<HudNavigation> nav = findHudNavigation(engine);
   const SceneObject* markerCanvas = nav && !hud.markers.empty() ? nav->markerCanvas.get() : nullptr;
-  Walk walk{screen, markerCanvas, {}};
+  Walk walk{screen, keys, markerCanvas, {}};
   if (!hud.markers.empty() && !markerCanvas)
     walk.frame.draws.push_back(
         {UiDrawKind::HudMarkers, {}, {}, {}, 0.0f, 0.0f, {}, TextAlignment::MiddleCenter, false, -1});

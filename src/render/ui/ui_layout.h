@@ -11,6 +11,7 @@
 
 #include "render/ui/debug_view.h"
 #include "platform/core/color.h"
+#include "render/input/input_kind.h"
 #include "platform/core/ref.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_pointer_refusal.h"
@@ -91,7 +92,10 @@ struct UiFrame {
 
 /// The UI of `engine`'s active objects on a window of `width` × `height` pixels. Components that are
 /// disabled, or on objects without a Rect, are left out.
-UiFrame layOutUi(const Engine& engine, float width, float height);
+/// `keys` says how on-screen controls (ScreenControl) show: drawn as they are (the default, a touch
+/// screen), or left out with whatever is on and under them, a control with a `prompt` and a key in
+/// `keys` shown as a HUD pill in its place reading the key and the prompt ("E  Get in").
+UiFrame layOutUi(const Engine& engine, float width, float height, const ControlKeys& keys = {});
 
 /// The target in frame.buttons a click at (x, y) (pixels, bottom-left origin) goes to: the topmost
 /// button whose rectangle holds the point, provided the click would go through (clickRefusal is
