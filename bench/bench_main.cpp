@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
        {"component handle resolution", "Handles/Resolve", "Handles/PlainPointer", 0.0}},
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
        {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"},
+       {"the gameplay scene (the whole town, its levels, its navigation mesh) loaded headless", "GameplayLoad", 150e6, "ms"},
        {"navigation mesh of a town, per build (N = metres a side)", "Navigation/BuildTownMesh", 200e6, "ms"},
        {"navigation agents, per frame (N = agents)", "Navigation/CrowdFrame", 0.5e6, "us"},
        {"30 traffic cars and 10 watchers on a town, per frame (N = agents)", "Actors/TownFrame", 1e6, "us"},

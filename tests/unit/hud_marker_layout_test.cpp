@@ -172,4 +172,25 @@ TEST(HudMarkerLayout, AWorldSpriteIsADiscAsLargeAsItLooksFromTheCamera) {
   EXPECT_TRUE(hd::layOutHud(v.e, kWidth, kHeight, 1).sprites.empty());
 }
 
+TEST(HudMarkerLayout, AWorldLabelKeepsItsTextAndStaysWhileAnyOfItsLettersCanShow) {
+  View v;
+  hd::ObjectRef sign = v.e.createObject("Sign");
+  auto label = sign->addComponent<hd::WorldSprite>();
+  label->text = "HOSPITAL";
+  // At 10 units a one-unit label is 62 px tall, its eight letters about 250 px either side.
+  struct Case { float x; bool shown; const char* why; };
+  const Case cases[] = {{0, true, "in the middle"},
+                        {12.5f, true, "its centre 140 px past the right edge, its first letters on the screen"},
+                        {-12.5f, true, "the same past the left edge"},
+                        {30, false, "wholly past the right edge"}};
+  for (const Case& c : cases) {
+    sign->transform().setPosition({c.x, 0, 10});
+    hd::HudOverlay o = hd::layOutHud(v.e, kWidth, kHeight, 1);
+    ASSERT_EQ(o.sprites.size(), c.shown ? 1u : 0u) << c.why;
+    if (c.shown) {
+      EXPECT_EQ(o.sprites[0].text, "HOSPITAL") << c.why;
+    }
+  }
+}
+
 }  // namespace

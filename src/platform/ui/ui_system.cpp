@@ -94,7 +94,8 @@ void registerUiTypes() {
       .field("interactable", &CanvasGroup::interactable);
   r.add<WorldSprite>("WorldSprite")
       .field("sprite", &WorldSprite::sprite, FieldRole::SpriteName)
-      .field("color", &WorldSprite::color);
+      .field("color", &WorldSprite::color)
+      .field("text", &WorldSprite::text);
 }
 
 }  // namespace hd

@@ -1,4 +1,5 @@
-// A sprite drawn in the 3D world (not on the UI canvas), tinted with a colour.
+// A sprite drawn in the 3D world (not on the UI canvas), tinted with a colour, or a line of text there
+// (a name on a sign): both as large as one world unit looks from the camera, times the object's scale.
 #pragma once
 
 #include <string>
@@ -13,6 +14,8 @@ class WorldSprite : public Component {
   /// Sprite asset name.
   std::string sprite;
   Color color;
+  /// Drawn centred on the object in `color`, one unit tall; over the sprite when both are set.
+  std::string text;
 };
 
 }  // namespace hd

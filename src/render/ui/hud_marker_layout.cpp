@@ -77,8 +77,10 @@ HudOverlay layOutHud(const Engine& engine, float width, float height, float scal
     const float across = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])));
     const float size = across * pixelsPerUnitAtDepth1 / clip.w;
     const glm::vec2 at = (glm::vec2(clip.x, clip.y) / clip.w + 1.0f) * glm::vec2(width, height) / 2.0f;
-    if (at.x + size < 0 || at.x - size > width || at.y + size < 0 || at.y - size > height) continue;
-    overlay.sprites.push_back({at, size, sprite->sprite, sprite->color});
+    // A label reaches about half its height per letter either side of its centre.
+    const float reach = std::max(size, size * 0.5f * static_cast<float>(sprite->text.size()));
+    if (at.x + reach < 0 || at.x - reach > width || at.y + size < 0 || at.y - size > height) continue;
+    overlay.sprites.push_back({at, size, sprite->sprite, sprite->color, sprite->text});
   }
 
   Ref<HudNavigation> nav = findHudNavigation(engine);

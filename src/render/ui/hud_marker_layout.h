@@ -50,6 +50,8 @@ struct WorldSpriteDraw {
   float size = 0.0f;
   std::string sprite;
   Color color;
+  /// A label drawn centred, `size` pixels tall (none when empty).
+  std::string text;
 };
 
 /// What is drawn over the 3D image and under the UI's panels.

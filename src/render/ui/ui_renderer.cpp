@@ -60,7 +60,7 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height, const Pointer
   const float h = static_cast<float>(height);
   for (const WorldSpriteDraw& s : frame.hud.sprites) warnIfUnknown(s.sprite);
   for (const HudMarkerDraw& m : frame.hud.markers) warnIfUnknown(m.icon);
-  drawWorldSprites(*list, frame.hud.sprites, h, sprites_);  // in the world, so under every panel
+  drawWorldSprites(*list, *font_, frame.hud.sprites, h, sprites_);  // in the world, so under every panel
   for (const ScreenLine& l : frame.debugLines)
     list->AddLine(ImVec2(l.from.x, h - l.from.y), ImVec2(l.to.x, h - l.to.y), packedColor(l.color), 2.0f);
   const int hovered = hoveredButton(frame, pointer);
