@@ -8,6 +8,7 @@
 
 #include "app/game_launch.h"
 #include "app/level_focus.h"
+#include "app/window_settings_link.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
@@ -90,13 +91,21 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     return 1;
   }
   // Written back at the end when anything changed: the window's last size, place and full screen.
+  // What the window is now goes into the settings (shown on the settings screen, written at the end).
+  auto followWindow = [&] {
+    settings.fullscreen = window->fullscreen();
+    settings.windowWidth = window->windowedWidth();
+    settings.windowHeight = window->windowedHeight();
+    settings.windowPlace = window->windowedPlace();
+  };
   auto saveSettings = [&] {
     if (settingsPath.empty()) return;
-    settings.fullscreen = window->fullscreen();
-    if (!options.sizeGiven) {
-      settings.windowWidth = window->windowedWidth();
-      settings.windowHeight = window->windowedHeight();
-      settings.windowPlace = window->windowedPlace();
+    followWindow();
+    // A --size run remembers no size of its own, only one chosen on the settings screen.
+    if (options.sizeGiven && settings.windowWidth == options.width && settings.windowHeight == options.height) {
+      settings.windowWidth = settingsRead.windowWidth;
+      settings.windowHeight = settingsRead.windowHeight;
+      settings.windowPlace = settingsRead.windowPlace;
     }
     if (settings == settingsRead) return;
     if (!writeSettingsFile(settingsPath, settings, error)) engine.log().warning("Settings not saved: " + error);
@@ -150,6 +159,16 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   FocusPause focus;
   // A desktop starts with the keyboard: the on-screen controls show once a finger touches the screen.
   InputKind lastInput = InputKind::Keyboard;
+  // The settings screen's link; a screenshot run shows the screen as headless runs do.
+  std::unique_ptr<WindowSettingsLink> settingsLink;
+  if (!screenshot) {
+    settingsLink = std::make_unique<WindowSettingsLink>(settings, *window, sound, devices.keyboard);
+    window->setKeyCatcher([link = settingsLink.get()](SDL_Scancode key) {
+      if (!link->waitingForKey()) return false;
+      link->offerKey(key);
+      return true;
+    });
+  }
 
   auto frameStart = Clock::now();
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
@@ -162,6 +181,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       return 0;
     }
     if (events.debugViewToggled) debugView = !debugView;
+    if (!screenshot) followWindow();
     if (!screenshot && events.focusLost && !window->hasFocus()) {
       switch (focus.focusLost(settings.pauseOnFocusLoss, levelPlaying(engine))) {
         case FocusPause::Act::PauseLevel: pauseLevel(engine); break;

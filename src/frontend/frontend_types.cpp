@@ -3,6 +3,7 @@
 #include "frontend/level_grid.h"
 #include "frontend/mainmenu_handler.h"
 #include "frontend/rate_us_script.h"
+#include "frontend/settings_screen.h"
 #include "frontend/sound_manager.h"
 #include "frontend/splash.h"
 #include "frontend/splash_intro.h"
@@ -33,6 +34,18 @@ void registerFrontendTypes() {
   registry.add<SoundManager>("SoundManager")
       .field("GPMusic", &SoundManager::GPMusic)
       .operation("CheckMusic", &SoundManager::CheckMusic);
+
+  registry.add<SettingsScreen>("SettingsScreen")
+      .field("rows", &SettingsScreen::rows)
+      .field("values", &SettingsScreen::values)
+      .field("sliderRows", &SettingsScreen::sliderRows)
+      .field("sliders", &SettingsScreen::sliders)
+      .field("notice", &SettingsScreen::notice)
+      .field("screen", &SettingsScreen::screen)
+      .operation("Open", &SettingsScreen::Open)
+      .operation("Close", &SettingsScreen::Close)
+      .operation("Increase", &SettingsScreen::Increase)
+      .operation("Decrease", &SettingsScreen::Decrease);
 
   registry.add<Splash>("Splash");
   registry.add<SplashIntro>("SplashIntro")

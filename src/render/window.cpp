@@ -114,6 +114,7 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepad
       case SDL_QUIT: events.closeRequested = true; break;
       case SDL_KEYDOWN: {
         const SDL_Scancode key = e.key.keysym.scancode;
+        if (keyCatcher_ && !e.key.repeat && keyCatcher_(key)) break;
         const std::optional<KeyAction> action = (keyboard ? keyboard->bindings() : kDefaultKeys).actionOf(key);
         if (action == KeyAction::Fullscreen) {
           if (!e.key.repeat) {
@@ -166,6 +167,12 @@ void Window::setFullscreen(bool on) {
 }
 
 bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::setWindowedSize(int width, int height) {
+  windowedWidth_ = width;
+  windowedHeight_ = height;
+  SDL_SetWindowSize(window_, width, height);  // while full screen, SDL keeps it for when that ends
+}
 
 void Window::setVsync(bool on) { SDL_GL_SetSwapInterval(on ? 1 : 0); }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "render/input/input_kind.h"
+#include <SDL_scancode.h>
 
 #include "render/settings/desktop_settings.h"
 
@@ -78,6 +79,8 @@ class Window {
   void toggleFullscreen();
   void setFullscreen(bool on);
   bool fullscreen() const;
+  /// The size the window has when not full screen (now, or once full screen ends).
+  void setWindowedSize(int width, int height);
   /// Vertical sync on or off (a driver without it presents at once either way).
   void setVsync(bool on);
   /// The size (window units) and place the window last had while it was not full screen.
@@ -93,6 +96,9 @@ class Window {
   /// Every event pollEvents takes is shown to `listener` first (the UI's pointer, ui_pointer.h); an
   /// empty one stops that.
   void setEventListener(std::function<void(const SDL_Event&)> listener) { listener_ = std::move(listener); }
+  /// While set, every key going down is offered to `catcher` first, and one it takes (returns true
+  /// for) goes nowhere else (a key being remapped); an empty one stops that.
+  void setKeyCatcher(std::function<bool(SDL_Scancode)> catcher) { keyCatcher_ = std::move(catcher); }
   /// A point in window units from the top left (where SDL and ImGui put the mouse) in drawable pixels
   /// from the bottom left (y up), at the centre of the window unit it is in.
   glm::vec2 toDrawablePixels(glm::vec2 windowUnits) const;
@@ -109,6 +115,7 @@ class Window {
   int windowedHeight_ = 0;
   WindowPlace windowedPlace_;
   std::function<void(const SDL_Event&)> listener_;
+  std::function<bool(SDL_Scancode)> keyCatcher_;
 };
 
 }  // namespace hd
