@@ -18,6 +18,7 @@
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_slider.h"
 #include "platform/ui/ui_text.h"
+#include "render/ui/ui_layout.h"
 
 namespace {
 
@@ -116,6 +117,35 @@ TEST_F(MenuSettings, WithoutTheWindowTheScreenSaysSoAndChangesNothing) {
   frames(3);
   EXPECT_FALSE(at("Canvas/SettingsScreen").activeSelf());
   EXPECT_FALSE(at("Canvas/ExitScreen").activeSelf());
+}
+
+bool overlap(const hd::PixelRect& a, const hd::PixelRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+TEST_F(MenuSettings, TheOpenScreenFitsEveryWindowShapeWithItsButtonsApart) {
+  click("Canvas/MainmenuScreen/Settings");
+  // The screen alone (the menu under it has its own layout test).
+  for (hd::SceneObject* other : at("Canvas").children())
+    if (other->name() != "SettingsScreen") other->setActive(false);
+  for (auto [width, height] : std::vector<std::pair<float, float>>{{1280, 720}, {1920, 1080}, {1024, 768}, {2560, 1080}}) {
+    const std::string where = std::to_string(int(width)) + "x" + std::to_string(int(height));
+    const hd::UiFrame f = hd::layOutUi(g.engine, width, height);
+    for (const hd::UiDraw& d : f.draws) {
+      EXPECT_GE(d.rect.x, -0.01f) << where;
+      EXPECT_GE(d.rect.y, -0.01f) << where << " " << d.rect.width << "x" << d.rect.height << " " << d.text << d.sprite;
+      EXPECT_LE(d.rect.x + d.rect.width, width + 0.01f) << where;
+      EXPECT_LE(d.rect.y + d.rect.height, height + 0.01f) << where;
+    }
+    int reachable = 0;
+    for (size_t i = 0; i < f.buttons.size(); ++i) {
+      ++reachable;
+      for (size_t j = i + 1; j < f.buttons.size(); ++j)
+        EXPECT_FALSE(overlap(f.buttons[i].rect, f.buttons[j].rect))
+            << where << ": " << f.buttons[i].button->object().path() << " and " << f.buttons[j].button->object().path();
+    }
+    EXPECT_EQ(reachable, 8 * 2 + 8 + 1) << where;  // < and > per row, a key button each, Done
+  }
 }
 
 TEST(SettingsScreenContent, ThePauseScreenOpensItsOwnCopy) {
