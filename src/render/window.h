@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "render/input/input_kind.h"
 #include <SDL_scancode.h>
 
+#include "render/input/input_kind.h"
 #include "render/settings/desktop_settings.h"
 
 struct SDL_Window;
