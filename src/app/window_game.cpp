@@ -184,14 +184,19 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     if (!screenshot) followWindow();
     if (!screenshot && events.focusLost && !window->hasFocus()) {
       switch (focus.focusLost(settings.pauseOnFocusLoss, levelPlaying(engine))) {
-        case FocusPause::Act::PauseLevel: pauseLevel(engine); break;
+        case FocusPause::Act::PauseLevel:
+          engine.log().info("The window lost the focus: the level is paused");
+          pauseLevel(engine);
+          break;
         case FocusPause::Act::StandStill:
+          engine.log().info("The window lost the focus: the game waits for it to come back");
           if (sound) sound->hold(true);
           break;
         default: break;
       }
     }
     if (events.focusGained && window->hasFocus() && focus.focusGained() == FocusPause::Act::Resume) {
+      engine.log().info("The window has the focus again: the game goes on");
       if (sound) sound->hold(false);
       frameStart = Clock::now();  // the time away is not game time
     }
