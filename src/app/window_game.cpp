@@ -98,17 +98,20 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     settings.windowHeight = window->windowedHeight();
     settings.windowPlace = window->windowedPlace();
   };
+  DesktopSettings lastSaved = settings;
   auto saveSettings = [&] {
     if (settingsPath.empty()) return;
     followWindow();
+    DesktopSettings kept = settings;
     // A --size run remembers no size of its own, only one chosen on the settings screen.
-    if (options.sizeGiven && settings.windowWidth == options.width && settings.windowHeight == options.height) {
-      settings.windowWidth = settingsRead.windowWidth;
-      settings.windowHeight = settingsRead.windowHeight;
-      settings.windowPlace = settingsRead.windowPlace;
+    if (options.sizeGiven && kept.windowWidth == options.width && kept.windowHeight == options.height) {
+      kept.windowWidth = settingsRead.windowWidth;
+      kept.windowHeight = settingsRead.windowHeight;
+      kept.windowPlace = settingsRead.windowPlace;
     }
-    if (settings == settingsRead) return;
-    if (!writeSettingsFile(settingsPath, settings, error)) engine.log().warning("Settings not saved: " + error);
+    if (kept == lastSaved) return;
+    if (writeSettingsFile(settingsPath, kept, error)) lastSaved = kept;
+    else engine.log().warning("Settings not saved: " + error);
   };
   // Sound through the sound card, the clips made from the content's scores; without one (no device,
   // no sound server) the silent device stays. Before the renderer, so the music is made on the clip
@@ -162,7 +165,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   // The settings screen's link; a screenshot run shows the screen as headless runs do.
   std::unique_ptr<WindowSettingsLink> settingsLink;
   if (!screenshot) {
-    settingsLink = std::make_unique<WindowSettingsLink>(settings, *window, sound, devices.keyboard);
+    settingsLink = std::make_unique<WindowSettingsLink>(settings, *window, sound, devices.keyboard, saveSettings);
     window->setKeyCatcher([link = settingsLink.get()](SDL_Scancode key) {
       if (!link->waitingForKey()) return false;
       link->offerKey(key);

@@ -7,13 +7,18 @@
 namespace hd {
 
 WindowSettingsLink::WindowSettingsLink(DesktopSettings& settings, Window& window, SdlAudioDevice* sound,
-                                       KeyboardDevice* keyboard)
-    : settings_(settings), rows_(settings), window_(window), sound_(sound), keyboard_(keyboard) {
+                                       KeyboardDevice* keyboard, std::function<void()> save)
+    : settings_(settings), rows_(settings), window_(window), sound_(sound), keyboard_(keyboard), save_(std::move(save)) {
   installed = this;
 }
 
 WindowSettingsLink::~WindowSettingsLink() {
   if (installed == this) installed = nullptr;
+}
+
+void WindowSettingsLink::closed() {
+  rows_.stopWaiting();
+  if (save_) save_();
 }
 
 void WindowSettingsLink::setSlider(std::string_view row, float value) {

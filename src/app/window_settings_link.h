@@ -2,8 +2,10 @@
 // desktop settings (settings_rows.h), and each change applied where it acts: the sound device's
 // volumes, full screen, the window's size, vsync, the key bindings; the frame cap and the focus pause
 // are read by the loop from the settings themselves. A remap waits for the next key the window sees.
-// Installed for as long as it lives.
+// Closing the screen saves the settings. Installed for as long as it lives.
 #pragma once
+
+#include <functional>
 
 #include "frontend/desktop_settings_link.h"
 #include "render/settings/settings_rows.h"
@@ -16,8 +18,10 @@ class Window;
 
 class WindowSettingsLink final : public game::DesktopSettingsLink {
  public:
-  /// `sound` and `keyboard` may be null (no sound card, a run without input).
-  WindowSettingsLink(DesktopSettings& settings, Window& window, SdlAudioDevice* sound, KeyboardDevice* keyboard);
+  /// `sound` and `keyboard` may be null (no sound card, a run without input); `save` writes the
+  /// settings (called when the screen closes).
+  WindowSettingsLink(DesktopSettings& settings, Window& window, SdlAudioDevice* sound, KeyboardDevice* keyboard,
+                     std::function<void()> save);
   ~WindowSettingsLink() override;
   WindowSettingsLink(const WindowSettingsLink&) = delete;
   WindowSettingsLink& operator=(const WindowSettingsLink&) = delete;
@@ -27,7 +31,7 @@ class WindowSettingsLink final : public game::DesktopSettingsLink {
   void setSlider(std::string_view row, float value) override;
   void step(std::string_view row, int direction) override;
   std::string notice() const override { return rows_.notice(); }
-  void closed() override { rows_.stopWaiting(); }
+  void closed() override;
 
   /// True while a remap waits for its key: the window hands the next key down to offerKey instead.
   bool waitingForKey() const { return rows_.waitingForKey().has_value(); }
@@ -41,6 +45,7 @@ class WindowSettingsLink final : public game::DesktopSettingsLink {
   Window& window_;
   SdlAudioDevice* sound_;
   KeyboardDevice* keyboard_;
+  std::function<void()> save_;
 };
 
 }  // namespace hd
