@@ -153,6 +153,31 @@ TEST(Sequences, ResumeInTheOrderTheyBeganWaiting) {
   EXPECT_THAT(same, ElementsAre("first", "second", "third"));
 }
 
+TEST(Sequences, WaitsOfBothKindsDueInOneFrameResumeInTheOrderTheyBeganNotByDueTime) {
+  Fixture f;
+  std::vector<std::string> order;
+  auto after = [&](std::string name, double seconds) -> hd::Sequence {
+    co_await hd::waitSeconds(seconds);
+    order.push_back(name);
+  };
+  auto nextFrame = [&](std::string name) -> hd::Sequence {
+    co_await hd::nextFrame();
+    order.push_back(name);
+  };
+  f.t.frames(1);                                // 16.7 ms
+  f.s->startSequence(after("A", 0.03));         // due at 46.7 ms: frame 3
+  f.s->startSequence(after("far", 10.0));       // long after
+  f.t.frames(1);                                // 33.3 ms
+  f.s->startSequence(nextFrame("D"));           // frame 3
+  f.s->startSequence(after("B", 0.01));         // due at 43.3 ms, before A, also in frame 3
+  f.s->startSequence(nextFrame("C"));           // frame 3
+  f.t.frames(1);
+  EXPECT_THAT(order, ElementsAre("A", "D", "B", "C"));
+  EXPECT_EQ(f.t.engine.scheduler().liveSequences(), 1u);
+  f.s->stopAllSequences();
+  EXPECT_EQ(f.t.engine.scheduler().liveSequences(), 0u) << "the long wait ends at once, not when it was due";
+}
+
 TEST(Sequences, AWaitBegunDuringTheResumePassIsLeftForALaterFrame) {
   Fixture f;
   auto spawner = f.object->addComponent<Stepper>();

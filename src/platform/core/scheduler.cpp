@@ -93,9 +93,53 @@ void Scheduler::step(Entry* e, Component& owner) {
     release(e);
     return;
   }
+  queue(e);
+}
+
+void Scheduler::queue(Entry* e) {
   e->beginFrame = engine_.time().frame;
   e->beginTimeNs = engine_.time().gameTimeNs;
-  waiting_.push_back(e);
+  e->waitOrder = nextWaitOrder_++;
+  const SequenceWait& w = e->handle.promise().wait;
+  if (w.kind == SequenceWait::Seconds)
+    heapPush({e->beginTimeNs + std::max<int64_t>(0, w.durationNs), e->waitOrder, e});
+  else
+    frameWaits_.push_back(e);
+}
+
+namespace {
+// std's heap functions keep the greatest on top; this puts the earliest due (then the earlier wait) there.
+struct DueLater {
+  template <class T>
+  bool operator()(const T& a, const T& b) const {
+    return a.dueNs != b.dueNs ? a.dueNs > b.dueNs : a.waitOrder > b.waitOrder;
+  }
+};
+}  // namespace
+
+void Scheduler::heapPush(Timed t) {
+  t.entry->inHeap = true;
+  timed_.push_back(t);
+  std::push_heap(timed_.begin(), timed_.end(), DueLater{});
+}
+
+Scheduler::Timed Scheduler::heapPop() {
+  std::pop_heap(timed_.begin(), timed_.end(), DueLater{});
+  Timed t = timed_.back();
+  timed_.pop_back();
+  t.entry->inHeap = false;
+  return t;
+}
+
+void Scheduler::compactHeap() {
+  if (endedInHeap_ < 1024 || endedInHeap_ < timed_.size() / 2) return;
+  std::erase_if(timed_, [this](const Timed& t) {
+    if (!t.entry->ended) return false;
+    release(t.entry);
+    return true;
+  });
+  std::make_heap(timed_.begin(), timed_.end(), DueLater{});
+  endedInHeap_ = 0;
 }
 
 bool Scheduler::subjectGone(const Entry& e) const {
@@ -110,10 +154,15 @@ void Scheduler::end(Entry* e) {
   unlink(ownedSequences_, e);
   --liveSequences_;
   if (Component* c = engine_.resolveComponent(e->owner)) --c->sequenceCount_;
-  // A running frame is freed by step() once it suspends; a waiting one right away.
+  // A running frame is freed by step() once it suspends; a waiting one right away. The entry itself
+  // is released where resumeDue meets it, or when the heap drops its ended waits.
   if (!e->running && e->handle) {
     e->handle.destroy();
     e->handle = {};
+  }
+  if (e->inHeap) {
+    ++endedInHeap_;
+    compactHeap();
   }
 }
 
@@ -127,10 +176,35 @@ void Scheduler::endSequencesOf(const Component& owner) {
 
 void Scheduler::resumeDue() {
   const FrameTime& t = engine_.time();
-  const size_t n = waiting_.size();
-  keep_.clear();
-  for (size_t i = 0; i < n; ++i) {
-    Entry* e = waiting_[i];
+  // What is due: every one-frame wait and every wait of seconds whose due time has come, except
+  // those begun in this frame (a wait begun in frame F never ends in F), in the order they began.
+  due_.clear();
+  later_.clear();
+  for (Entry* e : frameWaits_) (e->beginFrame < t.frame ? due_ : later_).push_back(e);
+  frameWaits_.swap(later_);
+  later_.clear();
+  laterTimed_.clear();
+  while (!timed_.empty() && timed_.front().dueNs <= t.gameTimeNs) {
+    Timed d = heapPop();
+    if (d.entry->ended) {
+      --endedInHeap_;
+      release(d.entry);
+    } else if (d.entry->beginFrame < t.frame) {
+      due_.push_back(d.entry);
+    } else {
+      laterTimed_.push_back(d);
+    }
+  }
+  for (const Timed& d : laterTimed_) heapPush(d);
+  std::sort(due_.begin(), due_.end(), [](const Entry* a, const Entry* b) { return a->waitOrder < b->waitOrder; });
+
+  bool keptFrameWait = false;
+  // The due entries and their coroutine frames lie anywhere in memory: fetch a few ahead of use.
+  constexpr size_t kEntryAhead = 8, kFrameAhead = 4;
+  for (size_t i = 0, n = due_.size(); i < n; ++i) {
+    if (i + kEntryAhead < n) __builtin_prefetch(due_[i + kEntryAhead]);
+    if (i + kFrameAhead < n && due_[i + kFrameAhead]->handle) __builtin_prefetch(due_[i + kFrameAhead]->handle.address());
+    Entry* e = due_[i];
     if (e->ended) {
       release(e);
       continue;
@@ -141,21 +215,22 @@ void Scheduler::resumeDue() {
       release(e);
       continue;
     }
-    const SequenceWait& w = e->handle.promise().wait;
-    bool due = t.frame > e->beginFrame &&
-               (w.kind != SequenceWait::Seconds || t.gameTimeNs - e->beginTimeNs >= w.durationNs);
-    if (!due || owner->object().beingDestroyed()) {
-      keep_.push_back(e);
+    if (owner->object().beingDestroyed()) {
+      // Still due, as it was, next frame: its place among the waits is kept.
+      if (e->handle.promise().wait.kind == SequenceWait::Seconds) {
+        heapPush({t.gameTimeNs, e->waitOrder, e});
+      } else {
+        frameWaits_.push_back(e);
+        keptFrameWait = true;
+      }
       continue;
     }
-    // Mark the slot taken: step() appends to waiting_ when the sequence waits again.
-    waiting_[i] = nullptr;
     step(e, *owner);
   }
-  // Waits begun during this pass were appended after the first n entries; they stay behind the
-  // ones still waiting from before.
-  keep_.insert(keep_.end(), waiting_.begin() + static_cast<std::ptrdiff_t>(n), waiting_.end());
-  waiting_.swap(keep_);
+  // A kept one-frame wait went behind waits begun during this pass; the list is in waiting order again.
+  if (keptFrameWait)
+    std::sort(frameWaits_.begin(), frameWaits_.end(),
+              [](const Entry* a, const Entry* b) { return a->waitOrder < b->waitOrder; });
 
   for (size_t i = 0, count = repeats_.size(); i < count; ++i) {
     Repeat& r = *repeats_[i];  // stays put when a call adds repeats
@@ -212,11 +287,18 @@ void Scheduler::cancelRepeatsOf(const Component& owner) {
 }
 
 void Scheduler::clear() {
-  for (Entry* e : waiting_)
-    if (e && !e->ended) end(e);
-  for (Entry* e : waiting_)
-    if (e) release(e);
-  waiting_.clear();
+  for (const Timed& d : timed_) {
+    d.entry->inHeap = false;
+    end(d.entry);
+    release(d.entry);
+  }
+  timed_.clear();
+  endedInHeap_ = 0;
+  for (Entry* e : frameWaits_) {
+    end(e);
+    release(e);
+  }
+  frameWaits_.clear();
   repeats_.clear();
   repeatById_.clear();
   ownedSequences_.clear();

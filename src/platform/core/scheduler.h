@@ -1,6 +1,8 @@
 // Runs timed sequences and repeating calls at step 7 of the frame, under the waiting rules of
 // docs/engine.md: a wait begun in frame F never ends in F; sequences resume in the order they began
-// waiting; repeating calls keep their grid of due times and skip missed calls.
+// waiting; repeating calls keep their grid of due times and skip missed calls. Waits of seconds are
+// kept in a heap ordered by due time and one-frame waits in a list, so a frame costs in proportion to
+// what is due rather than to everything waiting.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +48,8 @@ class Scheduler {
     const char* name = "";
     int64_t beginFrame = 0;
     int64_t beginTimeNs = 0;
+    uint64_t waitOrder = 0;  // when this wait began, against the others (resumption order)
+    bool inHeap = false;     // waiting for seconds, in timed_ (ended ones stay there until popped)
     bool running = false;
     bool ended = false;
     Entry* prevOwned = nullptr;  // the owner's other live sequences (ownedSequences_)
@@ -70,10 +74,23 @@ class Scheduler {
     }
   };
 
+  /// A wait of seconds in the heap: its key kept beside it, so ordering never touches the entry.
+  struct Timed {
+    int64_t dueNs;
+    uint64_t waitOrder;
+    Entry* entry;
+  };
+
   Entry* allocate();
   void release(Entry* e);
   /// Runs one step of `e`; afterwards it is waiting again (and queued) or released.
   void step(Entry* e, Component& owner);
+  /// Queues `e`, waiting since now, behind every wait begun before it.
+  void queue(Entry* e);
+  void heapPush(Timed t);
+  Timed heapPop();
+  /// Drops ended waits from the heap once they are most of it.
+  void compactHeap();
   void end(Entry* e);
   /// The sequence works on a subject that is gone or being destroyed.
   bool subjectGone(const Entry& e) const;
@@ -88,14 +105,19 @@ class Scheduler {
   Engine& engine_;
   std::deque<Entry> pool_;
   std::vector<Entry*> free_;
-  std::vector<Entry*> waiting_;  // in the order the waits began
-  std::vector<Entry*> keep_;     // scratch for resumeDue
+  std::vector<Entry*> frameWaits_;  // one-frame waits, in the order they began
+  std::vector<Timed> timed_;        // waits of seconds: a min-heap on (due time, wait order)
+  size_t endedInHeap_ = 0;
+  std::vector<Entry*> due_;         // scratch for resumeDue: what resumes this frame
+  std::vector<Entry*> later_;       // scratch for resumeDue: due, but begun in this frame
+  std::vector<Timed> laterTimed_;   // the same for waits of seconds
   std::vector<Entry*> running_;  // sequences inside a step, innermost last
   std::vector<std::unique_ptr<Repeat>> repeats_;  // in the order they were set up
   std::unordered_map<RepeatId, Repeat*> repeatById_;
   std::unordered_map<SlotId, Entry*, SlotHash> ownedSequences_;
   std::unordered_map<SlotId, Repeat*, SlotHash> ownedRepeats_;
   RepeatId nextRepeat_ = 1;
+  uint64_t nextWaitOrder_ = 0;
   size_t liveSequences_ = 0;
 };
 
