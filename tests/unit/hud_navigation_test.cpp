@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,33 @@ TEST_F(HudScene, ChangingThePlayerMovesWhereMarkerDistancesAreMeasuredFrom) {
   EXPECT_FLOAT_EQ(hud->distanceFromPlayer(school).value(), 2.0f) << "measured from where the car is now";
 
   engine.destroyImmediate(at("Car").ref());
-  EXPECT_FALSE(hud->distanceFromPlayer(school).has_value()) << "a destroyed controller is no player";
+  EXPECT_FLOAT_EQ(hud->distanceFromPlayer(school).value(), 3.0f)
+      << "a destroyed controller is no player: the walker, marked as the player's, stands in";
+  at("Walker").getComponent<hd::HudPlayerController>()->setEnabled(false);
+  EXPECT_FALSE(hud->distanceFromPlayer(school).has_value()) << "neither a controller nor a marked player";
   hud->changePlayerController({});
   EXPECT_FALSE(hud->distanceFromPlayer(school).has_value());
+}
+
+// The game switches characters (the mother, the dog, ...) without telling the service, which still
+// names the one it was authored with: distances come from whoever is marked as the player's now.
+TEST_F(HudScene, DistancesComeFromTheMarkedPlayerWhileTheNamedControllerIsSwitchedOff) {
+  hd::Ref<hd::HudNavigation> hud = hd::findHudNavigation(engine);
+  hd::SceneObject& school = at("School");
+  const struct {
+    const char* name;
+    bool walkerActive, carMarked;
+    std::optional<float> distance;
+  } cases[] = {
+      {"the named walker is active", true, true, 3.0f},
+      {"the walker is off, the car is marked", false, true, 4.0f},
+      {"the walker is off and nothing is marked: the walker still counts", false, false, 3.0f},
+  };
+  for (const auto& c : cases) {
+    at("Walker").setActive(c.walkerActive);
+    at("Car").getComponent<hd::HudPlayerController>()->setEnabled(c.carMarked);
+    EXPECT_EQ(hud->distanceFromPlayer(school), c.distance) << c.name;
+  }
 }
 
 TEST_F(HudScene, TheControlledObjectIsTheFirstEnabledPlayerControllerOnAnActiveObject) {

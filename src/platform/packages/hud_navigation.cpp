@@ -11,6 +11,10 @@ namespace hd {
 
 std::optional<float> HudNavigation::distanceFromPlayer(const SceneObject& target) const {
   const SceneObject* player = playerController.get();
+  // The controller named here is switched off while another character is played (the game switches
+  // characters without telling the service): the object marked as the player's now stands in for it.
+  if (!player || !player->activeInHierarchy())
+    if (Ref<HudPlayerController> marked = findEnabledPlayerController(engine())) player = &marked->object();
   if (!player) return std::nullopt;
   return glm::distance(player->transform().position(), target.transform().position());
 }

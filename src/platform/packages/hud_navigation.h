@@ -27,8 +27,10 @@ class HudNavigation : public Component {
   void changePlayerCamera(Ref<Camera> camera) { playerCamera = camera; }
   void changePlayerController(ObjectRef controller) { playerController = controller; }
 
-  /// World distance from the player controller to `target`, in world units; none while there is no
-  /// player controller.
+  /// World distance from the player controller to `target`, in world units. While that object is
+  /// missing or inactive (another character is played), from the object of the enabled
+  /// HudPlayerController (findEnabledPlayerController) when there is one; none while there is
+  /// neither a player controller nor a marked player.
   std::optional<float> distanceFromPlayer(const SceneObject& target) const;
 };
 
