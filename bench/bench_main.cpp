@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
        {"timed sequences waiting 0.1-1.0 s, per waiting sequence", "Sequences/Timed", "Sequences/TimedPlain", 2.0}},
       {{"sequence resume (nextFrame)", "Sequences/NextFrame", 100.0},
        {"scene file load, per scene", "SceneLoad/Objects", 50e6, "ms"},
-       {"the gameplay scene (the whole town, its levels, its navigation mesh) loaded headless", "GameplayLoad", 150e6, "ms"},
+       {"the gameplay scene (the whole town, its navigation mesh) loaded headless (N = level files)", "GameplayLoad", 150e6, "ms"},
        {"navigation mesh of a town, per build (N = metres a side)", "Navigation/BuildTownMesh", 200e6, "ms"},
        {"navigation agents, per frame (N = agents)", "Navigation/CrowdFrame", 0.5e6, "us"},
        {"30 traffic cars and 10 watchers on a town, per frame (N = agents)", "Actors/TownFrame", 1e6, "us"},

@@ -1,8 +1,10 @@
 // Loading the game's gameplay scene, the whole town with its ten level files, headless: the files
 // read, parsed and validated, the objects built, the navigation mesh built from the town's walkable
 // geometry and the switch. Each run uses a fresh engine, so nothing is reused from the run before
-// (the navigation system keeps the last mesh it built only within one engine).
+// (the navigation system keeps the last mesh it built only within one engine). N = the level files
+// the scene includes, checked after each load.
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include <sstream>
 
@@ -34,8 +36,8 @@ void loadGameplay(benchmark::State& state) {
       state.ResumeTiming();
       const bool loaded = engine.scenes().loadNow("Gameplay");
       state.PauseTiming();
-      if (!loaded) {
-        state.SkipWithError("the gameplay scene did not load");
+      if (!loaded || !engine.find(fmt::format("Level{:02}", state.range(0) - 1))) {
+        state.SkipWithError("the gameplay scene did not load with its levels");
         return;
       }
       objects = engine.order().size();
@@ -48,7 +50,7 @@ void loadGameplay(benchmark::State& state) {
 BENCHMARK(loadGameplay)
     ->Name("GameplayLoad")
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(20)
+    ->Arg(10)
     ->ComputeStatistics("min", hd::bench::minimum);
 
 }  // namespace
