@@ -17,6 +17,8 @@
 #include "interactions/text_typer.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/packages/hud_navigation.h"
+#include "platform/view/camera.h"
 #include "platform/text/number_format.h"
 #include "services/ads_manager.h"
 
@@ -248,20 +250,33 @@ void GameManager::placeAt(const hd::ObjectRef& container, const char* containerF
   character->transform().setRotation(spot.rotation());
 }
 
+void GameManager::followOnHud(const hd::ObjectRef& character) {
+  if (!character) return;
+  const auto navigations = engine().findComponents<hd::HudNavigation>();
+  if (navigations.empty()) return;
+  hd::HudNavigation& nav = *navigations.front();
+  nav.changePlayerController(character);
+  if (hd::Ref<hd::Camera> camera = character->getComponentInChildren<hd::Camera>(true)) nav.changePlayerCamera(camera);
+}
+
 void GameManager::ActivateInvectorMomPlayer(hd::ObjectRef Location) {
   placeAt(InvectorStuff, "InvectorStuff", MomController, "MomController", Location, "ActivateInvectorMomPlayer");
+  followOnHud(MomController);
 }
 
 void GameManager::ActivateInvectorBabySitterPlayer(hd::ObjectRef Location) {
   placeAt(InvectorStuff, "InvectorStuff", BabySitterController, "BabySitterController", Location, "ActivateInvectorBabySitterPlayer");
+  followOnHud(BabySitterController);
 }
 
 void GameManager::ActivateInvectorDadPlayer(hd::ObjectRef Location) {
   placeAt(InvectorStuff, "InvectorStuff", DadController, "DadController", Location, "ActivateInvectorDadPlayer");
+  followOnHud(DadController);
 }
 
 void GameManager::ActivateDogPlayer(hd::ObjectRef Location) {
   placeAt(DogStuff, "DogStuff", DogController, "DogController", Location, "ActivateDogPlayer");
+  followOnHud(DogController);
 }
 
 void GameManager::ActivateRCC_CarPlayer(hd::ObjectRef Location) {

@@ -94,6 +94,9 @@ class GameManager : public hd::Component {
   /// point `location`.
   void placeAt(const hd::ObjectRef& container, const char* containerField, const hd::ObjectRef& character,
                const char* characterField, const hd::ObjectRef& location, const char* operation);
+  /// Makes the character on foot the one the scene's HUD navigation measures from and views through
+  /// (its own camera, when it has one), so the goals' distances are the switched-on character's.
+  void followOnHud(const hd::ObjectRef& character);
   /// Shows or hides the three HUD canvas groups.
   void setCanvases(bool shown);
   /// Ends an operation with an analytics report of the current level; a missing analytics handler

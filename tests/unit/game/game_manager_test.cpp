@@ -19,6 +19,8 @@
 #include "platform/audio/audio_silent_device.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/packages/hud_navigation.h"
+#include "platform/view/camera.h"
 #include "platform/scene/scene_build.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/core/standard_systems.h"
@@ -118,6 +120,25 @@ TEST_F(Switching, ActivationsSwitchNothingOff) {
   EXPECT_TRUE(on(car));
   EXPECT_TRUE(on(ambulance));
   EXPECT_TRUE(on(mom));
+}
+
+TEST_F(Switching, TheHudMeasuresFromTheCharacterSwitchedOnAndViewsThroughItsCamera) {
+  auto nav = engine.createObject("HudNavigation")->addComponent<hd::HudNavigation>();
+  auto momCamera = engine.createObject("Camera", mom.get())->addComponent<hd::Camera>();
+  auto sitterCamera = engine.createObject("Camera", sitter.get())->addComponent<hd::Camera>();
+  nav->changePlayerController(mom);
+  nav->changePlayerCamera(momCamera);
+
+  gm->ActivateInvectorBabySitterPlayer(spawn);
+  EXPECT_EQ(nav->playerController.get(), sitter.get());
+  EXPECT_EQ(nav->playerCamera.get(), sitterCamera.get());
+  // The dog has no camera of its own here: the distances are its, the view stays.
+  gm->ActivateDogPlayer(spawn);
+  EXPECT_EQ(nav->playerController.get(), dog.get());
+  EXPECT_EQ(nav->playerCamera.get(), sitterCamera.get());
+  // The vehicles are the car manager's to hand over.
+  gm->ActivateRCC_Ambulance(spawn);
+  EXPECT_EQ(nav->playerController.get(), dog.get());
 }
 
 TEST_F(Switching, HidingAllThenTheDogShowsOnlyTheDog) {
