@@ -2,7 +2,8 @@
 // image (collectFrameScene and ShapeRenderer), the UI and the resolve, finished on the GPU (glFinish)
 // so a software renderer's threads are counted. Level 0 is started as its playthrough starts it (Go
 // clicked, the mother in the bedroom under her follow camera); N = 0 looks through that camera, N = 1
-// through the cutscene camera's wide shot of the house from the yard. The figure is the median frame;
+// through the cutscene camera's wide shot of the house from the yard, N = 2 the same with four of the
+// family walking across the middle of it (the busiest view with figures). The figure is the median frame;
 // cpu_ms is the CPU time of all the process's threads per frame (the renderer's threads included),
 // which a busy machine does not inflate: on an idle one the frame takes about cpu_ms / LP_NUM_THREADS.
 // Needs a display: run it through scripts/bench-window (a virtual X server, Mesa's software renderer).
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <glm/gtc/quaternion.hpp>
 #include <sstream>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "bench_summary.h"
 #include "core/game_statics.h"
 #include "core/game_types.h"
+#include "platform/animation/animation_animator.h"
 #include "platform/core/engine.h"
 #include "platform/text/log.h"
 #include "platform/core/scene_object.h"
@@ -107,7 +110,27 @@ void gameplayFrame(benchmark::State& state) {
     state.SkipWithError(("level 0 does not start: " + log.str() + error).c_str());
     return;
   }
-  if (state.range(0) == 1) engine.find("CutsceneCamera")->setActive(true);
+  if (state.range(0) >= 1) engine.find("CutsceneCamera")->setActive(true);
+  // N = 2: four of the family walking across the middle of the wide shot, moved a step each frame.
+  std::vector<hd::ObjectRef> walkers;
+  if (state.range(0) == 2) {
+    const hd::Transform& camera = engine.find("CutsceneCamera")->transform();
+    glm::vec3 ahead = camera.forward();
+    ahead.y = 0.0f;
+    ahead = glm::normalize(ahead);
+    const glm::vec3 across{ahead.z, 0.0f, -ahead.x};
+    const glm::vec3 middle = glm::vec3(camera.position().x, 0.0f, camera.position().z) + ahead * 9.0f;
+    int i = 0;
+    for (const char* path : {"InvectorStuff/BabySitter", "Family/DadAlong", "Family/Daughter", "Family/Son"}) {
+      hd::ObjectRef o = engine.find(path);
+      if (!o) continue;
+      o->setActive(true);
+      o->transform().setPosition(middle + across * (static_cast<float>(i++) * 1.4f - 2.1f));
+      o->transform().setRotation(glm::quatLookAtLH(-across, glm::vec3(0, 1, 0)));
+      if (auto animator = o->getComponent<hd::Animator>()) animator->setFloat("Speed", 0.5f);
+      walkers.push_back(o);
+    }
+  }
 
   hd::FrameLooks looks;
   const float aspect = static_cast<float>(kWidth) / kHeight;
@@ -119,6 +142,7 @@ void gameplayFrame(benchmark::State& state) {
   const double cpuStart = processSeconds();
   for (auto _ : state) {
     const auto start = Clock::now();
+    for (hd::ObjectRef& o : walkers) o->transform().setPosition(o->transform().position() + o->transform().forward() * 0.025f);
     engine.runFrame(kFrameSeconds);
     engineParts.push_back(since(start));
     auto part = Clock::now();
@@ -157,5 +181,6 @@ BENCHMARK(gameplayFrame)
     ->Name("GameplayFrame")
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", hd::bench::minimum);

@@ -9,7 +9,8 @@
 namespace {
 
 TEST(UnitMeshes, EveryTriangleIsWoundCounterClockwiseSeenFromOutside) {
-  for (hd::UnitMesh kind : {hd::UnitMesh::Box, hd::UnitMesh::Sphere, hd::UnitMesh::Cylinder, hd::UnitMesh::Plane}) {
+  for (hd::UnitMesh kind : {hd::UnitMesh::Box, hd::UnitMesh::Sphere, hd::UnitMesh::Cylinder, hd::UnitMesh::Plane,
+                            hd::UnitMesh::CoarseSphere, hd::UnitMesh::CoarseCylinder}) {
     const hd::MeshData m = hd::buildUnitMesh(kind);
     int degenerate = 0;
     for (size_t i = 0; i + 2 < m.indices.size(); i += 3) {

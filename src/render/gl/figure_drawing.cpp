@@ -95,7 +95,8 @@ void appendFigure(const Figure& figure, FrameLooks& looks, std::vector<ShapeDraw
     const bool head = static_cast<int>(i) == rig->head;
     if (head && face.angry) c = flushed(c);
     const glm::mat4 solid = glm::translate(stand * bones[i], b.center);
-    appendShape(shapeKind(b.kind), size, c, false, solid, out);
+    // Every part but the head is small on screen and drawn many times over: the coarse meshes do.
+    appendShape(shapeKind(b.kind), size, c, false, solid, out, !head);
     if (head && b.kind == RigSolid::Sphere) appendFace(solid, glm::max(size, glm::vec3(1e-4f)), c, face, declaresTalk(animator), out);
   }
 }

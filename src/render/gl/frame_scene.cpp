@@ -119,23 +119,25 @@ void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>
 }  // namespace
 
 void appendShape(ShapeKind kind, glm::vec3 shapeSize, const Color& color, bool glow, const glm::mat4& world,
-                 std::vector<ShapeDraw>& out) {
+                 std::vector<ShapeDraw>& out, bool coarse) {
+  const UnitMesh sphere = coarse ? UnitMesh::CoarseSphere : UnitMesh::Sphere;
+  const UnitMesh cylinder = coarse ? UnitMesh::CoarseCylinder : UnitMesh::Cylinder;
   const glm::vec3 size = safeScale(shapeSize);
   auto add = [&](UnitMesh mesh, glm::vec3 offset, glm::vec3 scale) {
     out.push_back({mesh, glm::scale(glm::translate(world, offset), scale), color, glow});
   };
   switch (kind) {
     case ShapeKind::Box: add(UnitMesh::Box, {}, size); break;
-    case ShapeKind::Sphere: add(UnitMesh::Sphere, {}, size); break;
-    case ShapeKind::Cylinder: add(UnitMesh::Cylinder, {}, size); break;
+    case ShapeKind::Sphere: add(sphere, {}, size); break;
+    case ShapeKind::Cylinder: add(cylinder, {}, size); break;
     case ShapeKind::Plane: add(UnitMesh::Plane, {}, {size.x, 1.0f, size.z}); break;
     case ShapeKind::Capsule: {
       // Rounded ends as deep as the capsule is wide along x; a capsule shorter than that is a sphere.
       const float body = std::max(0.0f, size.y - size.x);
       const float cap = std::min(size.x, size.y);
-      if (body > 0.0f) add(UnitMesh::Cylinder, {}, {size.x, body, size.z});
-      add(UnitMesh::Sphere, {0.0f, body / 2, 0.0f}, {size.x, cap, size.z});
-      if (body > 0.0f) add(UnitMesh::Sphere, {0.0f, -body / 2, 0.0f}, {size.x, cap, size.z});
+      if (body > 0.0f) add(cylinder, {}, {size.x, body, size.z});
+      add(sphere, {0.0f, body / 2, 0.0f}, {size.x, cap, size.z});
+      if (body > 0.0f) add(sphere, {0.0f, -body / 2, 0.0f}, {size.x, cap, size.z});
       break;
     }
   }
@@ -154,11 +156,11 @@ void appendFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const 
     out.push_back({mesh, glm::scale(m, scale * w), color});
   };
   for (float side : {-1.0f, 1.0f}) {
-    part(UnitMesh::Sphere, {0.17f * side, 0.09f, 0.46f}, 0.0f, {0.15f, 0.19f, 0.1f}, kFaceDark);
+    part(UnitMesh::CoarseSphere, {0.17f * side, 0.09f, 0.46f}, 0.0f, {0.15f, 0.19f, 0.1f}, kFaceDark);
     if (pose.angry) part(UnitMesh::Box, {0.17f * side, 0.22f, 0.41f}, 20.0f * side, {0.22f, 0.045f, 0.06f}, kFaceDark);
   }
   const Color nose = talks ? mix(skin, Color{0.75f, 0.35f, 0.3f, 1.0f}, 0.3f) : kFaceDark;
-  part(UnitMesh::Sphere, {0.0f, -0.03f, 0.5f}, 0.0f, {0.12f, 0.12f, 0.14f}, nose);
+  part(UnitMesh::CoarseSphere, {0.0f, -0.03f, 0.5f}, 0.0f, {0.12f, 0.12f, 0.14f}, nose);
   if (talks)
     part(UnitMesh::Box, {0.0f, -0.2f, 0.455f}, 0.0f, {0.26f, 0.035f + 0.09f * pose.mouthOpen, 0.06f}, kMouthColor);
 }

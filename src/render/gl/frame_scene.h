@@ -17,8 +17,9 @@ class Camera;
 class Engine;
 
 /// The meshes shapes are drawn with, each of unit size centred on the origin (the plane in x-z,
-/// facing +y). A capsule is a cylinder and two spheres.
-enum class UnitMesh { Box, Sphere, Cylinder, Plane };
+/// facing +y). A capsule is a cylinder and two spheres. The coarse sphere and cylinder (a quarter of
+/// the vertices) are for small parts seen many times over, the figures' limbs.
+enum class UnitMesh { Box, Sphere, Cylinder, Plane, CoarseSphere, CoarseCylinder };
 
 struct ShapeDraw {
   UnitMesh mesh = UnitMesh::Box;
@@ -72,9 +73,10 @@ inline constexpr Color kMouthColor{0.45f, 0.12f, 0.12f, 1.0f};
 /// The colour an angry face flushes towards.
 inline constexpr Color kAngryFlush{0.92f, 0.3f, 0.26f, 1.0f};
 
-/// Appends the unit meshes of a shape of `kind` and `size` (a capsule is three) placed by `world`.
+/// Appends the unit meshes of a shape of `kind` and `size` (a capsule is three) placed by `world`;
+/// `coarse`: with the coarse sphere and cylinder.
 void appendShape(ShapeKind kind, glm::vec3 size, const Color& color, bool glow, const glm::mat4& world,
-                 std::vector<ShapeDraw>& out);
+                 std::vector<ShapeDraw>& out, bool coarse = false);
 /// Appends a face on the +z side of a head sphere of `size` placed by `head`: eyes; a nose (dark on a
 /// figure that does not talk: an animal's); a mouth opening as `pose` says on one that does
 /// (`talks`); frowning brows while angry.

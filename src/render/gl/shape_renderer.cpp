@@ -182,7 +182,8 @@ ShapeRenderer::ShapeRenderer() {
   depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
 
   glGenBuffers(1, &instances_);
-  for (UnitMesh kind : {UnitMesh::Box, UnitMesh::Sphere, UnitMesh::Cylinder, UnitMesh::Plane}) {
+  for (UnitMesh kind : {UnitMesh::Box, UnitMesh::Sphere, UnitMesh::Cylinder, UnitMesh::Plane, UnitMesh::CoarseSphere,
+                        UnitMesh::CoarseCylinder}) {
     const MeshData data = buildUnitMesh(kind);
     Mesh& mesh = meshes_[static_cast<size_t>(kind)];
     glGenVertexArrays(1, &mesh.vao);
@@ -309,7 +310,8 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<gl
 void ShapeRenderer::drawInstances(size_t pass, bool leftHanded) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   // Floors and the ground first: they are large, and the ground under a floor then fails the depth test.
-  for (UnitMesh kind : {UnitMesh::Plane, UnitMesh::Box, UnitMesh::Cylinder, UnitMesh::Sphere}) {
+  for (UnitMesh kind : {UnitMesh::Plane, UnitMesh::Box, UnitMesh::Cylinder, UnitMesh::CoarseCylinder, UnitMesh::Sphere,
+                        UnitMesh::CoarseSphere}) {
     const Mesh& mesh = meshes_[static_cast<size_t>(kind)];
     // Closed meshes show only their faces turned to the camera; a plane shows both.
     if (kind == UnitMesh::Plane)

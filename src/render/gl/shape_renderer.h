@@ -58,7 +58,7 @@ class ShapeRenderer {
   struct Batch {
     int first = 0, count = 0;
   };
-  static constexpr size_t kBatches = 8;  // 4 meshes × (as built, mirrored)
+  static constexpr size_t kBatches = 12;  // 6 meshes × (as built, mirrored)
   /// The passes: the near shadow map's, the far one's, the camera's.
   static constexpr size_t kPasses = 3;
   static constexpr size_t kCameraPass = 2;
@@ -71,7 +71,7 @@ class ShapeRenderer {
   void makeShadowMap();
 
   unsigned program_ = 0, depthProgram_ = 0;
-  std::array<Mesh, 4> meshes_{};
+  std::array<Mesh, 6> meshes_{};
   unsigned instances_ = 0;  // the per-shape attributes: model matrix, normal matrix, colour
   std::vector<float> instanceData_;
   std::vector<uint32_t> order_;   // the shapes' draw order

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kAround = 32;  // segments around spheres and cylinders
 constexpr int kRings = 16;   // segments from pole to pole of a sphere
+constexpr int kCoarseAround = 16, kCoarseRings = 8;  // the coarse meshes
 
 // A flat quad with corners c0..c3 counter-clockwise seen from the side `normal` points to.
 void addQuad(MeshData& m, glm::vec3 c0, glm::vec3 c1, glm::vec3 c2, glm::vec3 c3, glm::vec3 normal) {
@@ -36,39 +37,39 @@ MeshData box() {
   return m;
 }
 
-glm::vec3 around(int i, float radius, float y) {
-  const double a = 2.0 * std::numbers::pi * i / kAround;
+glm::vec3 around(int i, int segments, float radius, float y) {
+  const double a = 2.0 * std::numbers::pi * i / segments;
   return {radius * static_cast<float>(std::cos(a)), y, radius * static_cast<float>(std::sin(a))};
 }
 
-MeshData sphere() {
+MeshData sphere(int segments, int rings) {
   MeshData m;
-  for (int r = 0; r <= kRings; ++r) {
-    const double polar = std::numbers::pi * r / kRings;
+  for (int r = 0; r <= rings; ++r) {
+    const double polar = std::numbers::pi * r / rings;
     const auto y = static_cast<float>(std::cos(polar));
     const auto ring = static_cast<float>(std::sin(polar));
-    for (int i = 0; i <= kAround; ++i) {
-      const glm::vec3 n = around(i, ring, y);
+    for (int i = 0; i <= segments; ++i) {
+      const glm::vec3 n = around(i, segments, ring, y);
       m.vertices.push_back({n * 0.5f, n});
     }
   }
-  const uint32_t row = kAround + 1;
-  for (uint32_t r = 0; r < kRings; ++r)
-    for (uint32_t i = 0; i < kAround; ++i) {
+  const uint32_t row = segments + 1;
+  for (uint32_t r = 0; r < static_cast<uint32_t>(rings); ++r)
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
       const uint32_t a = r * row + i, b = a + row;
       m.indices.insert(m.indices.end(), {a, a + 1, b, a + 1, b + 1, b});
     }
   return m;
 }
 
-MeshData cylinder() {
+MeshData cylinder(int segments) {
   MeshData m;
-  for (int i = 0; i <= kAround; ++i) {
-    const glm::vec3 n = around(i, 1.0f, 0.0f);
-    m.vertices.push_back({around(i, 0.5f, -0.5f), n});
-    m.vertices.push_back({around(i, 0.5f, 0.5f), n});
+  for (int i = 0; i <= segments; ++i) {
+    const glm::vec3 n = around(i, segments, 1.0f, 0.0f);
+    m.vertices.push_back({around(i, segments, 0.5f, -0.5f), n});
+    m.vertices.push_back({around(i, segments, 0.5f, 0.5f), n});
   }
-  for (uint32_t i = 0; i < kAround; ++i) {
+  for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i) {
     const uint32_t a = 2 * i;
     m.indices.insert(m.indices.end(), {a, a + 1, a + 2, a + 2, a + 1, a + 3});
   }
@@ -76,8 +77,8 @@ MeshData cylinder() {
     const auto centre = static_cast<uint32_t>(m.vertices.size());
     const glm::vec3 n(0.0f, y * 2, 0.0f);
     m.vertices.push_back({{0.0f, y, 0.0f}, n});
-    for (int i = 0; i <= kAround; ++i) m.vertices.push_back({around(i, 0.5f, y), n});
-    for (uint32_t i = 0; i < kAround; ++i)
+    for (int i = 0; i <= segments; ++i) m.vertices.push_back({around(i, segments, 0.5f, y), n});
+    for (uint32_t i = 0; i < static_cast<uint32_t>(segments); ++i)
       if (y < 0)
         m.indices.insert(m.indices.end(), {centre, centre + 1 + i, centre + 2 + i});
       else
@@ -97,9 +98,11 @@ MeshData plane() {
 MeshData buildUnitMesh(UnitMesh mesh) {
   switch (mesh) {
     case UnitMesh::Box: return box();
-    case UnitMesh::Sphere: return sphere();
-    case UnitMesh::Cylinder: return cylinder();
+    case UnitMesh::Sphere: return sphere(kAround, kRings);
+    case UnitMesh::Cylinder: return cylinder(kAround);
     case UnitMesh::Plane: return plane();
+    case UnitMesh::CoarseSphere: return sphere(kCoarseAround, kCoarseRings);
+    case UnitMesh::CoarseCylinder: return cylinder(kCoarseAround);
   }
   return {};
 }

@@ -1,0 +1,138 @@
+// Draws every look of the game's rigs (content/figures) in each of the ways it moves: standing,
+// walking, running, carrying a box in both hands, talking and angry, each after a second and a half of
+// doing it, seen from the front and a little to the side on a grey ground, written to
+// OUT/LOOK-STATE.png. For looking at the figures after a change to a rig or to the posing; needs a
+// display (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 where there is none).
+// Usage: render_figure_gallery CONTENT OUT [WIDTHxHEIGHT]
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <glm/gtc/quaternion.hpp>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/command_options.h"
+#include "platform/animation/animation_animator.h"
+#include "platform/animation/animation_figure.h"
+#include "platform/animation/animation_rig_layer.h"
+#include "platform/animation/animation_system.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/view/camera.h"
+#include "platform/view/light.h"
+#include "platform/view/shape.h"
+#include "render/gl/frame_scene.h"
+#include "render/gl/png_file.h"
+#include "render/gl/render_target.h"
+#include "render/gl/shape_renderer.h"
+#include "render/window.h"
+
+namespace {
+
+enum class Doing { Standing, Walking, Running, Carrying, Talking, Angry };
+constexpr std::pair<Doing, const char*> kDoings[] = {{Doing::Standing, "standing"}, {Doing::Walking, "walking"},
+                                                     {Doing::Running, "running"},   {Doing::Carrying, "carrying"},
+                                                     {Doing::Talking, "talking"},   {Doing::Angry, "angry"}};
+constexpr double kFrameSeconds = 1.0 / 60;
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int width = 640, height = 640;
+  if (argc < 3 || (argc > 3 && !hd::parseWindowSize(argv[3], width, height))) {
+    std::cerr << "usage: " << argv[0] << " CONTENT OUT [WIDTHxHEIGHT]\n";
+    return 2;
+  }
+  const std::filesystem::path content = argv[1], out = argv[2];
+  std::filesystem::create_directories(out);
+  std::string error;
+  std::unique_ptr<hd::Window> window = hd::Window::open({"Homeday figures", width, height, true}, error);
+  if (!window) {
+    std::cerr << error << "\n";
+    return 1;
+  }
+  hd::ShapeRenderer renderer;
+  hd::RenderTarget target;
+  int shots = 0;
+  hd::FigureRigLibrary rigs;
+  {
+    hd::Engine probe;
+    if (!rigs.loadDirectory((content / hd::FigureRigLibrary::kContentPath).string(), probe.log())) return 1;
+  }
+  for (const char* rigName : {"person", "dog"}) {
+    const hd::FigureRig* rig = rigs.find(rigName);
+    if (!rig) continue;
+    for (const hd::RigLook& look : rig->looks) {
+      for (const auto& [doing, doingName] : kDoings) {
+        if (std::string(rigName) == "dog" && doing != Doing::Walking && doing != Doing::Running && doing != Doing::Standing)
+          continue;
+        hd::Engine engine;
+        auto& animation = static_cast<hd::AnimationSystem&>(engine.addSystem(std::make_unique<hd::AnimationSystem>()));
+        animation.library().loadDirectory((content / "animators").string(), engine.log());
+        animation.rigs().loadDirectory((content / hd::FigureRigLibrary::kContentPath).string(), engine.log());
+        const float h = look.height;
+        hd::ObjectRef camera = engine.createObject("Camera");
+        camera->transform().setPosition({1.4f * h, 0.75f * h, 2.6f * h});
+        camera->transform().setRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(-1.4f, -0.25f, -2.6f)), glm::vec3(0, 1, 0)));
+        camera->addComponent<hd::Camera>()->fieldOfView = 40;
+        hd::ObjectRef sun = engine.createObject("Sun");
+        sun->transform().setRotation(glm::quat(glm::radians(glm::vec3(50, 150, 0))));
+        sun->addComponent<hd::Light>();
+        hd::ObjectRef ground = engine.createObject("Ground");
+        auto plane = ground->addComponent<hd::Shape>();
+        plane->kind = hd::ShapeKind::Plane;
+        plane->size = {60, 0, 60};
+        plane->color = {0.55f, 0.6f, 0.5f, 1};
+        hd::ObjectRef figureObject = engine.createObject("Figure");
+        auto animator = figureObject->addComponent<hd::Animator>();
+        animator->setControllerName(std::string(rigName) == "dog" ? "dog" : "character");
+        auto figure = figureObject->addComponent<hd::Figure>();
+        figure->setRigName(rigName);
+        figure->setLookName(look.name);
+        const float pace = doing == Doing::Running ? 1.0f : doing == Doing::Walking ? 0.5f : 0.0f;
+        if (pace > 0.0f) animator->setFloat("Speed", pace);
+        if (doing == Doing::Angry) animator->setBool("Angry", true);
+        if (doing == Doing::Carrying) {
+          hd::ObjectRef box = engine.createObject("Box", figureObject.get());
+          box->transform().setLocalPosition(glm::vec3(0, 0.6f, 0.3f) * h);
+          auto solid = box->addComponent<hd::Shape>();
+          solid->size = glm::vec3(0.26f, 0.16f, 0.2f) * h;
+          solid->color = {0.85f, 0.35f, 0.3f, 1};
+          for (const auto& [side, x] : {std::pair{hd::RigSide::Left, -0.13f}, std::pair{hd::RigSide::Right, 0.13f}}) {
+            hd::ObjectRef grip = engine.createObject("Grip", box.get());
+            grip->transform().setLocalPosition(glm::vec3(x, 0, 0) * h);
+            auto layer = grip->addComponent<hd::RigLayer>();
+            layer->arm = side;
+            layer->target = grip;
+          }
+        }
+        // A second and a half of it: the figure walks and runs along its +z on the spot of the picture
+        // (the ground moves under it), and the camera follows.
+        const float speed = hd::figureGaitFor(pace).heightsPerSecond * h;
+        hd::FrameLooks looks;
+        for (int frame = 0; frame < 90; ++frame) {
+          if (doing == Doing::Talking && frame == 30) animator->setTrigger("Talk");
+          const glm::vec3 step{0.0f, 0.0f, speed * static_cast<float>(kFrameSeconds)};
+          figureObject->transform().setPosition(figureObject->transform().position() + step);
+          camera->transform().setPosition(camera->transform().position() + step);
+          engine.runFrame(kFrameSeconds);
+          const hd::FrameScene scene = hd::collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks);
+          if (frame + 1 < 90) continue;
+          target.resize(width, height);
+          target.bindForDrawing();
+          renderer.draw(scene, width, height);
+          target.resolve();
+          const auto file = out / fmt::format("{}-{}.png", look.name, doingName);
+          if (!hd::writePng(file, width, height, target.readPixels(), error)) {
+            std::cerr << error << "\n";
+            return 1;
+          }
+          ++shots;
+        }
+      }
+    }
+  }
+  std::cout << shots << " pictures in " << out.string() << "\n";
+  return 0;
+}
