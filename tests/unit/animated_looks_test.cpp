@@ -341,6 +341,21 @@ TEST(WheelLooks, SpinFollowsTheDistanceRolledAndSteeringTurnsToTheRight) {
   EXPECT_LT(glm::length(apply(hd::wheelTurn(axle, -20, 1.2f), axle) - axle), 1e-5f) << "it turns in place";
 }
 
+TEST(WheelLooks, TheInnerFrontWheelTurnsFurtherThanTheOuter) {
+  // Wheel base 2.6, wheels 0.775 either side: the turning point for a 15 degree turn lies 9.70 to the
+  // right, so the right wheel points at it from 8.93 (16.2 degrees) and the left from 10.48 (13.9).
+  struct Case {
+    float steer, side, want;
+  };
+  for (const Case& c : {Case{15, 0.775f, 16.24f}, Case{15, -0.775f, 13.93f}, Case{-15, -0.775f, -16.24f},
+                        Case{-15, 0.775f, -13.93f}, Case{0, 0.775f, 0}, Case{15, 0, 15}, Case{40, 0.775f, 48.21f},
+                        Case{89, 0.775f, 89}, Case{120, 0.775f, 89}, Case{89, -0.775f, 72.49f}, Case{std::nanf(""), 0.775f, 0}})
+    EXPECT_NEAR(hd::wheelSteerDegrees(c.steer, 2.6f, c.side), c.want, 0.05f) << c.steer << " at " << c.side;
+  EXPECT_FLOAT_EQ(hd::wheelSteerDegrees(20, 0, 0.775f), 20) << "no wheel base: the car's own angle";
+  // A wheel further out than the turning point still turns towards the turn.
+  EXPECT_GT(hd::wheelSteerDegrees(80, 2.6f, 1.2f), 80);
+}
+
 // A car on a floor, its wheels cylinders on children as the gameplay scene builds them, a hub on one; a
 // cylinder on the car's own object is no wheel.
 constexpr const char* kDriveway = R"({
@@ -393,9 +408,13 @@ TEST(WheelLooks, ADrivenCarsWheelsSpinWithTheDistanceAndTheFrontPairSteers) {
   const glm::vec3 rearAxle(-0.775f, 0.33f, -1.3f);
   const glm::vec3 rearTop = apply(toCar * s.shapes[3].model, {0.5f, 0, 0});  // the cylinder's rim, up before its roll
   expectNear(rearTop, rearAxle + 0.33f * glm::vec3(0, std::cos(spin), std::sin(spin)));
-  // The front wheel's axle points 15 degrees to the right of straight across: its front edge has turned to +x.
+  // The front wheel (the left one, the outer in a right turn) turns less than the car's 15 degrees, as
+  // the turning geometry gives it: its front edge has turned to +x.
+  const float turned = hd::wheelSteerDegrees(15.0f, controller->wheelBase, -0.775f);
+  EXPECT_GT(turned, 10.0f);
+  EXPECT_LT(turned, 15.0f);
   const glm::vec3 axle = glm::normalize(glm::vec3(toCar * s.shapes[1].model * glm::vec4(0, 1, 0, 0)));
-  EXPECT_NEAR(std::abs(axle.x), std::cos(glm::radians(15.0f)), 1e-3f);
+  EXPECT_NEAR(std::abs(axle.x), std::cos(glm::radians(turned)), 1e-3f);
   EXPECT_LT(axle.z * axle.x, 0.0f) << "the axle turns clockwise seen from above: the wheel's front to +x";
   // The hub (on the front wheel, so it steers and spins with it) keeps its own place on the wheel.
   const glm::mat4 wheelToHub = glm::inverse(s.shapes[1].model) * s.shapes[2].model;

@@ -169,6 +169,17 @@ float wheelSpinRadians(float distance, float radius) {
   return radius > 1e-4f && std::isfinite(distance) ? distance / radius : 0.0f;
 }
 
+float wheelSteerDegrees(float steerDegrees, float wheelBase, float side) {
+  const float steer = std::clamp(std::isfinite(steerDegrees) ? steerDegrees : 0.0f, -89.0f, 89.0f);
+  if (std::abs(steer) < 1e-3f || !(wheelBase > 1e-3f) || !std::isfinite(side)) return steer;
+  // The point turned about lies on the rear axle's line, wheelBase / tan(steer) to the right of the middle.
+  const float centre = wheelBase / std::tan(glm::radians(steer));
+  float degrees = glm::degrees(std::atan(wheelBase / (centre - side)));
+  // Past the centre (a wheel further out than the turning point) the angle wraps: keep the steering's side.
+  if ((degrees > 0.0f) != (steer > 0.0f)) degrees += steer > 0.0f ? 180.0f : -180.0f;
+  return std::clamp(degrees, -89.0f, 89.0f);
+}
+
 glm::mat4 wheelTurn(glm::vec3 axle, float steerDegrees, float spinRadians) {
   glm::mat4 m = glm::translate(glm::mat4(1.0f), axle);
   m = glm::rotate(m, glm::radians(steerDegrees), glm::vec3(0, 1, 0));

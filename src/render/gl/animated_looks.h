@@ -116,6 +116,13 @@ class FrameLooks {
 /// (negative: backward) on wheels of `radius`, radians: positive turns the wheel's top forward (+z).
 float wheelSpinRadians(float distance, float radius);
 
+/// How far a front wheel `side` units to the right of the car's middle (negative: to the left) turns
+/// when the car steers by `steerDegrees` (positive to the right) with `wheelBase` between its axles:
+/// each front wheel points at right angles to the line from the one point the car turns about (on the
+/// rear axle's line), so the inner wheel turns further than the outer and neither slides sideways.
+/// Straight (0), a wheel in the middle, or no wheel base: `steerDegrees` itself. Held within ±89.
+float wheelSteerDegrees(float steerDegrees, float wheelBase, float side);
+
 /// The matrix that turns a wheel in the car's own space: about the vertical through `axle` (the wheel's
 /// centre, car space) by `steerDegrees` (positive to the right, towards +x) and then about the axle by
 /// `spinRadians`. Applied as car world × this × the wheel's own local matrix.

@@ -14,6 +14,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/view/shape.h"
 #include "render/gl/figure_drawing.h"
+#include "render/gl/srgb.h"
 
 namespace hd {
 namespace {
@@ -57,27 +58,40 @@ T* nearest(const SceneObject* o, const SceneObject*& where) {
   return nullptr;
 }
 
+bool carriesShape(const SceneObject& o) {
+  for (const Ref<Shape>& s : o.getComponents<Shape>())
+    if (s->enabled()) return true;
+  return false;
+}
+
 bool isWheel(const SceneObject& o) {
   for (const Ref<Shape>& s : o.getComponents<Shape>())
     if (s->enabled() && s->kind == ShapeKind::Cylinder) return true;
   return false;
 }
 
+// The wheel `object` belongs to under the car on `carObject`: the first object on the way down from
+// the car that carries a shape, when that is a cylinder; else null.
+const SceneObject* wheelOf(const SceneObject& object, const SceneObject* carObject) {
+  const SceneObject* found = nullptr;
+  for (const SceneObject* o = &object; o && o != carObject; o = o->parent())
+    if (carriesShape(*o)) found = o;
+  return found && isWheel(*found) ? found : nullptr;
+}
+
 void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>& out) {
   const SceneObject& object = shape.object();
   glm::mat4 world = object.transform().localToWorld();
 
-  // A car's wheels: its children that carry a Cylinder shape, turned about their axles with what is on
-  // them; the front pair (ahead of the car's middle) steers.
+  // A car's wheels (wheelOf), turned about their axles with what is on them; the front pair (ahead of
+  // the car's middle) steers.
   const SceneObject* carObject = nullptr;
   if (const CarController* car = nearest<CarController>(&object, carObject)) {
-    const SceneObject* wheel = &object;
-    while (wheel != carObject && wheel->parent() != carObject) wheel = wheel->parent();
-    if (wheel != carObject && isWheel(*wheel)) {
+    if (const SceneObject* wheel = wheelOf(object, carObject)) {
       const glm::mat4 carWorld = carObject->transform().localToWorld();
       const glm::mat4 toCar = glm::inverse(carWorld);
       const glm::vec3 axle((toCar * wheel->transform().localToWorld())[3]);
-      const float steer = axle.z > 0.0f ? car->steerAngle() : 0.0f;
+      const float steer = axle.z > 0.0f ? wheelSteerDegrees(car->steerAngle(), car->wheelBase, axle.x) : 0.0f;
       world = carWorld * wheelTurn(axle, steer, wheelSpinRadians(car->distanceRolled(), car->wheelRadius)) * toCar * world;
     }
   }
@@ -201,12 +215,21 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
     scene.farClip = seen.farClip;
   }
 
+  std::vector<PointLightDraw> lamps;
+  for (const Ref<Light>& light : engine.findComponents<Light>()) {
+    if (!light->enabled() || light->type != LightType::Point) continue;
+    const Color c = linearFromSrgb(light->color);
+    lamps.push_back({light->object().transform().position(), glm::vec3(c.r, c.g, c.b) * light->intensity, light->range});
+  }
+  if (scene.hasCamera)
+    scene.pointLights = selectPointLights(lamps, scene.projection * scene.view, scene.cameraPosition);
+
   looks.beginFrame(engine.time());
   for (const Ref<Shape>& shape : engine.findComponents<Shape>())
     if (shape->enabled()) addPosedShape(*shape, looks, scene.shapes);
   for (const Ref<Figure>& figure : engine.findComponents<Figure>())
     if (figure->enabled()) appendFigure(*figure, looks, scene.shapes);
-  for (ShapeDraw& d : scene.shapes) d.castsShadow = !lyingFlat(d.mesh, d.model);
+  for (ShapeDraw& d : scene.shapes) d.castsShadow = !d.seeThrough() && !lyingFlat(d.mesh, d.model);
   return scene;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/core/color.h"
 #include "platform/view/shape.h"
 #include "render/gl/animated_looks.h"
+#include "render/gl/point_lights.h"
 
 namespace hd {
 
@@ -27,6 +28,9 @@ struct ShapeDraw {
   Color color;
   /// Drawn unlit, in its colour (Shape::glow).
   bool glow = false;
+  /// Whether the colour's alpha is below 1: drawn see-through after everything opaque, casting no
+  /// shadow (glass).
+  bool seeThrough() const { return color.a < 1.0f; }
   /// False for what lies level and flat (its world box at most kFlatShare as high as it is long and
   /// wide: the ground, floors, rugs): it takes shadows but casts none, since what it could shade lies
   /// under it. Leaving it out of the shadow map saves filling the whole map with the ground.
@@ -49,6 +53,8 @@ struct FrameScene {
   Color lightColor;
   float lightIntensity = 1.0f;
   std::vector<ShapeDraw> shapes;
+  /// The point lights that light this view (selectPointLights), colours made linear.
+  std::vector<PointLightDraw> pointLights;
 };
 
 /// How a camera sees on a screen of `aspect` (width / height): it looks along its +z with +x to the
@@ -95,9 +101,11 @@ void appendFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const 
 ///   angry);
 /// - an enabled Figure on an active object is drawn as its rig's bones posed for this frame
 ///   (figure_drawing.h), and the shapes under it stand still with its object (a held item);
-/// - a direct child of an object with an enabled CarController that carries a Cylinder shape is a
-///   wheel: it and the shapes under it spin with the car's distanceRolled() over its wheelRadius, and
-///   steer with steerAngle() when it sits ahead of the car's middle (+z).
+/// - under an object with an enabled CarController, the first object on the way down that carries a
+///   Shape is a wheel when that shape is a Cylinder (objects that only group others, such as a car
+///   look's root, are passed over): it and the shapes under it spin with the car's distanceRolled()
+///   over its wheelRadius, and steer with steerAngle() when it sits ahead of the car's middle (+z);
+/// - every enabled point Light on an active object is a candidate for selectPointLights.
 FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks);
 /// The same for one image on its own: every figure as it looks in the first frame it is drawn.
 FrameScene collectFrameScene(const Engine& engine, float aspect);

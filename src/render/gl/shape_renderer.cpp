@@ -8,33 +8,47 @@
 #include "render/gl/gl.h"
 #include "render/gl/gl_driver.h"
 #include "render/gl/shadow_view.h"
+#include "render/gl/sky.h"
+#include "render/gl/srgb.h"
 #include "render/gl/view_culling.h"
 #include "render/gl/unit_meshes.h"
 
 namespace hd {
 namespace {
 
-// Per shape (instanced): its model matrix at locations 2-5, its normal matrix at 6-8, its colour at 9.
-// Lighting is worked out per vertex: the light is directional, so on the flat faces of boxes, planes
-// and cylinders that is exact, and spheres are finely enough divided. Per pixel are only the shadow
-// lookup and the fog (by depth along the view, which the interpolation gets exactly), which keeps a
-// software renderer's cost per pixel low.
-constexpr const char* kVertexShader = R"(#version 330 core
+// Per shape (instanced): its model matrix at locations 2-5, its normal matrix at 6-8, its colour at 9
+// (sRGB made linear; its fourth float is the alpha, plus 2 for a lamp's own glow). Light is added up in
+// linear terms and the sum encoded to sRGB for the screen. The sun, the sky and the fill light are
+// worked out per vertex: the sun is directional, so on the flat faces of boxes, planes and cylinders
+// that is exact, and spheres are finely enough divided. Per pixel are the shadow lookup, the few point
+// lights of the view (they fall off with distance, which vertices cannot follow on a floor), the fog
+// (by depth along the view, which the interpolation gets exactly) and the encoding.
+constexpr const char* kVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 1) in vec3 normal;
 layout(location = 2) in mat4 model;
 layout(location = 6) in mat3 normalMatrix;
 layout(location = 9) in vec4 color;
+layout(location = 10) in vec4 lampAt;     // the shape's lamp: where it is, and 1 / range^2
+layout(location = 11) in vec3 lampColor;  // its light (none: no lamp reaches the shape)
 uniform mat4 viewProjection;
 uniform mat4 shadowMatrix[2];
 uniform vec3 lightDirection;
 uniform vec3 lightColor;
+uniform vec3 skyZenith;
+uniform vec3 skyHorizon;
 uniform float ambient;
+uniform float fillShare;
 uniform vec3 cameraPosition;
 uniform vec3 cameraForward;
 uniform vec2 shadowOffset;
 out vec3 shaded;      // what the sky and the fill light give
 out vec3 sunlit;      // what the sun adds where it reaches
+flat out vec3 lampLight;    // the shape's lamp's light times its colour (none on a lamp)
+flat out float lampReach;   // 1 / the lamp's range^2
+flat out float alpha;
+out vec3 towardsLamp;       // from the point to its lamp: linear in the point, so interpolated exactly
+out float lampFacing;       // the face's normal . towardsLamp: the same on a flat face
 out vec3 nearShadow;  // where the point is in each shadow map
 out vec3 farShadow;
 out float viewDepth;
@@ -42,16 +56,18 @@ void main() {
   vec4 world = model * vec4(position, 1.0);
   vec3 n = normalize(normalMatrix * normal);
   float lambert = max(dot(n, -lightDirection), 0.0);
-  // Sky above, ground below: faces turned up get more of the ambient light than faces turned down,
-  // vertical ones exactly `ambient`; faces turned from the sun get a weak fill from the other side.
-  float sky = ambient * (1.0 + 0.3 * n.y);
-  float fill = 0.35 * max(dot(n, lightDirection), 0.0);
-  shaded = color.rgb * (sky + fill);
-  sunlit = color.rgb * lambert * lightColor;
-  if (color.a > 1.5) {  // a lamp: its own colour, whatever light falls on it
-    shaded = color.rgb;
-    sunlit = vec3(0.0);
-  }
+  // The sky's light: its zenith's colour on faces turned up, its horizon's on faces turned down; faces
+  // turned from the sun get a weak fill from the other side (so shaded walls still read as their colour).
+  vec3 sky = ambient * mix(skyHorizon, skyZenith, 0.5 + 0.5 * n.y) * (1.0 + 0.3 * n.y);
+  vec3 fill = fillShare * max(dot(n, lightDirection), 0.0) * lightColor;
+  bool glow = color.a > 1.5;  // a lamp: its own colour, whatever light falls on it
+  shaded = glow ? color.rgb : color.rgb * (sky + fill);
+  sunlit = glow ? vec3(0.0) : color.rgb * lambert * lightColor;
+  alpha = glow ? color.a - 2.0 : color.a;
+  lampLight = glow ? vec3(0.0) : lampColor * color.rgb;
+  lampReach = lampAt.w;
+  towardsLamp = lampAt.xyz - world.xyz;
+  lampFacing = dot(n, towardsLamp);
   // Looked up a little off the surface, on its side towards the sun, so that a surface never shadows
   // itself (acne) and contacts stay shadowed (no gap under what stands on it).
   // Further where the sun grazes the surface, where a texel of the map spans more of its depth.
@@ -64,9 +80,14 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec3 shaded;
 in vec3 sunlit;
+flat in vec3 lampLight;
+flat in float lampReach;
+flat in float alpha;
+in vec3 towardsLamp;
+in float lampFacing;
 in vec3 nearShadow;
 in vec3 farShadow;
 in float viewDepth;
@@ -77,43 +98,117 @@ uniform bool shadowOn;
 uniform float shadowSplit;
 uniform float shadowLight;
 uniform vec2 shadowFade;
+uniform vec2 shadowTexel;
 out vec4 fragment;
-// How much of the sun reaches this point: one look at the shadow map of its distance (filtered, it
-// compares 2 x 2 texels, so edges blur over a texel; a software renderer compares one), kShadowLight
-// of it in full shadow, fading to full sun towards the end of the shadow distance; outside the maps is
-// sun.
+// How much of the sun reaches this point: a look at the shadow map of its distance (filtered, it
+// compares 2 x 2 texels, so edges blur over a texel; with SOFT_SHADOWS four such looks around the
+// point blur them over about three; a software renderer compares one texel), kShadowLight of it in
+// full shadow, fading to full sun towards the end of the shadow distance; outside the maps is sun.
 float sunlight() {
   if (!shadowOn) return 1.0;
   float fade = clamp((viewDepth - shadowFade.x) / (shadowFade.y - shadowFade.x), 0.0, 1.0);
   vec3 at = viewDepth < shadowSplit ? nearShadow : farShadow;
-  float sun = mix(shadowLight, 1.0, texture(shadowMap, vec3(at.xy, min(at.z, 1.0))));
-  return mix(sun, 1.0, fade);
+  float z = min(at.z, 1.0);
+#ifdef SOFT_SHADOWS
+  float lit = 0.25 * (texture(shadowMap, vec3(at.xy + vec2(-shadowTexel.x, -shadowTexel.y), z)) +
+                      texture(shadowMap, vec3(at.xy + vec2(shadowTexel.x, -shadowTexel.y), z)) +
+                      texture(shadowMap, vec3(at.xy + vec2(-shadowTexel.x, shadowTexel.y), z)) +
+                      texture(shadowMap, vec3(at.xy + vec2(shadowTexel.x, shadowTexel.y), z)));
+#else
+  float lit = texture(shadowMap, vec3(at.xy, z));
+#endif
+  return mix(mix(shadowLight, 1.0, lit), 1.0, fade);
+}
+// The shape's lamp: it falls off smoothly to nothing at its range ((1 - d^2 / r^2)^2) and lights what
+// faces it (by the cosine: the normal . the way to it, over the distance).
+vec3 lamplight() {
+  float d2 = dot(towardsLamp, towardsLamp);
+  float k = clamp(1.0 - d2 * lampReach, 0.0, 1.0);
+  return lampLight * (k * k * max(lampFacing, 0.0) * inversesqrt(max(d2, 1e-6)));
+}
+// Linear light to sRGB. Above the curve's linear foot a sum of square, fourth and eighth roots
+// (fitted to 1.055 x^(1/2.4) - 0.055, within 0.02 of an 8-bit step) stands for the power, which costs a
+// software renderer several times as much per pixel.
+vec3 toSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  vec3 r2 = sqrt(c), r4 = sqrt(r2), r8 = sqrt(r4);
+  vec3 curve = 0.64454286 * r2 + 0.70997065 * r4 - 0.33606342 * r8 - 0.01848129 * c;
+  return mix(c * 12.92, curve, step(vec3(0.0031308), c));
 }
 void main() {
-  vec3 lit = min(shaded + sunlit * sunlight(), vec3(1.0));
+  vec3 lit = shaded + sunlit * sunlight() + lamplight();
   float fog = clamp((viewDepth - fogRange.x) / (fogRange.y - fogRange.x), 0.0, 1.0);
-  fragment = vec4(mix(lit, fogColor, fog), 1.0);
+  fragment = vec4(toSrgb(mix(lit, fogColor, fog)), alpha);
 }
 )";
 
+// The sky: the unit sphere around the camera (only its turn, not its place, counts), at the far end of
+// depth so that it fills only what no shape covers; drawn after the opaque shapes, so each sky pixel is
+// shaded once. The gradient and the glow round the sun are worked out per vertex (the sphere is finely
+// divided and the colours change slowly), already encoded to sRGB. With `sunDisc` above 0 it draws the
+// sun's disc instead: the same sphere, that small, towards the sun.
+constexpr const char* kSkyVertexShader = R"(
+layout(location = 0) in vec3 position;
+uniform mat4 viewRotationProjection;
+uniform vec3 towardsSun;
+uniform vec3 skyZenith;
+uniform vec3 skyHorizon;
+uniform vec3 sunColor;
+uniform float sunDisc;
+out vec3 color;
+vec3 toSrgb(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+void main() {
+  vec3 d = sunDisc > 0.0 ? towardsSun + position * sunDisc : normalize(position);
+  vec3 up = normalize(d);
+  float height = max(up.y, 0.0);
+  vec3 sky = mix(skyHorizon, skyZenith, sqrt(height));
+  // The glow round the sun fades out below the horizon, into the horizon's colour the frame is cleared to.
+  float towards = max(dot(up, towardsSun), 0.0);
+  float below = clamp(1.0 + up.y * 5.0, 0.0, 1.0);
+  sky += sunColor * below * (0.35 * pow(towards, 12.0) + 0.15 * pow(towards, 3.0));
+  color = toSrgb(sunDisc > 0.0 ? sunColor * 1.5 : sky);
+  vec4 clip = viewRotationProjection * vec4(d, 0.0);
+  gl_Position = clip.xyww;  // depth 1: behind every shape
+}
+)";
+
+constexpr const char* kSkyFragmentShader = R"(
+in vec3 color;
+out vec4 fragment;
+void main() { fragment = vec4(color, 1.0); }
+)";
+
 // The shadow map's pass: depth only, from the sun.
-constexpr const char* kDepthVertexShader = R"(#version 330 core
+constexpr const char* kDepthVertexShader = R"(
 layout(location = 0) in vec3 position;
 layout(location = 2) in mat4 model;
 uniform mat4 viewProjection;
 void main() { gl_Position = viewProjection * model * vec4(position, 1.0); }
 )";
 
-constexpr const char* kDepthFragmentShader = R"(#version 330 core
+constexpr const char* kDepthFragmentShader = R"(
 void main() {}
 )";
 
-// Floats per instance: model matrix, normal matrix, colour.
-constexpr int kInstanceFloats = 16 + 9 + 4;
+// Floats per instance: model matrix, normal matrix, colour, the lamp's place and reach, its light.
+constexpr int kInstanceFloats = 16 + 9 + 4 + 4 + 3;
+
+// Every shader starts with the version; a graphics card also gets the soft shadow edges (four filtered
+// looks per pixel).
+std::string shaderHeader() {
+  std::string header = "#version 330 core\n";
+  if (!softwareRenderer()) header += "#define SOFT_SHADOWS\n";
+  return header;
+}
 
 unsigned compile(GLenum kind, const char* source, std::string& error) {
   const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
+  const std::string header = shaderHeader();
+  const char* parts[2] = {header.c_str(), source};
+  glShaderSource(shader, 2, parts, nullptr);
   glCompileShader(shader);
   GLint done = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
@@ -157,9 +252,11 @@ ShapeRenderer::ShapeRenderer() {
   program_ = link(kVertexShader, kFragmentShader, error_);
   if (!program_) return;
   depthProgram_ = link(kDepthVertexShader, kDepthFragmentShader, error_);
-  if (!depthProgram_) {
+  skyProgram_ = depthProgram_ ? link(kSkyVertexShader, kSkyFragmentShader, error_) : 0;
+  if (!skyProgram_) {
     glDeleteProgram(program_);
-    program_ = 0;
+    if (depthProgram_) glDeleteProgram(depthProgram_);
+    program_ = depthProgram_ = 0;
     return;
   }
 
@@ -179,7 +276,18 @@ ShapeRenderer::ShapeRenderer() {
   shadowSplit_ = at("shadowSplit");
   shadowLight_ = at("shadowLight");
   shadowSampler_ = at("shadowMap");
+  shadowTexel_ = at("shadowTexel");
+  skyZenith_ = at("skyZenith");
+  skyHorizon_ = at("skyHorizon");
+  fillShare_ = at("fillShare");
   depthViewProjection_ = glGetUniformLocation(depthProgram_, "viewProjection");
+  auto sky = [&](const char* name) { return glGetUniformLocation(skyProgram_, name); };
+  skyViewRotationProjection_ = sky("viewRotationProjection");
+  skyTowardsSun_ = sky("towardsSun");
+  skySkyZenith_ = sky("skyZenith");
+  skySkyHorizon_ = sky("skyHorizon");
+  skySunColor_ = sky("sunColor");
+  skySunDisc_ = sky("sunDisc");
 
   glGenBuffers(1, &instances_);
   for (UnitMesh kind : {UnitMesh::Box, UnitMesh::Sphere, UnitMesh::Cylinder, UnitMesh::Plane, UnitMesh::CoarseSphere,
@@ -202,12 +310,26 @@ ShapeRenderer::ShapeRenderer() {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<const void*>(offsetof(MeshVertex, normal)));
-    for (GLuint a = 2; a <= 9; ++a) {
+    for (GLuint a = 2; a <= 11; ++a) {
       glEnableVertexAttribArray(a);
       glVertexAttribDivisor(a, 1);
     }
     mesh.indexCount = static_cast<int>(data.indices.size());
   }
+  const MeshData dome = buildSkyDome();
+  glGenVertexArrays(1, &dome_.vao);
+  glBindVertexArray(dome_.vao);
+  glGenBuffers(1, &dome_.vbo);
+  glBindBuffer(GL_ARRAY_BUFFER, dome_.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.vertices.size() * sizeof(MeshVertex)), dome.vertices.data(),
+               GL_STATIC_DRAW);
+  glGenBuffers(1, &dome_.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dome_.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.indices.size() * sizeof(uint32_t)),
+               dome.indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<const void*>(offsetof(MeshVertex, position)));
+  dome_.indexCount = static_cast<int>(dome.indices.size());
   glBindVertexArray(0);
   makeShadowMap();
 }
@@ -247,6 +369,9 @@ void ShapeRenderer::makeShadowMap() {
 }
 
 ShapeRenderer::~ShapeRenderer() {
+  glDeleteBuffers(1, &dome_.ibo);
+  glDeleteBuffers(1, &dome_.vbo);
+  glDeleteVertexArrays(1, &dome_.vao);
   for (Mesh& mesh : meshes_) {
     glDeleteBuffers(1, &mesh.ibo);
     glDeleteBuffers(1, &mesh.vbo);
@@ -257,11 +382,14 @@ ShapeRenderer::~ShapeRenderer() {
   glDeleteTextures(1, &shadowMap_);
   if (program_) glDeleteProgram(program_);
   if (depthProgram_) glDeleteProgram(depthProgram_);
+  if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
-// A shape's batch: its mesh, and whether its model mirrors it (which turns its triangles' winding round).
+// A shape's batch: its mesh, whether it is see-through, and whether its model mirrors it (which turns
+// its triangles' winding round).
 size_t batchOf(const ShapeDraw& shape) {
-  return static_cast<size_t>(shape.mesh) * 2 + (glm::determinant(glm::mat3(shape.model)) < 0.0f ? 1 : 0);
+  return static_cast<size_t>(shape.mesh) * 4 + (shape.seeThrough() ? 2 : 0) +
+         (glm::determinant(glm::mat3(shape.model)) < 0.0f ? 1 : 0);
 }
 
 void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<glm::mat4, kPasses>& views) {
@@ -272,7 +400,8 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<gl
   }
   // Each pass gets its own run of instances: what its view may show (of the casters, for the sun's),
   // in batches, nearest first within a batch: what is hidden behind a nearer shape then fails the depth
-  // test before it is shaded, which a software renderer's time follows closely.
+  // test before it is shaded, which a software renderer's time follows closely. See-through shapes go
+  // farthest first, so that nearer glass blends over farther.
   instanceData_.clear();
   int next = 0;
   for (size_t pass = 0; pass < kPasses; ++pass) {
@@ -285,7 +414,8 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<gl
     }
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
       const size_t batchA = batchOf(scene.shapes[a]), batchB = batchOf(scene.shapes[b]);
-      return batchA != batchB ? batchA < batchB : distances_[a] < distances_[b];
+      if (batchA != batchB) return batchA < batchB;
+      return scene.shapes[a].seeThrough() ? distances_[a] > distances_[b] : distances_[a] < distances_[b];
     });
     for (Batch& b : batches_[pass]) b = {next, 0};
     for (uint32_t i : order_) {
@@ -298,8 +428,22 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<gl
       const float* n = glm::value_ptr(normalMatrix);
       instanceData_.insert(instanceData_.end(), m, m + 16);
       instanceData_.insert(instanceData_.end(), n, n + 9);
-      // The colour's fourth float is not alpha (shapes are opaque): 2 marks a lamp, drawn unlit.
-      instanceData_.insert(instanceData_.end(), {shape.color.r, shape.color.g, shape.color.b, shape.glow ? 2.0f : 1.0f});
+      // The colour's fourth float is its alpha, plus 2 for a lamp, drawn unlit.
+      const Color c = linearFromSrgb(shape.color);
+      instanceData_.insert(instanceData_.end(), {c.r, c.g, c.b, c.a + (shape.glow ? 2.0f : 0.0f)});
+      // The camera's pass: the lamp that lights the shape most, if any reaches it.
+      const int lamp = pass == kCameraPass ? strongestLightOn(scene.pointLights, glm::vec3(shape.model[3]),
+                                                              0.5f * glm::length(glm::vec3(glm::length(glm::vec3(shape.model[0])),
+                                                                                           glm::length(glm::vec3(shape.model[1])),
+                                                                                           glm::length(glm::vec3(shape.model[2])))))
+                                           : -1;
+      if (lamp < 0) {
+        instanceData_.insert(instanceData_.end(), {0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f});
+      } else {
+        const PointLightDraw& l = scene.pointLights[static_cast<size_t>(lamp)];
+        instanceData_.insert(instanceData_.end(), {l.position.x, l.position.y, l.position.z, 1.0f / (l.range * l.range),
+                                                   l.color.x, l.color.y, l.color.z});
+      }
     }
   }
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -307,7 +451,7 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<gl
                GL_STREAM_DRAW);
 }
 
-void ShapeRenderer::drawInstances(size_t pass, bool leftHanded) {
+void ShapeRenderer::drawInstances(size_t pass, bool leftHanded, bool seeThrough) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   // Floors and the ground first: they are large, and the ground under a floor then fails the depth test.
   for (UnitMesh kind : {UnitMesh::Plane, UnitMesh::Box, UnitMesh::Cylinder, UnitMesh::CoarseCylinder, UnitMesh::Sphere,
@@ -319,7 +463,8 @@ void ShapeRenderer::drawInstances(size_t pass, bool leftHanded) {
     else
       glEnable(GL_CULL_FACE);
     for (int mirrored = 0; mirrored < 2; ++mirrored) {
-      const Batch& b = batches_[pass][static_cast<size_t>(kind) * 2 + static_cast<size_t>(mirrored)];
+      const Batch& b =
+          batches_[pass][static_cast<size_t>(kind) * 4 + (seeThrough ? 2 : 0) + static_cast<size_t>(mirrored)];
       if (b.count == 0) continue;
       // Counter-clockwise from outside stays counter-clockwise on the screen through a right-handed view
       // (the sun's) and turns clockwise through a left-handed one (the camera's, as the world is); a
@@ -334,6 +479,8 @@ void ShapeRenderer::drawInstances(size_t pass, bool leftHanded) {
       for (GLuint c = 0; c < 3; ++c)
         glVertexAttribPointer(6 + c, 3, GL_FLOAT, GL_FALSE, stride, at(16 + 3 * static_cast<int>(c)));
       glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, stride, at(25));
+      glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, stride, at(29));
+      glVertexAttribPointer(11, 3, GL_FLOAT, GL_FALSE, stride, at(33));
       glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, b.count);
     }
   }
@@ -343,8 +490,12 @@ void ShapeRenderer::drawInstances(size_t pass, bool leftHanded) {
 }
 
 void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
+  const Color sunColor = linearFromSrgb(scene.lightColor);
+  const glm::vec3 sunLight = glm::vec3(sunColor.r, sunColor.g, sunColor.b) * scene.lightIntensity;
+  const SkyLook sky = skyFor(scene.lightDirection, sunLight);
+  const Color clear = srgbFromLinear(Color{sky.horizon.x, sky.horizon.y, sky.horizon.z, 1.0f});
   glViewport(0, 0, width, height);
-  glClearColor(kSkyColor.r, kSkyColor.g, kSkyColor.b, 1.0f);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (!program_ || !scene.hasCamera) return;
 
@@ -368,7 +519,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
     for (int i = 0; i < 2; ++i) {
       glViewport(i * kShadowMapSize, 0, kShadowMapSize, kShadowMapSize);
       glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun[i].viewProjection));
-      drawInstances(static_cast<size_t>(i), false);
+      drawInstances(static_cast<size_t>(i), false, false);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -378,14 +529,16 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(lightDirection_, 1, glm::value_ptr(scene.lightDirection));
-  const glm::vec3 light = glm::vec3(scene.lightColor.r, scene.lightColor.g, scene.lightColor.b) * scene.lightIntensity;
-  glUniform3fv(lightColor_, 1, glm::value_ptr(light));
+  glUniform3fv(lightColor_, 1, glm::value_ptr(sunLight));
+  glUniform3fv(skyZenith_, 1, glm::value_ptr(sky.zenith));
+  glUniform3fv(skyHorizon_, 1, glm::value_ptr(sky.horizon));
   glUniform1f(ambient_, kAmbient);
+  glUniform1f(fillShare_, kFillLight);
   glUniform3fv(cameraPosition_, 1, glm::value_ptr(scene.cameraPosition));
   // The camera's forward (+z) in the world: the view matrix's third row.
   const glm::vec3 forward(scene.view[0][2], scene.view[1][2], scene.view[2][2]);
   glUniform3fv(cameraForward_, 1, glm::value_ptr(glm::normalize(forward)));
-  glUniform3f(fogColor_, kSkyColor.r, kSkyColor.g, kSkyColor.b);
+  glUniform3fv(fogColor_, 1, glm::value_ptr(sky.horizon));
   glUniform2f(fogRange_, scene.farClip * kFogStart, scene.farClip);
   // Clip space to each map's half of the texture and to the 0..1 depth range.
   glm::mat4 toMaps[2];
@@ -399,10 +552,43 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUniform1f(shadowSplit_, 0.95f * kShadowSplit);
   glUniform1f(shadowLight_, kShadowLight);
   glUniform2f(shadowFade_, 0.9f * sun[1].distance, sun[1].distance);
+  glUniform2f(shadowTexel_, 1.0f / (2.0f * kShadowMapSize), 1.0f / kShadowMapSize);
   glUniform1i(shadowSampler_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  drawInstances(kCameraPass, true);
+  drawInstances(kCameraPass, true, false);
+
+  // The sky behind everything opaque, then the sun's disc on it.
+  glm::mat4 turn = scene.view;
+  turn[3] = glm::vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  glUseProgram(skyProgram_);
+  glUniformMatrix4fv(skyViewRotationProjection_, 1, GL_FALSE, glm::value_ptr(scene.projection * turn));
+  glUniform3fv(skyTowardsSun_, 1, glm::value_ptr(-scene.lightDirection));
+  glUniform3fv(skySkyZenith_, 1, glm::value_ptr(sky.zenith));
+  glUniform3fv(skySkyHorizon_, 1, glm::value_ptr(sky.horizon));
+  glUniform3fv(skySunColor_, 1, glm::value_ptr(sky.sun));
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glUniform1f(skySunDisc_, 0.0f);
+  glBindVertexArray(dome_.vao);
+  glDrawElements(GL_TRIANGLES, dome_.indexCount, GL_UNSIGNED_INT, nullptr);
+  // The sun's disc, if it is up: the unit sphere made small (it is 0.5 across, so twice the size).
+  if (sky.elevation > -kSunDiscSize) {
+    const Mesh& ball = meshes_[static_cast<size_t>(UnitMesh::Sphere)];
+    glUniform1f(skySunDisc_, 2.0f * kSunDiscSize);
+    glBindVertexArray(ball.vao);
+    glDrawElements(GL_TRIANGLES, ball.indexCount, GL_UNSIGNED_INT, nullptr);
+  }
+  glBindVertexArray(0);
+
+  // Glass and other see-through shapes over it all, blended, farthest first, leaving depth as it is.
+  glUseProgram(program_);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  drawInstances(kCameraPass, true, true);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
 }

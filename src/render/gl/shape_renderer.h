@@ -1,8 +1,10 @@
-// Draws a FrameScene into the bound framebuffer with OpenGL 3.3: the sky colour, then every shape lit
-// by one directional light (lambert plus ambient), shadowed by the shapes between it and the sun (a
-// shadow map, softened by filtering except on a software renderer), and faded into the sky with distance. Shapes are drawn instanced,
-// one draw call per unit mesh and pass (two for a mesh some shapes mirror), closed meshes without the
-// faces turned away. Needs a current OpenGL context for its whole life.
+// Draws a FrameScene into the bound framebuffer with OpenGL 3.3: every shape lit by the sun (lambert,
+// the sky's ambient light and a fill) and by the view's few point lights, shadowed by the shapes
+// between it and the sun (a shadow map, softened by filtering except on a software renderer) and faded
+// into the horizon with distance; then the sky (a gradient, the sun and its glow) behind them, then
+// see-through shapes blended over it all. Light adds up linearly and is written as sRGB. Shapes are
+// drawn instanced, one draw call per unit mesh and pass (two for a mesh some shapes mirror), closed
+// meshes without the faces turned away. Needs a current OpenGL context for its whole life.
 #pragma once
 
 #include <array>
@@ -13,13 +15,16 @@
 
 #include "platform/core/color.h"
 #include "render/gl/frame_scene.h"
+#include "render/gl/point_lights.h"
 
 namespace hd {
 
-/// The clear colour, also what distant shapes fade into.
-inline constexpr Color kSkyColor{0.53f, 0.72f, 0.92f, 1.0f};
-/// Share of a shape's colour lit whatever the sun does.
-inline constexpr float kAmbient = 0.35f;
+/// Share of the sky's light (sky.h) a shape gets whatever the sun does.
+inline constexpr float kAmbient = 0.45f;
+/// Share of the sun's light that reaches faces turned away from it, from the other side.
+inline constexpr float kFillLight = 0.08f;
+/// The sun's disc: its radius in units of the distance to it.
+inline constexpr float kSunDiscSize = 0.03f;
 /// Fog starts at this share of the camera's far clip and is full at the far clip.
 inline constexpr float kFogStart = 0.4f;
 /// Shadows reach this far from the camera (world units, along its view), fading out over the last tenth.
@@ -58,7 +63,7 @@ class ShapeRenderer {
   struct Batch {
     int first = 0, count = 0;
   };
-  static constexpr size_t kBatches = 12;  // 6 meshes × (as built, mirrored)
+  static constexpr size_t kBatches = 24;  // 6 meshes × (opaque, see-through) × (as built, mirrored)
   /// The passes: the near shadow map's, the far one's, the camera's.
   static constexpr size_t kPasses = 3;
   static constexpr size_t kCameraPass = 2;
@@ -67,11 +72,12 @@ class ShapeRenderer {
   void uploadInstances(const FrameScene& scene, const std::array<glm::mat4, kPasses>& views);
   /// Draws a pass's instances with the program in use, through a left-handed view (the camera's) or a
   /// right-handed one (the sun's).
-  void drawInstances(size_t pass, bool leftHanded);
+  void drawInstances(size_t pass, bool leftHanded, bool seeThrough);
   void makeShadowMap();
 
-  unsigned program_ = 0, depthProgram_ = 0;
+  unsigned program_ = 0, depthProgram_ = 0, skyProgram_ = 0;
   std::array<Mesh, 6> meshes_{};
+  Mesh dome_;  // the sky's
   unsigned instances_ = 0;  // the per-shape attributes: model matrix, normal matrix, colour
   std::vector<float> instanceData_;
   std::vector<uint32_t> order_;   // the shapes' draw order
@@ -82,7 +88,10 @@ class ShapeRenderer {
   // Uniform locations.
   int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1,
       fogColor_ = -1, fogRange_ = -1, shadowMatrix_ = -1, shadowOn_ = -1, cameraForward_ = -1, shadowOffset_ = -1,
-      shadowFade_ = -1, shadowSplit_ = -1, shadowLight_ = -1, shadowSampler_ = -1, depthViewProjection_ = -1;
+      shadowFade_ = -1, shadowSplit_ = -1, shadowLight_ = -1, shadowSampler_ = -1, depthViewProjection_ = -1,
+      shadowTexel_ = -1, skyZenith_ = -1, skyHorizon_ = -1, fillShare_ = -1;
+  int skyViewRotationProjection_ = -1, skyTowardsSun_ = -1, skySkyZenith_ = -1, skySkyHorizon_ = -1, skySunColor_ = -1,
+      skySunDisc_ = -1;
 };
 
 }  // namespace hd

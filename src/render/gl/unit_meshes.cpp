@@ -107,4 +107,24 @@ MeshData buildUnitMesh(UnitMesh mesh) {
   return {};
 }
 
+MeshData buildSkyDome() {
+  constexpr int kDomeAround = 24;
+  constexpr float kElevations[] = {-12, 0, 10, 22, 38, 60, 90};  // degrees
+  constexpr int kDomeRings = sizeof kElevations / sizeof kElevations[0];
+  MeshData m;
+  for (float degrees : kElevations)
+    for (int i = 0; i < kDomeAround; ++i) {
+      const double a = 2.0 * std::numbers::pi * i / kDomeAround, e = degrees * std::numbers::pi / 180.0;
+      const glm::vec3 d(static_cast<float>(std::cos(e) * std::cos(a)), static_cast<float>(std::sin(e)),
+                        static_cast<float>(std::cos(e) * std::sin(a)));
+      m.vertices.push_back({d, d});
+    }
+  for (int r = 0; r + 1 < kDomeRings; ++r)
+    for (int i = 0; i < kDomeAround; ++i) {
+      const auto at = [&](int ring, int k) { return static_cast<uint32_t>(ring * kDomeAround + (k % kDomeAround)); };
+      m.indices.insert(m.indices.end(), {at(r, i), at(r + 1, i), at(r + 1, i + 1), at(r, i), at(r + 1, i + 1), at(r, i + 1)});
+    }
+  return m;
+}
+
 }  // namespace hd

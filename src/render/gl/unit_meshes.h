@@ -23,4 +23,8 @@ struct MeshData {
 
 MeshData buildUnitMesh(UnitMesh mesh);
 
+/// The sky's dome: unit directions on rings from a little below the horizon up to the zenith, coarse
+/// (the sky's colours change slowly), so that the sky costs few triangles; normals are the directions.
+MeshData buildSkyDome();
+
 }  // namespace hd
