@@ -2,18 +2,23 @@
 # Draws the fixture scene into a screenshot in a virtual X server with Mesa's software renderer and
 # checks its pixels. The scene: a camera 5 units before the origin looking along +z (field of view 40),
 # a sun at intensity 0.5 tilted 30 degrees, a red unit box at the origin and a small green box to its
-# right (+x). The faces seen face the camera, so both boxes read 0.35 ambient + 0.5 × cos 30° = 0.783
-# of their colour (200); the sky is (0.53, 0.72, 0.92) (135, 184, 235). Over it the UI: a 64 × 48 px
+# right (+x). Light adds up linearly and is shown as sRGB: the faces seen face the camera, so the red
+# box reads 0.45 × the sky's light on a vertical face (0.372 red, the day horizon mixed a fifth towards
+# the zenith) + 1.3 × 0.5 × cos 30° of the sun = 0.730 of its red, shown as 222; the green box's green
+# 0.821, shown as 234. Below the horizon the sky is the day horizon's (0.70, 0.83, 0.94) (178, 212,
+# 240), bluer upwards (134, 175, 227 at the top). Over it the UI: a 64 × 48 px
 # (192 × 144 units of the 720-high reference screen on this 240 px high shot)
 # panel of (0.2, 0.4, 0.8) (51, 102, 204) anchored to the top right with a label along its bottom, and a
-# white one of the same size at the top left under a canvas group of alpha 0.5, so half sky: (195, 220, 245)
+# white one of the same size at the top left under a canvas group of alpha 0.5, so half sky: (195, 215, 242)
 # (its sprite is not in the library: a plain rectangle). At the bottom centre a 96 × 32 px sprite (288 ×
 # 96 units) from the fixture's ui/sprites.json, a pill (corner radius 16 px) of (1, 0.5, 1) tinted
 # (1, 1, 0): its middle and the inside of its straight edges (255, 128, 0), its bounding box's corners sky.
 # Then the shadow fixture (tests/render/yard): a grey (0.6) ground plane lit by a sun of intensity 1 at
-# 50 degrees, so 0.6 × (0.35 × 1.3 + sin 50°) = 187 where the sun reaches it and
-# 0.6 × (0.35 × 1.3 + 0.25 × sin 50°) = 99 (the ambient light and a quarter of the sun) in the shadow
-# of the white box standing on it. Last a figure of boxes drawn from its rig (tests/render/figure).
+# 50 degrees, (164, 171, 182) where the sun reaches it (the sky's light a little blue) and
+# (103, 115, 131) (the sky's light and a quarter of the sun) in the shadow of the white box standing on
+# it. Then the street at dusk (tests/render/street with the game's car look): the pavement and the road
+# under a lamp and the wall beside it, lit by the lamp's warm light; without it they are (42, 26, 21),
+# (42, 26, 21) and (98, 61, 45). Last a figure of boxes drawn from its rig (tests/render/figure).
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
 set -euo pipefail
 homeday=$1
@@ -30,13 +35,13 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
 # The bottom corners: sky; the top ones: the two panels, sky just outside them. Centre and just inside the red box's top edge at field of view 40 (at the default 60
 # the box is smaller and this is sky). The green box on the right, sky where a mirrored view puts it.
 "$check" "$out/shot.png" 320x240 3 \
-  0.01,0.99=135,184,235 0.99,0.99=135,184,235 \
-  0.99,0.01=51,102,204 0.81,0.01=51,102,204 0.99,0.19=51,102,204 0.79,0.01=135,184,235 0.99,0.21=135,184,235 \
-  0.01,0.01=195,220,245 0.19,0.19=195,220,245 \
-  0.5,0.5=200,0,0 0.5,0.37=200,0,0 0.5,0.63=200,0,0 0.5,0.72=135,184,235 \
-  0.83,0.5=0,200,0 0.17,0.5=135,184,235 \
+  0.01,0.99=178,212,240 0.99,0.99=178,212,240 0.5,0.05=134,175,227 \
+  0.99,0.01=51,102,204 0.81,0.01=51,102,204 0.99,0.19=51,102,204 0.79,0.01=133,174,227 0.99,0.21=145,184,230 \
+  0.01,0.01=195,215,242 0.19,0.19=199,219,243 \
+  0.5,0.5=222,0,0 0.5,0.37=222,0,0 0.5,0.63=222,0,0 0.5,0.72=179,212,240 \
+  0.83,0.5=0,234,0 0.17,0.5=179,212,240 \
   0.5,0.917=255,128,0 0.5,0.862=255,128,0 0.5,0.975=255,128,0 0.36,0.917=255,128,0 0.64,0.917=255,128,0 \
-  0.353,0.856=135,184,235 0.647,0.856=135,184,235 0.353,0.979=135,184,235 0.647,0.979=135,184,235
+  0.353,0.856=178,212,240 0.647,0.856=178,212,240 0.353,0.979=178,212,240 0.647,0.979=178,212,240
 echo "screenshot: the fixture scene draws as expected"
 # A sprite missing from the library: one warning line, however many frames draw it.
 warnings=$(grep -c "UI sprite 'test/not_in_the_library' is not in ui/sprites.json" "$out/stderr" || true)
@@ -52,9 +57,21 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   "$homeday" --content "$src/tests/render/yard" --data-dir "$out/data" \
   --screenshot "$out/yard.png" --frames 3 --size 320x240 </dev/null
 "$check" "$out/yard.png" 320x240 3 \
-  0.625,0.6=99,99,99 0.62,0.58=99,99,99 \
-  0.8,0.8=187,187,187 0.9,0.55=187,187,187 0.5,0.75=187,187,187 0.75,0.45=187,187,187
+  0.625,0.6=103,115,131 0.62,0.58=103,115,131 \
+  0.8,0.8=164,171,182 0.9,0.55=164,171,182 0.5,0.75=164,171,182 0.75,0.45=164,171,182
 echo "screenshot: the box's shadow falls on the ground"
+
+# The street at dusk: its lamp lights the pavement and the road under it and the wall beside it.
+mkdir -p "$out/street"
+cp -r "$src/tests/render/street/." "$out/street/"
+mkdir -p "$out/street/prefabs"
+cp "$src/content/prefabs/car_look.json" "$out/street/prefabs/"
+timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
+  "$homeday" --content "$out/street" --data-dir "$out/data" \
+  --screenshot "$out/street.png" --frames 3 --size 320x240 </dev/null
+"$check" "$out/street.png" 320x240 8 \
+  0.75,0.5=95,80,62 0.65,0.47=79,64,49 0.85,0.5=198,156,110
+echo "screenshot: the street lamp lights what is around it"
 
 # A figure drawn from its rig (tests/render/figure): its parts in their own colours (blue legs, red
 # body, green head and forearms) and sky between its legs; a figure drawn as one shape has neither.

@@ -58,25 +58,19 @@ T* nearest(const SceneObject* o, const SceneObject*& where) {
   return nullptr;
 }
 
-bool carriesShape(const SceneObject& o) {
-  for (const Ref<Shape>& s : o.getComponents<Shape>())
-    if (s->enabled()) return true;
-  return false;
-}
-
 bool isWheel(const SceneObject& o) {
   for (const Ref<Shape>& s : o.getComponents<Shape>())
     if (s->enabled() && s->kind == ShapeKind::Cylinder) return true;
   return false;
 }
 
-// The wheel `object` belongs to under the car on `carObject`: the first object on the way down from
-// the car that carries a shape, when that is a cylinder; else null.
+// The wheel `object` belongs to under the car on `carObject`: the highest object between them (the car's
+// own excluded) that carries a Cylinder shape; else null.
 const SceneObject* wheelOf(const SceneObject& object, const SceneObject* carObject) {
   const SceneObject* found = nullptr;
   for (const SceneObject* o = &object; o && o != carObject; o = o->parent())
-    if (carriesShape(*o)) found = o;
-  return found && isWheel(*found) ? found : nullptr;
+    if (isWheel(*o)) found = o;
+  return found;
 }
 
 void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>& out) {

@@ -101,10 +101,10 @@ void appendFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const 
 ///   angry);
 /// - an enabled Figure on an active object is drawn as its rig's bones posed for this frame
 ///   (figure_drawing.h), and the shapes under it stand still with its object (a held item);
-/// - under an object with an enabled CarController, the first object on the way down that carries a
-///   Shape is a wheel when that shape is a Cylinder (objects that only group others, such as a car
-///   look's root, are passed over): it and the shapes under it spin with the car's distanceRolled()
-///   over its wheelRadius, and steer with steerAngle() when it sits ahead of the car's middle (+z);
+/// - under an object with an enabled CarController, the highest object on the way down that carries a
+///   Cylinder shape is a wheel (at any depth, so a car's look can be a prefab under it): it and the
+///   shapes under it spin with the car's distanceRolled() over its wheelRadius, and steer when it sits
+///   ahead of the car's middle (+z), by wheelSteerDegrees of steerAngle() for its side;
 /// - every enabled point Light on an active object is a candidate for selectPointLights.
 FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks);
 /// The same for one image on its own: every figure as it looks in the first frame it is drawn.

@@ -56,9 +56,10 @@ void main() {
   vec4 world = model * vec4(position, 1.0);
   vec3 n = normalize(normalMatrix * normal);
   float lambert = max(dot(n, -lightDirection), 0.0);
-  // The sky's light: its zenith's colour on faces turned up, its horizon's on faces turned down; faces
-  // turned from the sun get a weak fill from the other side (so shaded walls still read as their colour).
-  vec3 sky = ambient * mix(skyHorizon, skyZenith, 0.5 + 0.5 * n.y) * (1.0 + 0.3 * n.y);
+  // The sky's light: paler towards the horizon's colour on faces turned down, more of the zenith's on
+  // faces turned up; faces turned from the sun get a weak fill from the other side (so shaded walls
+  // still read as their colour).
+  vec3 sky = ambient * mix(skyHorizon, skyZenith, 0.2 + 0.2 * n.y) * (1.0 + 0.3 * n.y);
   vec3 fill = fillShare * max(dot(n, lightDirection), 0.0) * lightColor;
   bool glow = color.a > 1.5;  // a lamp: its own colour, whatever light falls on it
   shaded = glow ? color.rgb : color.rgb * (sky + fill);
@@ -529,7 +530,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
   glUniform3fv(lightDirection_, 1, glm::value_ptr(scene.lightDirection));
-  glUniform3fv(lightColor_, 1, glm::value_ptr(sunLight));
+  glUniform3fv(lightColor_, 1, glm::value_ptr(sunLight * kSunStrength));
   glUniform3fv(skyZenith_, 1, glm::value_ptr(sky.zenith));
   glUniform3fv(skyHorizon_, 1, glm::value_ptr(sky.horizon));
   glUniform1f(ambient_, kAmbient);

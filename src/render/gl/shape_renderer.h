@@ -21,6 +21,9 @@ namespace hd {
 
 /// Share of the sky's light (sky.h) a shape gets whatever the sun does.
 inline constexpr float kAmbient = 0.45f;
+/// What a directional light's colour × intensity is multiplied by on the faces it shines on: in linear
+/// light a mid grey under the sun at intensity 1 then reads as bright as it looks outdoors.
+inline constexpr float kSunStrength = 1.3f;
 /// Share of the sun's light that reaches faces turned away from it, from the other side.
 inline constexpr float kFillLight = 0.08f;
 /// The sun's disc: its radius in units of the distance to it.
