@@ -265,6 +265,8 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       window->drawableSize(width, height);
       target.present(width, height);
       window->swap();
+    } else {
+      target.flush();
     }
     if (engine.app().quitRequested()) {
       saveSettings();

@@ -79,6 +79,8 @@ void RenderTarget::resolve() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
+void RenderTarget::flush() const { glFlush(); }
+
 void RenderTarget::present(int width, int height) const {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, imageFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

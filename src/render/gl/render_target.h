@@ -32,6 +32,9 @@ class RenderTarget {
   void resolve();
   /// Copies the resolved image to the window's framebuffer of `width` × `height`, scaled to fit.
   void present(int width, int height) const;
+  /// Ends a frame that is drawn but not shown (a screenshot run): without a swap the driver never
+  /// hears that the frame is over, and a software driver keeps every such frame's buffers.
+  void flush() const;
   /// The resolved image as RGBA bytes, top row first.
   std::vector<uint8_t> readPixels() const;
 
