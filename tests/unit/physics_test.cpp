@@ -3,6 +3,8 @@
 // rigid bodies under gravity.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine_fixture.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_shapes.h"
@@ -251,6 +253,22 @@ TEST(PhysicsContacts, ABodyFallsOntoTheGroundRestsAndTouchesOnce) {
   w.step(3);
   EXPECT_EQ(crate.transform().position().y, 5.0f) << "a kinematic body stays where it is put";
   EXPECT_EQ(w.take(), (Journal{"ground.end(Crate)", "crate.end(Ground)"}));
+}
+
+TEST(PhysicsContacts, ABodyTheSimulationLosesStaysPutWithOneErrorLine) {
+  // Scene files cannot hold such a mass (the loader bounds it); code can still set one.
+  PhysicsWorld w;
+  w.box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  SceneObject& crate = w.box("Crate", {0, 3, 0}, {1, 1, 1});
+  crate.addComponent<RigidBody>()->mass = 3e38f;
+  w.step(60);
+  const glm::vec3 p = crate.transform().position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) << "never a NaN position";
+  EXPECT_LE(p.y, 3.0f);
+  int errors = 0;
+  for (const std::string& line : w.lines())
+    if (line.find(" E Crate: RigidBody: the physics step gave a position that is not a number") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 1) << "one line, not one a frame";
 }
 
 TEST(PhysicsContacts, TriggersAreNotContactsAndDoNotBlock) {

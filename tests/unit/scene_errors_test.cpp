@@ -6,6 +6,8 @@
 #include <map>
 #include <ostream>
 
+#include "platform/physics/physics_system.h"
+#include "platform/view/camera.h"
 #include "scene_fixture.h"
 
 using namespace scenetest;
@@ -192,6 +194,16 @@ std::vector<BrokenCase> brokenCases() {
        "scenes/bad.json: objcts: unknown key (a scene file has scene, objects, include)"},
       {"reference read through a property", {{"scenes/bad.json", withComponents(R"([ { "type": "FxRelay", "to": "#l" } ])")}},
        "scenes/bad.json: Room/Shelf: FxRelay.to: references can't be read through a property"},
+      // Values beyond what the engine can simulate or draw.
+      {"mass beyond what the simulation holds", {{"scenes/bad.json", withComponents(R"([ { "type": "RigidBody", "mass": 1e9 } ])")}},
+       "scenes/bad.json: Room/Shelf: RigidBody.mass: 1000000000 is outside 0 to 100000, what the engine can simulate"},
+      {"negative box size", {{"scenes/bad.json", withComponents(R"([ { "type": "BoxCollider", "size": [1, -2, 1] } ])")}},
+       "scenes/bad.json: Room/Shelf: BoxCollider.size: -2 is outside 0 to 10000, what the engine can simulate"},
+      {"field of view of zero", {{"scenes/bad.json", withComponents(R"([ { "type": "Camera", "fieldOfView": 0 } ])")}},
+       "scenes/bad.json: Room/Shelf: Camera.fieldOfView: 0 is outside 1 to 179, what the engine can simulate"},
+      {"scale beyond what the engine draws",
+       {{"scenes/bad.json", withObjects(R"([ { "name": "Far", "transform": { "scale": [100000, 1, 1] } } ])")}},
+       "scenes/bad.json: Far: transform.scale: a component is outside -10000 to 10000, what the engine can simulate"},
       {"two scene files of one name",
        {{"scenes/bad.json", R"({ "scene": "Bad" })"}, {"scenes/bad2.json", R"({ "scene": "Bad" })"}},
        "2 scene files are named 'Bad': scenes/bad.json, scenes/bad2.json"},
@@ -202,6 +214,8 @@ class BrokenScene : public ::testing::TestWithParam<BrokenCase> {};
 
 TEST_P(BrokenScene, IsRejectedWithOneMessageAndTheRunningSceneStays) {
   const BrokenCase& c = GetParam();
+  hd::registerPhysicsTypes();  // the range cases use the engine's own bounded fields
+  hd::registerCameraTypes();
   SceneEngine s;
   s.content.write("scenes/good.json", R"({ "scene": "Good", "objects": [ { "name": "Keeper", "components": [ { "type": "FxLamp" } ] } ] })");
   for (auto& [path, text] : c.files) s.content.write(path, text);

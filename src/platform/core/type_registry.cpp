@@ -1,6 +1,21 @@
 #include "platform/core/type_registry.h"
 
+#include <fmt/format.h>
+
 namespace hd {
+
+bool detail::numbersWithin(const nlohmann::json& value, double min, double max, ReadContext& ctx) {
+  auto within = [&](const nlohmann::json& n) {
+    if (!n.is_number()) return true;  // the field's own reading reports a value of the wrong kind
+    const double v = n.get<double>();
+    if (v >= min && v <= max) return true;
+    return ctx.fail(fmt::format("{} is outside {} to {}, what the engine can simulate", v, min, max));
+  };
+  if (!value.is_array()) return within(value);
+  for (const nlohmann::json& n : value)
+    if (!within(n)) return false;
+  return true;
+}
 
 const FieldInfo* TypeInfo::findField(std::string_view n) const {
   for (const TypeInfo* t = this; t; t = t->base)

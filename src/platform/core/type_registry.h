@@ -76,6 +76,10 @@ struct TypeInfo {
 };
 
 namespace detail {
+/// True when every number of `value` (a number, or the numbers of an array) lies in [min, max];
+/// otherwise records the problem in `ctx` and returns false.
+bool numbersWithin(const nlohmann::json& value, double min, double max, ReadContext& ctx);
+
 template <class Fn>
 struct OperationTraits;
 template <class T>
@@ -116,7 +120,19 @@ class TypeBuilder {
       T defaults{};
       f.defaultValue = FieldCodec<V>::write(defaults.*member);
     }
-    put(info_.fields, std::move(f));
+    lastField_ = put(info_.fields, std::move(f));
+    return *this;
+  }
+
+  /// Bounds the field just added: every number of its value (a number, or each of a vector's)
+  /// must lie in [min, max], the range the engine can simulate or draw; a value outside it is a load
+  /// error and a validator problem naming file, object and field.
+  ///   .field("mass", &RigidBody::mass).range(0, 1e5)
+  TypeBuilder& range(double min, double max) {
+    FieldInfo& f = info_.fields[lastField_];
+    f.read = [read = std::move(f.read), min, max](void* obj, const nlohmann::json& j, ReadContext& ctx) {
+      return detail::numbersWithin(j, min, max, ctx) && read(obj, j, ctx);
+    };
     return *this;
   }
 
@@ -138,7 +154,7 @@ class TypeBuilder {
       T defaults{};
       f.defaultValue = FieldCodec<V>::write(get(defaults));
     }
-    put(info_.fields, std::move(f));
+    lastField_ = put(info_.fields, std::move(f));
     return *this;
   }
 
@@ -180,16 +196,18 @@ class TypeBuilder {
   static const T* self(const void* obj) { return self(const_cast<void*>(obj)); }
   // Registering a type again replaces same-named entries instead of listing them twice.
   template <class Entry>
-  static void put(std::vector<Entry>& list, Entry e) {
-    for (auto& old : list)
-      if (old.name == e.name) {
-        old = std::move(e);
-        return;
+  static size_t put(std::vector<Entry>& list, Entry e) {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].name == e.name) {
+        list[i] = std::move(e);
+        return i;
       }
     list.push_back(std::move(e));
+    return list.size() - 1;
   }
 
   TypeInfo& info_;
+  size_t lastField_ = 0;
 };
 
 class TypeRegistry {

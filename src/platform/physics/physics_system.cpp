@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 #include "platform/physics/collider.h"
@@ -111,6 +112,11 @@ struct ColliderEntry {
   std::vector<Candidate> triggerCandidates, solidCandidates;
 };
 
+bool allFinite(const glm::vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool allFinite(const glm::quat& q) {
+  return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
 struct MoverEntry {
   ObjectRef ref;
   SceneObject* object = nullptr;  // checked against ref at every sync
@@ -128,6 +134,7 @@ struct MoverEntry {
   bool rigidKinematic = false;
   glm::vec3 writtenPosition{0.0f};
   glm::quat writtenRotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool reportedNonFinite = false;  // its error line is written once
 };
 
 // A change found at a step, for dispatch.
@@ -460,6 +467,20 @@ struct PhysicsSystem::Impl {
     Transform& tr = m.object->transform();
     const glm::vec3 p = gl(t.getOrigin());
     const glm::quat q = gl(t.getRotation());
+    if (!allFinite(p) || !allFinite(q)) {
+      // The simulation lost the body (a mass or force beyond what floats hold): it stays where it last
+      // was, at rest, rather than moving its object to NaN.
+      if (!m.reportedNonFinite)
+        engine.log().error("{}: RigidBody: the physics step gave a position that is not a number; the body "
+                           "stays at its last position",
+                           m.object->path());
+      m.reportedNonFinite = true;
+      m.rigid->setWorldTransform(btTransform(bt(m.writtenRotation), bt(m.writtenPosition)));
+      m.rigid->setLinearVelocity(btVector3(0, 0, 0));
+      m.rigid->setAngularVelocity(btVector3(0, 0, 0));
+      m.rigid->clearForces();
+      return;
+    }
     tr.setPosition(p);
     tr.setRotation(q);
     m.writtenPosition = tr.position();
@@ -840,15 +861,24 @@ std::vector<Ref<Collider>> PhysicsSystem::overlapSphere(const glm::vec3& center,
 
 void registerPhysicsTypes() {
   TypeRegistry& r = TypeRegistry::instance();
-  r.add<Collider>("Collider").field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);
-  r.add<BoxCollider, Collider>("BoxCollider").field("size", &BoxCollider::size);
-  r.add<SphereCollider, Collider>("SphereCollider").field("radius", &SphereCollider::radius);
+  r.add<Collider>("Collider")
+      .field("isTrigger", &Collider::isTrigger)
+      .field("center", &Collider::center)
+      .range(-1e6, 1e6);
+  // Sizes in metres and masses in kilograms beyond these lose the simulation its precision: a body
+  // of 1e9 kg falls through a static floor, one of 3e38 kg turns its position into NaN.
+  constexpr double kMaxSize = 1e4, kMaxMass = 1e5;
+  r.add<BoxCollider, Collider>("BoxCollider").field("size", &BoxCollider::size).range(0, kMaxSize);
+  r.add<SphereCollider, Collider>("SphereCollider").field("radius", &SphereCollider::radius).range(0, kMaxSize);
   r.add<CapsuleCollider, Collider>("CapsuleCollider")
       .field("radius", &CapsuleCollider::radius)
+      .range(0, kMaxSize)
       .field("height", &CapsuleCollider::height)
+      .range(0, kMaxSize)
       .field("direction", &CapsuleCollider::direction);
   r.add<RigidBody>("RigidBody")
       .field("mass", &RigidBody::mass)
+      .range(0, kMaxMass)
       .field("isKinematic", &RigidBody::isKinematic)
       .field("useGravity", &RigidBody::useGravity);
 }

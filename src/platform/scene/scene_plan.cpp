@@ -382,6 +382,15 @@ class Planner {
         if (!keepGoing()) return false;
         continue;
       }
+      // Beyond these the simulation and the drawing lose their precision (metres, degrees, factors).
+      const float limit = key == "scale" ? 1e4f : 1e6f;
+      if (std::abs(v.x) > limit || std::abs(v.y) > limit || std::abs(v.z) > limit) {
+        place();
+        if (!ctx.fail(fmt::format("a component is outside -{0} to {0}, what the engine can simulate", limit)) &&
+            !keepGoing())
+          return false;
+        continue;
+      }
       if (key == "position")
         o.position = v;
       else if (key == "rotation")

@@ -83,8 +83,10 @@ void registerUiTypes() {
   r.add<Slider>("Slider")
       .property<float>("minValue", [](const Slider& s) { return s.minValue(); },
                        [](Slider& s, const float& v) { s.setMinValue(v); })
+      .range(-1e9, 1e9)
       .property<float>("maxValue", [](const Slider& s) { return s.maxValue(); },
                        [](Slider& s, const float& v) { s.setMaxValue(v); })
+      .range(-1e9, 1e9)
       .property<float>("value", [](const Slider& s) { return s.value(); },
                        [](Slider& s, const float& v) { s.setValue(v); })
       .field("interactable", &Slider::interactable);

@@ -24,6 +24,7 @@ void registerCameraTypes() {
       .field("farClip", &Camera::farClip)
       .field("nearClip", &Camera::nearClip)
       .field("fieldOfView", &Camera::fieldOfView)
+      .range(1, 179)
       .field("depth", &Camera::depth);
   r.addEnum<LightType>("LightType", {{"Directional", LightType::Directional}, {"Point", LightType::Point}});
   r.add<Light>("Light")
