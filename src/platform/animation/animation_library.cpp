@@ -55,17 +55,14 @@ const AnimatorController* AnimatorLibrary::find(std::string_view name) const {
 }
 
 bool AnimatorLibrary::loadDirectory(const std::string& directory, Log& log) {
-  std::error_code ec;
-  std::vector<std::filesystem::path> files;
-  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".json") files.push_back(it->path());
-  if (ec) {
-    log.error("{}: cannot be read: {}", directory, ec.message());
+  std::string error;
+  const std::optional<std::vector<std::filesystem::path>> files = jsonFilesIn(directory, error);
+  if (!files) {
+    log.error("{}", error);
     return false;
   }
-  std::sort(files.begin(), files.end());
   bool ok = true;
-  for (const auto& f : files) ok = loadFile(f.string(), log) && ok;
+  for (const auto& f : *files) ok = loadFile(f.string(), log) && ok;
   return ok;
 }
 

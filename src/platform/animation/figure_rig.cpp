@@ -251,16 +251,14 @@ const FigureRig* FigureRigLibrary::find(std::string_view name) const {
 bool FigureRigLibrary::loadDirectory(const std::string& directory, Log& log) {
   std::error_code ec;
   if (!std::filesystem::exists(directory, ec)) return true;
-  std::vector<std::filesystem::path> files;
-  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
-    if (it->path().extension() == ".json") files.push_back(it->path());
-  if (ec) {
-    log.error("{}: cannot be read: {}", directory, ec.message());
+  std::string error;
+  const std::optional<std::vector<std::filesystem::path>> files = jsonFilesIn(directory, error);
+  if (!files) {
+    log.error("{}", error);
     return false;
   }
-  std::sort(files.begin(), files.end());
   bool ok = true;
-  for (const auto& f : files) ok = loadFile(f.string(), log) && ok;
+  for (const auto& f : *files) ok = loadFile(f.string(), log) && ok;
   return ok;
 }
 

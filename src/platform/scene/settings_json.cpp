@@ -1,5 +1,7 @@
 #include "platform/scene/settings_json.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -10,6 +12,19 @@
 #include "platform/scene/json_text.h"
 
 namespace hd {
+
+std::optional<std::vector<std::filesystem::path>> jsonFilesIn(const std::string& directory, std::string& error) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> files;
+  for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  if (ec) {
+    error = fmt::format("{}: cannot be read: {}", directory, ec.message());
+    return std::nullopt;
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
 
 std::optional<std::string> readSettingsFile(const std::string& path, std::string& error) {
   std::error_code ec;

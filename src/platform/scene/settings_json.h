@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace hd {
 
@@ -16,6 +18,10 @@ inline constexpr int kMaxSettingsNesting = 32;
 /// The whole file, or nullopt with `error` set: "<path>: cannot be read" or
 /// "<path>: larger than 1048576 bytes".
 std::optional<std::string> readSettingsFile(const std::string& path, std::string& error);
+
+/// The .json files directly in `directory`, sorted by name (a library's load order), or nullopt
+/// with `error` set: "<directory>: cannot be read: <reason>".
+std::optional<std::vector<std::filesystem::path>> jsonFilesIn(const std::string& directory, std::string& error);
 
 /// `text` parsed as Json (nlohmann::json or nlohmann::ordered_json), or nullopt with `error` set:
 /// "<where>: not valid JSON: <parser message>" or "<where>: nesting deeper than 32 levels at line L,
