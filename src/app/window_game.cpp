@@ -11,10 +11,13 @@
 #include "app/window_settings_link.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/packages/followed_target.h"
 #include "platform/packages/virtual_input.h"
+#include "platform/view/camera.h"
 #include "platform/ui/ui_sprite_library.h"
 #include "render/gl/frame_scene.h"
 #include "render/input/keyboard_device.h"
+#include "render/input/mouse_look_device.h"
 #include "render/gl/png_file.h"
 #include "render/gl/render_target.h"
 #include "render/sound/score_book.h"
@@ -177,7 +180,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
   bool debugView = false;  // F3
   for (int frame = 1;; ++frame) {
-    const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads);
+    const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads, devices.mouse);
     if (events.lastInput) lastInput = *events.lastInput;
     if (events.closeRequested) {
       saveSettings();
@@ -222,6 +225,17 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
 
     const int64_t switches = engine.scenes().switchCount();
     engine.runFrame(frameSeconds);
+    if (!screenshot) {
+      // The pointer is captured to turn the camera while the player plays (a follow camera is seen and
+      // no panel covers the controls), and let go over the UI.
+      bool capture = false;
+      if (auto* input = engine.findSystem<VirtualInput>(); input && !shownAds.covering && !engine.suspended()) {
+        const std::vector<Ref<Camera>> cameras = camerasInDrawOrder(engine);
+        capture = !cameras.empty() && followedTarget(cameras.back()->object()) && input->lookReachable();
+      }
+      window->setPointerCaptured(capture);
+      if (!capture && devices.mouse) devices.mouse->clear();
+    }
 
     // Step 10. A frame that switched scenes shows the previous image again.
     int width = options.width, height = options.height;

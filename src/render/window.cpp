@@ -7,6 +7,7 @@
 
 #include "render/input/gamepad_device.h"
 #include "render/input/keyboard_device.h"
+#include "render/input/mouse_look_device.h"
 
 namespace hd {
 namespace {
@@ -104,7 +105,14 @@ glm::vec2 Window::toDrawablePixels(glm::vec2 windowUnits) const {
   return {(windowUnits.x + 0.5f) * sx, static_cast<float>(height) - (windowUnits.y + 0.5f) * sy};
 }
 
-WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads) {
+void Window::setPointerCaptured(bool captured) {
+  if (captured && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS)) captured = false;
+  if (captured == captured_) return;
+  if (SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE) != 0) return;  // not supported: stays free
+  captured_ = captured;
+}
+
+WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads, MouseLookDevice* mouse) {
   WindowEvents events;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
@@ -133,14 +141,18 @@ WindowEvents Window::pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepad
       case SDL_KEYUP:
         if (keyboard) keyboard->keyUp(e.key.keysym.scancode);
         break;
+      case SDL_MOUSEMOTION:
+        if (captured_ && mouse) mouse->moved(e.motion.xrel, e.motion.yrel);
+        break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT)
+        if (e.button.button == SDL_BUTTON_LEFT && !captured_)
           events.clicks.push_back(toDrawablePixels({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           if (keyboard) keyboard->releaseAll();
           events.focusLost = true;
+          setPointerCaptured(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           events.focusGained = true;
         } else if (e.window.event == SDL_WINDOWEVENT_MOVED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {

@@ -24,6 +24,7 @@ namespace hd {
 
 class GamepadDevice;
 class KeyboardDevice;
+class MouseLookDevice;
 
 struct WindowOptions {
   std::string title = "Homeday";
@@ -71,11 +72,16 @@ class Window {
   Window(const Window&) = delete;
   Window& operator=(const Window&) = delete;
 
-  /// Handles pending events: key presses and releases go to `keyboard` and controller events (added,
-  /// removed, buttons) to `gamepads` (each when not null); the keyboard's bindings say which keys
-  /// toggle full screen and ask for a screenshot (the defaults, F11 and F12, without a keyboard); left
-  /// clicks are collected, closing asks to quit.
-  WindowEvents pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads = nullptr);
+  /// Handles pending events: key presses and releases go to `keyboard`, the pointer's movement while
+  /// captured to `mouse`, and controller events (added, removed, buttons) to `gamepads` (each when not
+  /// null); the keyboard's bindings say which keys toggle full screen and ask for a screenshot (the
+  /// defaults, F11 and F12, without a keyboard); left clicks are collected (not while captured),
+  /// closing asks to quit.
+  WindowEvents pollEvents(KeyboardDevice* keyboard, GamepadDevice* gamepads = nullptr, MouseLookDevice* mouse = nullptr);
+  /// Captures the pointer (hidden, held in the window, its movement reported as turns) or lets it go.
+  /// Capturing is skipped while the window lacks the keyboard focus (the desktop's pointer stays free).
+  void setPointerCaptured(bool captured);
+  bool pointerCaptured() const { return captured_; }
   void toggleFullscreen();
   void setFullscreen(bool on);
   bool fullscreen() const;
@@ -116,6 +122,7 @@ class Window {
   WindowPlace windowedPlace_;
   std::function<void(const SDL_Event&)> listener_;
   std::function<bool(SDL_Scancode)> keyCatcher_;
+  bool captured_ = false;
 };
 
 }  // namespace hd

@@ -12,6 +12,7 @@
 #include "platform/core/engine.h"
 #include "platform/packages/character_controller.h"
 #include "platform/packages/third_person_camera.h"
+#include "platform/physics/sphere_cast.h"
 #include "platform/physics/physics_system.h"
 
 namespace {
@@ -332,6 +333,42 @@ TEST(ThirdPersonCamera, ComesInFrontOfAWallBetweenItAndItsCharacterAndEasesBackO
   EXPECT_GT(rig->transform().position().z, -2.0f) << "no jump back: it eases out";
   level.frames(2 * kSecond);
   EXPECT_NEAR(rig->transform().position().z, -4.0f, 0.01f) << "and settles in its place";
+}
+
+TEST(SphereCast, StopsWhereTheSphereFirstTouchesASolidAndIgnoresWhatItIsToldTo) {
+  Level level;
+  level.box("Wall", {0, 1.5f, -2}, {10, 3, 0.4f});  // its near face at z = -1.8
+  ObjectRef post = level.box("Post", {3, 1, 0}, {0.1f, 2, 0.1f});  // thin, across the path along +x
+  ObjectRef sensor = level.box("Sensor", {0, 1.5f, 2}, {4, 3, 0.4f});
+  sensor->getComponent<hd::BoxCollider>()->isTrigger = true;
+  hd::PhysicsSystem& physics = *hd::physicsOf(level.engine);
+  const glm::vec3 from(0, 1.5f, 0);
+  const float r = 0.25f;
+  const struct {
+    glm::vec3 direction;
+    float length;
+    std::optional<float> free;
+    const char* why;
+  } cases[] = {
+      {{0, 0, -1}, 5, 1.8f - r, "the wall: stops a radius short of its face"},
+      {{0, 0, -2}, 5, 1.8f - r, "the direction is normalised"},
+      {{0, 0, -1}, 1, std::nullopt, "the wall beyond the length: clear"},
+      {{1, 0, 0}, 5, 3 - 0.05f - r, "a post thinner than a step is not passed through"},
+      {{0, 0, 1}, 5, std::nullopt, "triggers are not met"},
+      {{0, 0, 0}, 5, std::nullopt, "no direction, no cast"},
+  };
+  for (const auto& c : cases) {
+    const std::optional<float> got = hd::sphereCast(physics, from, c.direction, r, c.length,
+                                                    hd::collidersUnder(*level.character));
+    ASSERT_EQ(got.has_value(), c.free.has_value()) << c.why;
+    if (got) EXPECT_NEAR(*got, *c.free, 0.01f) << c.why;
+  }
+  EXPECT_EQ(hd::sphereCast(physics, from, {0, 0, -1}, r, 5), 0.0f)
+      << "starting inside the character's own capsule, when it is not ignored";
+  const auto own = hd::collidersUnder(*level.character), postToo = hd::collidersUnder(*post);
+  EXPECT_EQ(hd::sphereCast(physics, from, {1, 0, 0}, r, 5, [&](const hd::Collider& c) { return own(c) || postToo(c); }),
+            std::nullopt)
+      << "the post ignored too";
 }
 
 }  // namespace

@@ -41,6 +41,24 @@ TEST(GamepadMapping, TheStickHasARadialDeadZoneAndRisesFromItsEdge) {
   }
 }
 
+TEST(GamepadMapping, TheRightStickTurnsTheCameraAndTheMouseTurnsAddUpAcrossDevices) {
+  hd::GamepadState pad;
+  pad.rightStick = {1.0f, -1.0f};  // right and up
+  hd::InputSample s = hd::gamepadAxes(pad);
+  EXPECT_NEAR(s.look.yawRate, 0.7071f, 1e-3f) << "right turns right";
+  EXPECT_NEAR(s.look.pitchRate, -0.7071f, 1e-3f) << "up looks up: the camera sinks";
+  EXPECT_EQ(s.movement, hd::MovementAxes{}) << "the right stick moves nobody";
+  pad.rightStick = {0.1f, 0.1f};
+  EXPECT_EQ(hd::gamepadAxes(pad).look, hd::LookAxes{}) << "a resting stick inside its dead zone";
+
+  hd::InputSample into;
+  into.look = {2.0f, 1.0f, 0.2f, 0.0f};
+  hd::InputSample from;
+  from.look = {3.0f, std::numeric_limits<float>::quiet_NaN(), -0.5f, 0.0f};
+  hd::keepStrongerAxes(into, from);
+  EXPECT_EQ(into.look, (hd::LookAxes{5.0f, 1.0f, -0.5f, 0.0f})) << "turns add, rates keep the stronger";
+}
+
 TEST(GamepadMapping, TriggersHaveADeadZoneThenRiseToFull) {
   const float dz = hd::kTriggerDeadZone;
   EXPECT_EQ(hd::applyTriggerDeadZone(0.0f, dz), 0.0f);

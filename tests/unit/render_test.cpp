@@ -12,6 +12,8 @@
 #include "platform/view/camera.h"
 #include "platform/core/engine.h"
 #include "platform/view/light.h"
+#include "platform/packages/car_camera.h"
+#include "platform/packages/third_person_camera.h"
 #include "platform/view/shape.h"
 #include "render/gl/frame_scene.h"
 #include "render/input/keyboard_device.h"
@@ -160,6 +162,35 @@ TEST(FrameScene, WhatLiesLevelAndFlatCastsNoShadow) {
     ASSERT_EQ(s.shapes.size(), 1u);
     EXPECT_EQ(s.shapes[0].castsShadow, c.casts);
   }
+}
+
+TEST(FrameScene, TheFollowedFiguresPartsTheCameraCameTooCloseToAreLeftOut) {
+  // A figure whose head is a hand's width from the camera, its body well clear; a lamp beside the head
+  // belongs to nobody.
+  hd::Engine e;
+  auto figure = e.createObject("Mother");
+  auto shape = [&](const char* name, hd::SceneObject* parent, glm::vec3 at, glm::vec3 size) {
+    auto o = e.createObject(name, parent);
+    o->transform().setPosition(at);
+    auto s = o->addComponent<hd::Shape>();
+    s->kind = hd::ShapeKind::Sphere;
+    s->size = size;
+    return o;
+  };
+  shape("Body", figure.get(), {0, 0.6f, 0}, {0.5f, 1.0f, 0.5f});
+  shape("Head", figure.get(), {0, 1.6f, 0}, {0.35f, 0.35f, 0.35f});
+  shape("Lamp", nullptr, {0.05f, 1.6f, -0.1f}, {0.2f, 0.2f, 0.2f});
+  auto camera = addCamera(e, "Tps", 0, {0, 1.6f, -0.35f}, 0);
+  const size_t all = hd::collectFrameScene(e, 1.5f).shapes.size();
+  ASSERT_EQ(all, 3u) << "with no follow rig on the camera everything is drawn";
+
+  camera->object().addComponent<hd::ThirdPersonCamera>()->target = figure;
+  hd::FrameScene s = hd::collectFrameScene(e, 1.5f);
+  ASSERT_EQ(s.shapes.size(), 2u) << "the head, at the near plane, is left out";
+  EXPECT_NEAR(s.shapes[0].model[3].y, 0.6f, 1e-4f) << "the body, half a metre off, stays";
+
+  camera->object().transform().setPosition({0, 1.6f, -2.0f});
+  EXPECT_EQ(hd::collectFrameScene(e, 1.5f).shapes.size(), all) << "from a normal distance the whole figure shows";
 }
 
 TEST(UnitMeshes, EachFillsTheUnitCubeWithOutwardNormalsAndValidTriangles) {

@@ -91,6 +91,11 @@ TEST_F(ScreenControlHud, WhatIsDrawnOverAControlDecidesWhetherItsInputReachesThe
     EXPECT_EQ(pressReaches("A"), c.action);
     EXPECT_TRUE(pressReaches("B")) << "no control stands for B";
     EXPECT_EQ(input.movement(), (hd::MovementAxes{0.0f, 1.0f})) << "menu navigation reads the plain axes";
+    input.addLook(5.0f, -1.0f);
+    engine.runFrame(kFrame);
+    EXPECT_EQ(input.lookReachable(), c.movement) << "the camera turns only where the stick could be reached";
+    EXPECT_EQ(input.playerLook(), c.movement ? (hd::LookAxes{5.0f, -1.0f, 0.0f, 0.0f}) : hd::LookAxes{});
+    EXPECT_EQ(input.look().yaw, 5.0f) << "the plain look is always there";
     input.press("A");
     engine.runFrame(kFrame);
     EXPECT_TRUE(input.buttonDown("A")) << "a button's shortcut reads the plain press";

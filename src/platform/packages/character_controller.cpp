@@ -147,6 +147,7 @@ void CharacterController::beforeWorldStep(double stepSeconds) {
   }
   float amount = std::min(1.0f, glm::length(axes));
   if (!(amount >= kDeadZone)) amount = 0.0f;  // also catches NaN
+  if (amount == 0.0f) heading_.headingFor({0.0f, 0.0f}, 0.0f, 0.0);  // let go
   glm::vec3 direction(0.0f);
   float speed = 0.0f;
   float pace = 0.0f;
@@ -177,11 +178,18 @@ void CharacterController::afterWorldStep() {
   writtenPosition_ = t.position();
 }
 
-glm::vec3 CharacterController::worldMove(glm::vec2 axes) const {
+glm::vec3 CharacterController::worldMove(glm::vec2 axes) {
   glm::vec3 forward(0.0f);
   for (auto& camera : engine().findComponents<ThirdPersonCamera>())
     if (camera->enabled() && camera->target.get() == &object()) {
-      forward = flat(camera->object().transform().forward());
+      // A rig waiting to be put in its place (just switched on, or the character just put at a spawn
+      // point) will stand behind the character's facing: the axes are taken in that, anew.
+      const OrbitRig& rig = camera->rig();
+      const glm::vec3 seen = flat(rig.placed() ? camera->object().transform().forward() : object().transform().forward());
+      if (seen == glm::vec3(0.0f)) break;
+      if (!rig.placed() || rig.placements() != placementsSeen_) heading_.headingFor({0.0f, 0.0f}, 0.0f, 0.0);
+      placementsSeen_ = rig.placed() ? rig.placements() : -1;
+      forward = headingVector(heading_.headingFor(axes, headingOf(seen), rig.playerTurn()));
       break;
     }
   if (forward == glm::vec3(0.0f)) forward = flat(object().transform().forward());

@@ -1,7 +1,8 @@
 // The third-person character package's controller: walks its character over the level on Bullet's
 // kinematic character controller, a capsule that slides along walls, climbs steps, walks up slopes
 // no steeper than its limit and falls under gravity. The movement axes are taken relative to the
-// heading of the ThirdPersonCamera that follows the character (else to the character's own facing);
+// heading of the ThirdPersonCamera that follows the character as it stood when they were pushed
+// (move_heading.h), else to the character's own facing;
 // the character turns to face where it goes and writes its pace to the animation parameter "Speed".
 // Its type is how the game recognises the on-foot character.
 #pragma once
@@ -12,6 +13,7 @@
 
 #include "platform/core/component.h"
 #include "platform/packages/input_device.h"
+#include "platform/packages/move_heading.h"
 #include "platform/physics/physics_mover.h"
 #include "platform/core/ref.h"
 
@@ -68,14 +70,16 @@ class CharacterController : public Component, public PhysicsMover {
   /// Puts the capsule into the physics world where the object stands; false when it cannot.
   bool enterWorld();
   void leaveWorld();
-  /// This step's axes, in the world: the direction and length (0-1) of the move.
-  glm::vec3 worldMove(glm::vec2 axes) const;
+  /// This step's axes, in the world: the direction of the move.
+  glm::vec3 worldMove(glm::vec2 axes);
   void turnToward(const glm::vec3& direction, float seconds);
   void writePace(float pace);
 
   std::unique_ptr<Presence> presence_;
   Ref<CapsuleCollider> capsule_;  // the shape the presence was made from
   glm::vec2 moveInput_{0.0f};
+  MoveHeading heading_;
+  int placementsSeen_ = -1;  // the follow rig's placements() when heading_ was last used
   std::function<MovementAxes()> moveSource_;
   glm::vec3 writtenPosition_{0.0f};  // where afterWorldStep last put the object
   glm::vec3 capsuleOffset_{0.0f};    // capsule centre minus object origin, in the world

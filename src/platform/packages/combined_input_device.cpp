@@ -11,6 +11,10 @@ void keepStrongerAxes(InputSample& into, const InputSample& from) {
   into.movement.vertical = strongerAxis(into.movement.vertical, from.movement.vertical);
   into.drive.throttle = strongerAxis(into.drive.throttle, from.drive.throttle);
   into.drive.steering = strongerAxis(into.drive.steering, from.drive.steering);
+  into.look.yawRate = strongerAxis(into.look.yawRate, from.look.yawRate);
+  into.look.pitchRate = strongerAxis(into.look.pitchRate, from.look.pitchRate);
+  if (std::isfinite(from.look.yaw)) into.look.yaw += from.look.yaw;
+  if (std::isfinite(from.look.pitch)) into.look.pitch += from.look.pitch;
 }
 
 void CombinedInputDevice::add(std::unique_ptr<InputDevice> device) {

@@ -1,6 +1,7 @@
 // Several input devices read as one, for VirtualInput's single device: the keyboard and the gamepads
 // of a window. Presses are every device's, in device order; each axis is the value of greatest
-// magnitude among the devices, so a device at rest never dilutes or adds to another's input.
+// magnitude among the devices, so a device at rest never dilutes or adds to another's input; the look
+// turns (a mouse's movement) add up.
 #pragma once
 
 #include <memory>
@@ -12,7 +13,7 @@ namespace hd {
 
 /// Of two axis values, the one farther from 0; `a` on a tie (and when `b` is not a number).
 float strongerAxis(float a, float b);
-/// Sets each of `into`'s axes to the stronger of its own and `from`'s.
+/// Sets each of `into`'s axes to the stronger of its own and `from`'s, and adds `from`'s look turns.
 void keepStrongerAxes(InputSample& into, const InputSample& from);
 
 class CombinedInputDevice final : public InputDevice {

@@ -1,6 +1,6 @@
 // Where the virtual input package reads a player's hardware: a device reports, when sampled at step 4
 // of the frame, the virtual buttons that went down since its previous sample and the axes it holds
-// now. A window adds keyboard and gamepad devices; headless runs use the null device, which reports
+// now (the look axes: since its previous sample). A window adds keyboard and gamepad devices; headless runs use the null device, which reports
 // nothing, and drive the input through VirtualInput's own functions instead.
 #pragma once
 
@@ -23,12 +23,24 @@ struct DriveAxes {
   bool operator==(const DriveAxes&) const = default;
 };
 
+/// Turning the follow camera: `yaw` and `pitch` are degrees moved since the previous sample (a mouse),
+/// `yawRate` and `pitchRate` -1..1 held now (a stick: the camera turns at its own speed). Yaw + to the
+/// right, pitch + down (the camera rises over its target).
+struct LookAxes {
+  float yaw = 0.0f;
+  float pitch = 0.0f;
+  float yawRate = 0.0f;
+  float pitchRate = 0.0f;
+  bool operator==(const LookAxes&) const = default;
+};
+
 /// What a device reports at one sample. It starts empty at every sample.
 struct InputSample {
   /// Names of the virtual buttons ("A") that went down since the previous sample, in order.
   std::vector<std::string> pressed;
   MovementAxes movement;
   DriveAxes drive;
+  LookAxes look;
 };
 
 class InputDevice {

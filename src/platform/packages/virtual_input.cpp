@@ -55,6 +55,17 @@ MovementAxes VirtualInput::playerMovement() const { return heldBack(kMovementCon
 
 DriveAxes VirtualInput::playerDrive() const { return heldBack(kDriveControl) ? DriveAxes{} : drive(); }
 
+void VirtualInput::addLook(float yaw, float pitch) {
+  if (std::isfinite(yaw)) pendingLookYaw_ += yaw;
+  if (std::isfinite(pitch)) pendingLookPitch_ += pitch;
+}
+
+LookAxes VirtualInput::look() const { return deviceLook_; }
+
+bool VirtualInput::lookReachable() const { return !heldBack(kMovementControl) && !heldBack(kDriveControl); }
+
+LookAxes VirtualInput::playerLook() const { return lookReachable() ? look() : LookAxes{}; }
+
 bool VirtualInput::playerButtonDown(std::string_view name) const { return buttonDown(name) && !heldBack(name); }
 
 bool VirtualInput::heldBack(std::string_view input) const {
@@ -82,6 +93,10 @@ void VirtualInput::sampleInput() {
   pending_.clear();
   deviceMovement_ = {axis(sample.movement.horizontal), axis(sample.movement.vertical)};
   deviceDrive_ = {axis(sample.drive.throttle), axis(sample.drive.steering)};
+  auto turn = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+  deviceLook_ = {turn(sample.look.yaw) + pendingLookYaw_, turn(sample.look.pitch) + pendingLookPitch_,
+                 axis(sample.look.yawRate), axis(sample.look.pitchRate)};
+  pendingLookYaw_ = pendingLookPitch_ = 0.0f;
   // The frame's queued input (UI clicks) runs after the systems have sampled, in arrival order; work
   // queued now runs after all of it. Until then a press, such as an on-screen button's click, still
   // belongs to this frame.

@@ -48,6 +48,16 @@ class VirtualInput : public EngineSystem {
   /// nothing (axes at 0, no press) while an active ScreenControl standing for that input ("Movement",
   /// "Drive", the button's name) is covered or blocked. An input no control stands for always passes.
   MovementAxes playerMovement() const;
+  /// The device's look axes of this frame's sample plus one turn queued by addLook (scripts); rates
+  /// clamped to -1..1, turns that are not numbers count as 0.
+  LookAxes look() const;
+  /// Queues a camera turn (degrees) for the next sample, as a mouse moved that far.
+  void addLook(float yaw, float pitch);
+  /// look() while the player's movement or driving reaches the character or the car (a panel over the
+  /// on-screen controls holds the camera still too), else nothing.
+  LookAxes playerLook() const;
+  /// Whether the player's look input reaches the camera now: the window captures the mouse for it.
+  bool lookReachable() const;
   DriveAxes playerDrive() const;
   bool playerButtonDown(std::string_view name) const;
 
@@ -70,6 +80,8 @@ class VirtualInput : public EngineSystem {
   bool takingInput_ = false;  // from the sample to the end of the frame's queued input
   MovementAxes heldMovement_, deviceMovement_;
   DriveAxes heldDrive_, deviceDrive_;
+  LookAxes deviceLook_;
+  float pendingLookYaw_ = 0.0f, pendingLookPitch_ = 0.0f;
   std::vector<const ScreenControl*> controls_;
 };
 

@@ -11,6 +11,7 @@
 #include "platform/core/engine.h"
 #include "platform/view/light.h"
 #include "platform/packages/car_controller.h"
+#include "platform/packages/followed_target.h"
 #include "platform/core/scene_object.h"
 #include "platform/view/shape.h"
 #include "render/gl/figure_drawing.h"
@@ -124,6 +125,20 @@ void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>
   appendFace(head, size, skin, pose, declares(*animator, "Talk"), out);
 }
 
+bool isUnder(const SceneObject& o, const SceneObject& root) {
+  for (const SceneObject* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+// Whether a mesh drawn with `model` reaches within `gap` of `point`: the nearest point to it of the
+// mesh's box (the unit cube through the model), measured in the world.
+bool reaches(const glm::mat4& model, const glm::vec3& point, float gap) {
+  const glm::vec3 local(glm::inverse(model) * glm::vec4(point, 1.0f));
+  const glm::vec3 nearest(model * glm::vec4(glm::clamp(local, glm::vec3(-0.5f), glm::vec3(0.5f)), 1.0f));
+  return glm::length(nearest - point) < gap;
+}
+
 }  // namespace
 
 void appendShape(ShapeKind kind, glm::vec3 shapeSize, const Color& color, bool glow, const glm::mat4& world,
@@ -199,7 +214,9 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
   }
 
   const std::vector<Ref<Camera>> cameras = camerasInDrawOrder(engine);
+  const SceneObject* followed = nullptr;
   if (!cameras.empty()) {
+    followed = followedTarget(cameras.back()->object());
     const CameraView seen = cameraView(*cameras.back(), aspect);
     scene.hasCamera = true;
     scene.view = seen.view;
@@ -219,10 +236,26 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
     scene.pointLights = selectPointLights(lamps, scene.projection * scene.view, scene.cameraPosition);
 
   looks.beginFrame(engine.time());
-  for (const Ref<Shape>& shape : engine.findComponents<Shape>())
-    if (shape->enabled()) addPosedShape(*shape, looks, scene.shapes);
-  for (const Ref<Figure>& figure : engine.findComponents<Figure>())
-    if (figure->enabled()) appendFigure(*figure, looks, scene.shapes);
+  // A part of the followed figure the camera came close to (pulled in by a wall) is left out: a
+  // shape whole, a rigged figure's mesh by mesh, so the view never fills with the inside of a head.
+  const float clearance = kFigureClearance + scene.nearClip;
+  auto tooClose = [&](const ShapeDraw& d) { return reaches(d.model, scene.cameraPosition, clearance); };
+  for (const Ref<Shape>& shape : engine.findComponents<Shape>()) {
+    if (!shape->enabled()) continue;
+    const size_t first = scene.shapes.size();
+    addPosedShape(*shape, looks, scene.shapes);
+    if (followed && isUnder(shape->object(), *followed) &&
+        std::any_of(scene.shapes.begin() + static_cast<std::ptrdiff_t>(first), scene.shapes.end(), tooClose))
+      scene.shapes.resize(first);
+  }
+  for (const Ref<Figure>& figure : engine.findComponents<Figure>()) {
+    if (!figure->enabled()) continue;
+    const size_t first = scene.shapes.size();
+    appendFigure(*figure, looks, scene.shapes);
+    if (followed && isUnder(figure->object(), *followed))
+      scene.shapes.erase(std::remove_if(scene.shapes.begin() + static_cast<std::ptrdiff_t>(first), scene.shapes.end(), tooClose),
+                         scene.shapes.end());
+  }
   for (ShapeDraw& d : scene.shapes) d.castsShadow = !d.seeThrough() && !lyingFlat(d.mesh, d.model);
   return scene;
 }

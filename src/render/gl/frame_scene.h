@@ -37,6 +37,10 @@ struct ShapeDraw {
   bool castsShadow = true;
 };
 
+/// How much nearer than the near clip plane the camera may come to a part of the figure it follows
+/// before that part is not drawn (collectFrameScene).
+inline constexpr float kFigureClearance = 0.15f;
+
 /// See ShapeDraw::castsShadow.
 inline constexpr float kFlatShare = 0.05f;
 
@@ -105,6 +109,9 @@ void appendFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const 
 ///   Cylinder shape is a wheel (at any depth, so a car's look can be a prefab under it): it and the
 ///   shapes under it spin with the car's distanceRolled() over its wheelRadius, and steer when it sits
 ///   ahead of the car's middle (+z), by wheelSteerDegrees of steerAngle() for its side;
+/// - a shape under what the seen camera's follow rig follows (followed_target.h) whose meshes' boxes
+///   reach within the near clip plus kFigureClearance of the camera is left out, all its meshes; of a
+///   rigged Figure there, each such mesh;
 /// - every enabled point Light on an active object is a candidate for selectPointLights.
 FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks);
 /// The same for one image on its own: every figure as it looks in the first frame it is drawn.

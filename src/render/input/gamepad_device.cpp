@@ -80,6 +80,7 @@ void GamepadDevice::sample(InputSample& sample) {
     // A pad pulled out but not yet reported gone reads centred and released.
     GamepadState state;
     state.leftStick = {axisValue(pad, SDL_CONTROLLER_AXIS_LEFTX), axisValue(pad, SDL_CONTROLLER_AXIS_LEFTY)};
+    state.rightStick = {axisValue(pad, SDL_CONTROLLER_AXIS_RIGHTX), axisValue(pad, SDL_CONTROLLER_AXIS_RIGHTY)};
     state.leftTrigger = axisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERLEFT);
     state.rightTrigger = axisValue(pad, SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
     state.dpadUp = held(pad, SDL_CONTROLLER_BUTTON_DPAD_UP);

@@ -1,6 +1,6 @@
 // The gamepads as a virtual input device, through SDL's game controller API: any number, plugged in
 // and pulled out while the game runs. Each one's left stick and d-pad move the character and steer,
-// its right trigger minus its left is the throttle (gamepad_mapping.h); the south button (A) presses
+// its right trigger minus its left is the throttle, its right stick turns the camera (gamepad_mapping.h); the south button (A) presses
 // the virtual buttons "A" and "Submit", B and Start press "Back". The axes of several pads combine as the devices
 // do (the strongest per axis). A pad pulled out lets go of everything at once; its handle is closed
 // when the window reports it gone. The window feeds it controller events; VirtualInput samples it.

@@ -32,6 +32,10 @@ InputSample gamepadAxes(const GamepadState& pad) {
   sample.drive = {applyTriggerDeadZone(pad.rightTrigger, kTriggerDeadZone) -
                       applyTriggerDeadZone(pad.leftTrigger, kTriggerDeadZone),
                   across};
+  // Stick down (y +) looks down: the camera rises over its target.
+  const glm::vec2 look = applyRadialDeadZone(pad.rightStick, kStickDeadZone);
+  sample.look.yawRate = look.x;
+  sample.look.pitchRate = look.y;
   return sample;
 }
 

@@ -1,6 +1,7 @@
 // What one gamepad's sticks, triggers and d-pad mean for the virtual input, without SDL: the left
 // stick (through a radial dead zone) and the d-pad are the movement axes and the steering, the right
-// trigger minus the left one the throttle (so the left brakes, then reverses).
+// trigger minus the left one the throttle (so the left brakes, then reverses), the right stick (through
+// the same dead zone) turns the camera.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -19,6 +20,7 @@ constexpr float kTriggerDeadZone = 0.1f;
 /// triggers 0..1.
 struct GamepadState {
   glm::vec2 leftStick{0.0f};
+  glm::vec2 rightStick{0.0f};
   float leftTrigger = 0.0f;
   float rightTrigger = 0.0f;
   bool dpadUp = false, dpadDown = false, dpadLeft = false, dpadRight = false;
@@ -32,7 +34,7 @@ glm::vec2 applyRadialDeadZone(glm::vec2 stick, float deadZone);
 /// A trigger's pull with a dead zone: 0 up to `deadZone`, then rising linearly to 1 at full pull.
 float applyTriggerDeadZone(float pull, float deadZone);
 
-/// The movement and drive axes `pad` holds (presses are not part of a state). The d-pad counts as the
+/// The movement, drive and look axes `pad` holds (presses are not part of a state). The d-pad counts as the
 /// stick pushed fully that way; on each axis the stronger of the two wins.
 InputSample gamepadAxes(const GamepadState& pad);
 

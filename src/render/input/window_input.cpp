@@ -7,6 +7,7 @@
 #include "platform/packages/virtual_input.h"
 #include "render/input/gamepad_device.h"
 #include "render/input/keyboard_device.h"
+#include "render/input/mouse_look_device.h"
 
 namespace hd {
 
@@ -16,6 +17,9 @@ WindowInput installWindowInput(VirtualInput& input, Log& log) {
   auto keyboard = std::make_unique<KeyboardDevice>();
   out.keyboard = keyboard.get();
   devices->add(std::move(keyboard));
+  auto mouse = std::make_unique<MouseLookDevice>();
+  out.mouse = mouse.get();
+  devices->add(std::move(mouse));
   auto gamepads = std::make_unique<GamepadDevice>();
   if (gamepads->ok()) {
     out.gamepads = gamepads.get();
