@@ -44,6 +44,12 @@ void addInputCommands(ScenarioRunner& runner) {
     input.setDrive({});
     return Outcome::ok();
   }));
+  // A turn of the follow camera, as the mouse moved that far: sampled at step 4 of the one frame run.
+  runner.addCommand("look", onInput([](ScenarioRunner& r, const ScenarioCommand& c, VirtualInput& input) {
+    input.addLook(static_cast<float>(c.number(0)), static_cast<float>(c.number(1)));
+    r.runFrames(1);
+    return Outcome::ok();
+  }));
   runner.addCommand("teleport", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& target) {
     Ref<HudPlayerController> controller = findEnabledPlayerController(r.engine());
     if (!controller)

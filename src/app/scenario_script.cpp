@@ -95,6 +95,12 @@ const std::map<std::string, Syntax>& syntaxTable() {
           if (p.empty()) p = numberProblem("STEER", a[1], -1, 1);
           return p.empty() ? numberProblem("S", a[2], 0, kMaxSeconds) : p;
         }}},
+      {"look",
+       {"look YAW PITCH", 2, 2,
+        [](const Args& a) {
+          const std::string p = numberProblem("YAW", a[0], -3600, 3600);
+          return p.empty() ? numberProblem("PITCH", a[1], -3600, 3600) : p;
+        }}},
       {"teleport", {"teleport PATH", 1, 1, nullptr}},
       {"ads",
        {"ads fill NETWORK|all on|off | ads finish complete|skip|close", 2, 3,

@@ -9,6 +9,8 @@
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "core/level_task.h"
+#include "core/objective_line.h"
+#include "core/show_for_level.h"
 #include "core/timer.h"
 #include "interactions/text_typer.h"
 #include "platform/scene/scene_validator.h"
@@ -133,6 +135,10 @@ void registerCoreTypes() {
       .field("ActionType", &AutoActivateWithDelay::ActionType)
       .field("Delay", &AutoActivateWithDelay::Delay)
       .field("_Object", &AutoActivateWithDelay::_Object);
+
+  // The HUD's objective line and the first level's hint.
+  r.add<ObjectiveLine>("ObjectiveLine").field("Line", &ObjectiveLine::Line).field("Pill", &ObjectiveLine::Pill);
+  r.add<ShowForLevel>("ShowForLevel").field("Target", &ShowForLevel::Target).field("Level", &ShowForLevel::Level);
 
   addCoreRules(hd::ValidationRules::instance());
 }
