@@ -16,8 +16,9 @@ std::filesystem::path findContentDir(const char* argv0) {
   std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) exe = std::filesystem::absolute(argv0, ec);
   if (ec) return {};
-  for (const std::filesystem::path& dir : {exe.parent_path(), exe.parent_path().parent_path()}) {
-    std::filesystem::path candidate = dir / "content";
+  const std::filesystem::path bin = exe.parent_path();
+  for (const std::filesystem::path& candidate :
+       {bin / "content", bin.parent_path() / "share" / "homeday", bin.parent_path() / "content"}) {
     if (std::filesystem::is_directory(candidate / "config", ec)) return candidate;
   }
   return {};

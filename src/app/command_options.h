@@ -35,8 +35,9 @@ struct CommandOptions {
 /// Reads a --size value "WxH" (each 1 to 16384) into `width` and `height`; false when it is not one.
 bool parseWindowSize(const std::string& text, int& width, int& height);
 
-/// The content folder of an installed or built game: "content" beside the executable, or one folder
-/// up (the build folder sits in the source tree). Empty when neither exists.
+/// The content folder of a built or installed game, relative to the executable: "content" beside it,
+/// "../share/homeday" (installed in PREFIX/bin), or "../content" (the build folder sits in the source
+/// tree). Empty when none exists.
 std::filesystem::path findContentDir(const char* argv0);
 
 class Engine;

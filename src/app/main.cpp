@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
   if (*validate && !validateDir.empty()) return hd::runValidateCommand(validateDir, std::cout, std::cerr);
   options.contentDir = content.empty() ? hd::findContentDir(argv[0]) : std::filesystem::path(content);
   if (options.contentDir.empty()) {
-    std::fprintf(stderr, "homeday: no content folder beside the executable; give one with --content DIR\n");
+    std::fprintf(stderr, "homeday: no content folder beside the executable (content/, ../share/homeday/ or ../content/); give one with --content DIR\n");
     return kUsageError;
   }
   if (*run) return hd::runScenarioCommand(options, scripts, std::cout, std::cerr);

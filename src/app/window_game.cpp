@@ -4,11 +4,13 @@
 #include <chrono>
 #include <ctime>
 #include <fmt/format.h>
+#include <optional>
 #include <thread>
 
 #include "app/game_launch.h"
 #include "app/level_focus.h"
 #include "app/window_settings_link.h"
+#include "app/session_log.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/packages/followed_target.h"
@@ -60,6 +62,10 @@ std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir
 int runWindowGame(const CommandOptions& options, std::ostream& err) {
   const bool screenshot = !options.screenshotPath.empty();
   Engine engine;
+  // A player's session keeps its debug log on disk (and a crash's backtrace); a screenshot is a tool's
+  // run and leaves the player's logs alone.
+  std::optional<SessionLog> sessionLog;
+  if (!screenshot) sessionLog.emplace(engine.log(), err);
   std::filesystem::path dataDir;
   // A screenshot run is a fixed-frame run like a headless one: stepped loads, links recorded.
   if (!startGame(engine, options, screenshot, dataDir, err)) return 1;

@@ -14,18 +14,23 @@ EnvLookup processEnvironment() {
   };
 }
 
-bool resolveDataDir(std::string_view explicitDir, std::filesystem::path& out, std::string& error, const EnvLookup& env) {
+namespace {
+
+// `explicitDir` when given, else $VARIABLE/homeday when that is absolute (the desktop convention says a
+// relative value is to be ignored, not resolved), else $HOME/`homeFallback`/homeday; created.
+bool resolveUserDir(std::string_view what, std::string_view explicitDir, const char* variable, const char* option,
+                    const std::filesystem::path& homeFallback, std::filesystem::path& out, std::string& error,
+                    const EnvLookup& env) {
   namespace fs = std::filesystem;
   fs::path dir;
   if (!explicitDir.empty()) {
     dir = fs::path(explicitDir);
-  } else if (auto xdg = env("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
-    // The desktop convention says a relative value is to be ignored, not resolved.
+  } else if (auto xdg = env(variable); xdg && fs::path(*xdg).is_absolute()) {
     dir = fs::path(*xdg) / "homeday";
   } else if (auto home = env("HOME"); home && !home->empty()) {
-    dir = fs::path(*home) / ".local" / "share" / "homeday";
+    dir = fs::path(*home) / homeFallback / "homeday";
   } else {
-    error = "data folder: neither --data-dir, an absolute XDG_DATA_HOME nor HOME is set";
+    error = fmt::format("{}: neither {}an absolute {} nor HOME is set", what, option, variable);
     return false;
   }
 
@@ -33,11 +38,23 @@ bool resolveDataDir(std::string_view explicitDir, std::filesystem::path& out, st
   fs::create_directories(dir, ec);
   // create_directories reports no error when the path exists as a file, so check what is there.
   if (ec || !fs::is_directory(dir, ec)) {
-    error = fmt::format("data folder {}: cannot create it: {}", dir.string(), ec ? ec.message() : "a file is in the way");
+    error = fmt::format("{} {}: cannot create it: {}", what, dir.string(), ec ? ec.message() : "a file is in the way");
     return false;
   }
   out = dir;
   return true;
+}
+
+}  // namespace
+
+bool resolveDataDir(std::string_view explicitDir, std::filesystem::path& out, std::string& error, const EnvLookup& env) {
+  return resolveUserDir("data folder", explicitDir, "XDG_DATA_HOME", "--data-dir, ", std::filesystem::path(".local") / "share",
+                        out, error, env);
+}
+
+bool resolveStateDir(std::filesystem::path& out, std::string& error, const EnvLookup& env) {
+  return resolveUserDir("state folder", {}, "XDG_STATE_HOME", "", std::filesystem::path(".local") / "state", out, error,
+                        env);
 }
 
 }  // namespace hd

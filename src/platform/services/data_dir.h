@@ -1,5 +1,6 @@
-// Where the game keeps its per-user data (the preference store, logs): a folder chosen from the
-// command line or the desktop's conventions, created on first use.
+// Where the game keeps its per-user files: the data folder (the preference store, screenshots), chosen
+// from the command line or the desktop's conventions, and the state folder (the window's logs); each
+// created on first use.
 #pragma once
 
 #include <filesystem>
@@ -23,5 +24,9 @@ EnvLookup processEnvironment();
 /// named or created.
 bool resolveDataDir(std::string_view explicitDir, std::filesystem::path& out, std::string& error,
                     const EnvLookup& env = processEnvironment());
+
+/// The state folder: $XDG_STATE_HOME/homeday when that is an absolute path, else
+/// $HOME/.local/state/homeday; created as resolveDataDir creates its folder, false with `error` alike.
+bool resolveStateDir(std::filesystem::path& out, std::string& error, const EnvLookup& env = processEnvironment());
 
 }  // namespace hd

@@ -4,6 +4,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/text/log.h"
+#include "render/sound/alsa_quiet.h"
 
 namespace hd {
 
@@ -14,6 +15,7 @@ SdlAudioDevice::SdlAudioDevice(Log& log, ScoreBook scores, MixerSettings setting
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::open(Log& log, std::string& error, ScoreBook scores,
                                                      MixerSettings settings) {
+  silenceAlsaErrors();  // a failure is our one warning line, not ALSA's own dozen
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("cannot start SDL's audio: ") + SDL_GetError();
     return nullptr;

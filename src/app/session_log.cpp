@@ -1,0 +1,40 @@
+#include "app/session_log.h"
+
+#include <string>
+
+#include "platform/text/crash_log.h"
+#include "platform/text/log.h"
+#include "platform/text/log_rotation.h"
+
+namespace hd {
+
+SessionLog::SessionLog(Log& log, std::ostream& err, const EnvLookup& env) : log_(log) {
+  std::filesystem::path folder;
+  std::string error;
+  if (!resolveStateDir(folder, error, env)) {
+    err << "homeday: no log file: " << error << "\n";
+    return;
+  }
+  const std::filesystem::path file = folder / "homeday.log";
+  if (!rotateLogFiles(file, kKept, error)) {
+    err << "homeday: no log file: " << error << "\n";
+    return;
+  }
+  sink_ = std::make_shared<FileLogSink>(file.string());
+  if (!sink_->ok()) {
+    err << "homeday: no log file: " << file.string() << ": cannot be opened for writing\n";
+    sink_.reset();
+    return;
+  }
+  log_.addSink(sink_);
+  path_ = file;
+  if (!installCrashLog(file.string(), log_, error)) err << "homeday: a crash would not be logged: " << error << "\n";
+}
+
+SessionLog::~SessionLog() {
+  if (!sink_) return;
+  uninstallCrashLog();
+  log_.removeSink(sink_);
+}
+
+}  // namespace hd
