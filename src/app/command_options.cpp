@@ -52,7 +52,9 @@ bool setUpGameEngine(Engine& engine, const CommandOptions& options, const std::f
     engine.log().addSink(file);
   }
   std::string error;
-  if (!setUpEngine(engine, EngineSetup{options.contentDir, dataDir, headless, nullptr}, error)) {
+  EngineSetup setup{options.contentDir, dataDir, headless, nullptr};
+  setup.steppedLoads = !options.recordPath.empty();
+  if (!setUpEngine(engine, std::move(setup), error)) {
     err << "homeday: " << error << "\n";
     return false;
   }

@@ -25,6 +25,9 @@ struct CommandOptions {
   std::string screenshotPath;
   /// --frames.
   int screenshotFrames = 1;
+  /// --record FILE: the window session is written there as a scenario script (session_recorder.h),
+  /// stepped at the fixed frame time `frameSeconds`, with stepped loads.
+  std::string recordPath;
   /// --size WxH: the window's size, and a screenshot's in pixels.
   int width = 1280;
   int height = 720;

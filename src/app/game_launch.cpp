@@ -12,7 +12,7 @@
 namespace hd {
 
 bool startGame(Engine& engine, const CommandOptions& options, bool headless, std::filesystem::path& dataDir,
-               std::ostream& err) {
+               std::ostream& err, const std::function<void()>& beforeFirstScene) {
   std::string error;
   if (!resolveDataDir(options.dataDir, dataDir, error)) {
     err << "homeday: " << error << "\n";
@@ -27,6 +27,7 @@ bool startGame(Engine& engine, const CommandOptions& options, bool headless, std
         << " names no first scene (\"firstScene\"); nothing to run\n";
     return false;
   }
+  if (beforeFirstScene) beforeFirstScene();
   return engine.scenes().loadNow(first);  // a failed load's error line says why
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 
 #include "app/command_options.h"
@@ -13,7 +14,8 @@ class Engine;
 
 /// Starts a launch on `engine` (see setUpGameEngine for `headless`) and returns the data folder in
 /// `dataDir`. False after one "homeday: ..." line on `err`, or the failed load's own error line.
+/// `beforeFirstScene`, when given, runs once the engine is set up, just before the first scene loads.
 bool startGame(Engine& engine, const CommandOptions& options, bool headless, std::filesystem::path& dataDir,
-               std::ostream& err);
+               std::ostream& err, const std::function<void()>& beforeFirstScene = {});
 
 }  // namespace hd

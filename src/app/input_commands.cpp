@@ -1,8 +1,14 @@
 #include "app/input_commands.h"
 
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "app/scenario_runner.h"
 #include "platform/core/engine.h"
 #include "platform/packages/hud_player_controller.h"
+#include "platform/packages/input_device.h"
 #include "platform/packages/virtual_input.h"
 
 namespace hd {
@@ -21,9 +27,48 @@ ScenarioRunner::Handler onInput(F fn) {
   };
 }
 
+// The player's hardware as a recorded session saw it (the `input` command): what it reports at each
+// sample until told otherwise, its presses at the next sample only.
+class ScriptedInputDevice final : public InputDevice {
+ public:
+  void report(MovementAxes movement, DriveAxes drive, std::vector<std::string> pressed) {
+    movement_ = movement;
+    drive_ = drive;
+    pressed_ = std::move(pressed);
+  }
+  void sample(InputSample& sample) override {
+    sample.pressed = std::move(pressed_);
+    pressed_.clear();
+    sample.movement = movement_;
+    sample.drive = drive_;
+  }
+
+ private:
+  MovementAxes movement_;
+  DriveAxes drive_;
+  std::vector<std::string> pressed_;
+};
+
+// An axis exactly as it was written: a recorded float read back as a float, with no rounding through
+// a double in between.
+float recordedAxis(const std::string& text) { return std::strtof(text.c_str(), nullptr); }
+
 }  // namespace
 
 void addInputCommands(ScenarioRunner& runner) {
+  // The engine's device becomes the scripted one at the first `input`, and stays for the run.
+  auto device = std::make_shared<ScriptedInputDevice*>(nullptr);
+  runner.addCommand("input", onInput([device](ScenarioRunner& r, const ScenarioCommand& c, VirtualInput& input) {
+    if (!*device) {
+      auto made = std::make_unique<ScriptedInputDevice>();
+      *device = made.get();
+      input.setDevice(std::move(made));
+    }
+    (*device)->report({recordedAxis(c.args[1]), recordedAxis(c.args[2])}, {recordedAxis(c.args[3]), recordedAxis(c.args[4])},
+                      std::vector<std::string>(c.args.begin() + 5, c.args.end()));
+    r.runFrames(static_cast<long long>(c.number(0)));
+    return Outcome::ok();
+  }));
   runner.addCommand("button", onInput([](ScenarioRunner& r, const ScenarioCommand& c, VirtualInput& input) {
     if (r.engine().suspended()) return Outcome::failed(kCoveredRefusal);
     input.press(c.args[0]);

@@ -1,5 +1,6 @@
 // The scenario commands that play the player's hands: `button NAME`, `move H V S` and
-// `drive THROTTLE STEER S` drive the virtual input package; `teleport PATH` moves the object the HUD
+// `drive THROTTLE STEER S` drive the virtual input package; `input N H V THROTTLE STEER [BUTTON...]`
+// stands for the player's hardware frame by frame (what a recorded session writes); `teleport PATH` moves the object the HUD
 // navigation package marks as the player's (its first enabled HudPlayerController). The language is
 // described in docs/scenario-scripts.md.
 #pragma once
@@ -8,7 +9,7 @@ namespace hd {
 
 class ScenarioRunner;
 
-/// Gives `runner` its button, move, drive and teleport commands.
+/// Gives `runner` its button, move, drive, input and teleport commands.
 void addInputCommands(ScenarioRunner& runner);
 
 }  // namespace hd

@@ -45,6 +45,11 @@ int main(int argc, char** argv) {
       app.add_option("--screenshot", options.screenshotPath, "Draw --frames frames of 1/60 s in a hidden window, write PNG and exit")
           ->option_text("PNG")
           ->excludes("--headless");
+  app.add_option("--record", options.recordPath,
+                 "Play in the window and write what the player does to FILE, a scenario script that `run` replays")
+      ->option_text("FILE")
+      ->excludes("--headless")
+      ->excludes(screenshot);
   app.add_option("--frames", options.screenshotFrames, "Frames to draw before the --screenshot (default 1)")
       ->check(CLI::Range(1, 1000000))
       ->needs(screenshot);

@@ -101,6 +101,16 @@ const std::map<std::string, Syntax>& syntaxTable() {
           const std::string p = numberProblem("YAW", a[0], -3600, 3600);
           return p.empty() ? numberProblem("PITCH", a[1], -3600, 3600) : p;
         }}},
+      {"input",
+       {"input N H V THROTTLE STEER [BUTTON...]", 5, 5 + 32,
+        [](const Args& a) -> std::string {
+          std::string p = integerProblem("N", a[0], 0, kMaxFrames);
+          const char* axes[] = {"H", "V", "THROTTLE", "STEER"};
+          for (size_t i = 0; i < 4 && p.empty(); ++i) p = numberProblem(axes[i], a[i + 1], -1, 1);
+          for (size_t i = 5; i < a.size() && p.empty(); ++i)
+            if (a[i].empty()) p = "a BUTTON must not be empty";
+          return p;
+        }}},
       {"teleport", {"teleport PATH", 1, 1, nullptr}},
       {"ads",
        {"ads fill NETWORK|all on|off | ads finish complete|skip|close", 2, 3,

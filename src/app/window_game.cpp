@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <deque>
 #include <fmt/format.h>
 #include <optional>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "app/level_focus.h"
 #include "app/window_settings_link.h"
 #include "app/session_log.h"
+#include "app/session_recorder.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/packages/followed_target.h"
@@ -57,9 +59,23 @@ std::filesystem::path timestampedScreenshot(const std::filesystem::path& dataDir
   return dataDir / fmt::format("screenshot-{}-{:03}.png", stamp, millis);
 }
 
+// What a click on the ad overlay does, as a script says it: the shown ad's controls end it; a native
+// banner's press has no command.
+void recordAdOverlayClick(SessionRecorder& recorder, const AdOverlayFrame& ads, glm::vec2 at) {
+  const AdOverlayTarget* target = adOverlayTargetAt(ads, at.x, at.y);
+  if (!target) return;
+  switch (target->action) {
+    case AdOverlayAction::Close: recorder.adEnded(AdEnding::Closed); break;
+    case AdOverlayAction::Skip: recorder.adEnded(AdEnding::Skipped); break;
+    case AdOverlayAction::FinishWatched: recorder.adEnded(AdEnding::Completed); break;
+    case AdOverlayAction::PressNativeBanner: recorder.unreplayable("a press on a native banner"); break;
+    case AdOverlayAction::None: break;
+  }
+}
+
 }  // namespace
 
-int runWindowGame(const CommandOptions& options, std::ostream& err) {
+int runWindowGame(const CommandOptions& options, std::ostream& err, const WindowFrameHook& hook) {
   const bool screenshot = !options.screenshotPath.empty();
   Engine engine;
   // A player's session keeps its debug log on disk (and a crash's backtrace); a screenshot is a tool's
@@ -67,8 +83,17 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   std::optional<SessionLog> sessionLog;
   if (!screenshot) sessionLog.emplace(engine.log(), err);
   std::filesystem::path dataDir;
+  std::string error;
+  // A session being recorded runs at the fixed frame time, paced in real time, so the replay is exact.
+  std::unique_ptr<SessionRecorder> recorder;
+  if (!options.recordPath.empty() && !(recorder = SessionRecorder::open(options.recordPath, error))) {
+    err << "homeday: " << error << "\n";
+    return 1;
+  }
   // A screenshot run is a fixed-frame run like a headless one: stepped loads, links recorded.
-  if (!startGame(engine, options, screenshot, dataDir, err)) return 1;
+  if (!startGame(engine, options, screenshot, dataDir, err,
+                 [&] { if (recorder) recorder->begin(engine.prefs(), options.frameSeconds); }))
+    return 1;
 
   // The player's desktop settings; a screenshot uses the defaults, so it looks the same everywhere.
   const std::filesystem::path settingsPath = screenshot ? std::filesystem::path() : defaultSettingsPath();
@@ -80,7 +105,6 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
   }
   const DesktopSettings settingsRead = settings;
 
-  std::string error;
   // The window first: without a desktop the run ends here, before the sound library is started (and
   // prints lines of its own about missing sound cards).
   WindowOptions windowOptions{"Homeday", options.width, options.height, screenshot};
@@ -121,6 +145,12 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     if (kept == lastSaved) return;
     if (writeSettingsFile(settingsPath, kept, error)) lastSaved = kept;
     else engine.log().warning("Settings not saved: " + error);
+  };
+  // Every way out of the session keeps the settings and writes the rest of the recording.
+  auto ended = [&](int status) {
+    saveSettings();
+    if (recorder) recorder->finish(engine.prefs());
+    return status;
   };
   // Sound through the sound card, the clips made from the content's scores; without one (no device,
   // no sound server) the silent device stays. Before the renderer, so the music is made on the clip
@@ -181,17 +211,19 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
       return true;
     });
   }
+  if (auto* input = engine.findSystem<VirtualInput>(); input && recorder)
+    input->setSampleListener([&recorder](const InputSample& sample) { recorder->sample(sample); });
 
   auto frameStart = Clock::now();
-  double frameSeconds = kScreenshotFrameSeconds;  // the first frame has nothing to measure
+  // The first frame has nothing to measure; a recorded session keeps its fixed frame time throughout.
+  double frameSeconds = recorder ? options.frameSeconds : kScreenshotFrameSeconds;
+  std::deque<glm::vec2> recordedClicks;  // a recorded frame takes one click, the next ones in the frames after
   bool debugView = false;  // F3
   for (int frame = 1;; ++frame) {
+    if (hook && !hook(engine, shownUi, frame)) return ended(0);
     const WindowEvents events = window->pollEvents(devices.keyboard, devices.gamepads, devices.mouse);
     if (events.lastInput) lastInput = *events.lastInput;
-    if (events.closeRequested) {
-      saveSettings();
-      return 0;
-    }
+    if (events.closeRequested) return ended(0);
     if (events.debugViewToggled) debugView = !debugView;
     if (!screenshot) followWindow();
     if (!screenshot && events.focusLost && !window->hasFocus()) {
@@ -199,6 +231,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
         case FocusPause::Act::PauseLevel:
           engine.log().info("The window lost the focus: the level is paused");
           pauseLevel(engine);
+          if (recorder) recorder->unreplayable("the window lost the focus and the level's pause screen opened");
           break;
         case FocusPause::Act::StandStill:
           engine.log().info("The window lost the focus: the game waits for it to come back");
@@ -220,9 +253,23 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     // A click goes to the stand-ins' overlay when it takes it (a shown ad takes them all, a banner
     // those in its rectangle), else to the button drawn under it; Button::click delivers it at step 4
     // of this frame.
-    for (const glm::vec2& at : events.clicks) {
+    std::vector<glm::vec2> clicks = events.clicks;
+    if (recorder) {
+      // One click a frame, so the replay's `click` (a press and its frame) is the same frame.
+      recordedClicks.insert(recordedClicks.end(), clicks.begin(), clicks.end());
+      clicks.clear();
+      if (!recordedClicks.empty()) {
+        clicks.push_back(recordedClicks.front());
+        recordedClicks.pop_front();
+      }
+    }
+    for (const glm::vec2& at : clicks) {
+      if (recorder) recordAdOverlayClick(*recorder, shownAds, at);
       if (clickAdOverlay(engine, shownAds, at.x, at.y)) continue;
-      if (Ref<Button> button = clickedButton(engine, shownUi, at.x, at.y)) button->click();
+      if (Ref<Button> button = clickedButton(engine, shownUi, at.x, at.y)) {
+        if (recorder) recorder->click(button->object(), engine);
+        button->click();
+      }
     }
     if (pointer) {
       pointer->newFrame();
@@ -231,6 +278,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
 
     const int64_t switches = engine.scenes().switchCount();
     engine.runFrame(frameSeconds);
+    if (recorder) recorder->endFrame();
     if (!screenshot) {
       // The pointer is captured to turn the camera while the player plays (a follow camera is seen and
       // no panel covers the controls), and let go over the UI.
@@ -288,12 +336,16 @@ int runWindowGame(const CommandOptions& options, std::ostream& err) {
     } else {
       target.flush();
     }
-    if (engine.app().quitRequested()) {
-      saveSettings();
-      return 0;
-    }
+    if (engine.app().quitRequested()) return ended(0);
 
     if (screenshot) continue;
+    if (recorder) {
+      // Fixed steps paced in real time; a session that falls behind goes on from now, never rushing.
+      frameStart += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+      std::this_thread::sleep_until(frameStart);
+      if (Clock::now() - frameStart > std::chrono::milliseconds(250)) frameStart = Clock::now();
+      continue;
+    }
     // The player's cap, else the game's own wish.
     const int fps = settings.frameCap > 0 ? settings.frameCap : engine.app().targetFrameRate();
     if (fps > 0) std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(1.0 / fps));

@@ -257,6 +257,10 @@ TEST(ScenarioScript, RefusesAWrongLineWithItsNumberAndWhy) {
       {"drive 0 2 1", "x:2: drive 0 2 1: STEER must be from -1 to 1, got 2 (usage: drive THROTTLE STEER S)"},
       {"drive full 0 1", "x:2: drive full 0 1: THROTTLE must be a number, got 'full'"},
       {"drive 1 0", "x:2: drive 1 0: wrong number of arguments (usage: drive THROTTLE STEER S)"},
+      {"input 1 0 0 0", "x:2: input 1 0 0 0: wrong number of arguments (usage: input N H V THROTTLE STEER [BUTTON...])"},
+      {"input -1 0 0 0 0", "x:2: input -1 0 0 0 0: N must be a whole number from 0 to 5184000, got '-1'"},
+      {"input 1 0 0 0 1.5 A", "x:2: input 1 0 0 0 1.5 A: STEER must be from -1 to 1, got 1.5"},
+      {"input 1 0 0 0 0 A \"\"", "x:2: input 1 0 0 0 0 A \"\": a BUTTON must not be empty"},
       {"button", "x:2: button: wrong number of arguments (usage: button NAME)"},
       {"button \"\"", "x:2: button \"\": NAME must not be empty"},
       {"teleport A B", "x:2: teleport A B: wrong number of arguments (usage: teleport PATH)"},
@@ -429,6 +433,24 @@ state Reader
   EXPECT_THAT(r.lines, ElementsAre("F2 I move (0.5, -1)", "F5 I move (0, 0)", "F6 I drive (-1, 0.25)",
                                    "F12 I drive (0, 0)", HasSubstr(R"("drivingSteps":5,"movingSteps":3)")));
   EXPECT_EQ(r.frames, 12);
+}
+
+// `input` is the player's hardware as a recorded session saw it: the axes from the next sample on until
+// the next `input`, the buttons at the next sample only (a press the click's frame makes too is one).
+TEST_F(Scenario, InputReportsAsTheDeviceFromTheNextSampleOnItsButtonsOnce) {
+  Result r = play(R"(
+start Drive
+frames 1
+input 3 0.5 -1 0 0 A B
+input 0 0 0 1 0.25 A
+click Canvas/Enter
+frames 2
+input 1 0.1 0 1 0.25
+)");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.lines, ElementsAre("F2 I A down", "F2 I B down", "F2 I move (0.5, -1)", "F5 I A down", "F5 I move (0, 0)",
+                                   "F5 I drive (1, 0.25)", "F8 I move (0.1, 0)"));
+  EXPECT_EQ(r.frames, 8);
 }
 
 TEST_F(Scenario, TeleportPutsThePlayersObjectAtTheTargetAndRunsNoFrame) {

@@ -78,7 +78,7 @@ bool setUpEngine(Engine& engine, EngineSetup setup, std::string& error, std::sha
 
   auto provider = std::make_shared<JsonSceneProvider>(setup.contentRoot);
   engine.scenes().addProvider(provider);
-  engine.scenes().setLoadMode(setup.headless ? LoadMode::Stepped : LoadMode::Threaded);
+  engine.scenes().setLoadMode(setup.headless || setup.steppedLoads ? LoadMode::Stepped : LoadMode::Threaded);
   if (scenes) *scenes = provider;
   return true;
 }

@@ -24,6 +24,9 @@ struct EngineSetup {
   bool headless = true;
   /// Null: the silent device.
   std::unique_ptr<AudioDevice> audioDevice;
+  /// Asynchronous loads run one stage per frame with a window too (a session being recorded, so its
+  /// replay loads in the same frames).
+  bool steppedLoads = false;
 };
 
 /// Adds the standard systems to `engine` in frame order and hands it its services. Problems in the

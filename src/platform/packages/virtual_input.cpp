@@ -83,6 +83,7 @@ void VirtualInput::removeControl(const ScreenControl& control) { std::erase(cont
 void VirtualInput::sampleInput() {
   InputSample sample;
   device_->sample(sample);
+  if (sampleListener_) sampleListener_(sample);
   if (engine_.suspended()) sample = {};  // an overlay takes the keys and the sticks
   down_.clear();
   downFrame_ = engine_.time().frame;

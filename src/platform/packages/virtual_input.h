@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -27,6 +28,9 @@ class VirtualInput : public EngineSystem {
 
   /// Replaces the device (a window hands over its keyboard and gamepad); null: the null device.
   void setDevice(std::unique_ptr<InputDevice> device);
+  /// Shows each of the device's samples, as the device reported it, to `listener` (a session being
+  /// recorded); an empty one stops that.
+  void setSampleListener(std::function<void(const InputSample&)> listener) { sampleListener_ = std::move(listener); }
 
   /// Presses the button `name`. A press made before a frame's step 4, or during its input (a UI
   /// click's bindings), reads pressed in that frame; one made later in the frame (every-frame hooks,
@@ -74,6 +78,7 @@ class VirtualInput : public EngineSystem {
 
   Engine& engine_;
   std::unique_ptr<InputDevice> device_;
+  std::function<void(const InputSample&)> sampleListener_;
   std::vector<std::string> pending_;  // pressed since the last sample
   std::vector<std::string> down_;     // pressed in frame downFrame_
   int64_t downFrame_ = -1;

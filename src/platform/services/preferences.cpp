@@ -437,7 +437,7 @@ std::vector<PreferenceEntry> Preferences::entries() const {
   std::vector<PreferenceEntry> out;
   Statement all(db_.get(), "SELECT key, value FROM prefs ORDER BY key");
   // SQLite's own text form of the value: decimal for integers, the bytes themselves for strings.
-  while (all.step() == SQLITE_ROW) out.push_back({all.columnText(0), all.columnText(1)});
+  while (all.step() == SQLITE_ROW) out.push_back({all.columnText(0), all.columnText(1), all.columnType(1) == SQLITE_INTEGER, all.columnType(1) == SQLITE_TEXT});
   if (all.code() != SQLITE_DONE) log_->warning("preferences: cannot list keys: {}", all.error());
   return out;
 }

@@ -20,6 +20,9 @@ class Log;
 struct PreferenceEntry {
   std::string key;
   std::string value;
+  /// Stored as an integer (setInt); otherwise as text, or as a kind only an outside writer leaves.
+  bool integer = false;
+  bool text = false;
 };
 
 /// "pref KEY=VALUE", the line a `prefs print` command writes per entry (control bytes as \xNN).

@@ -158,9 +158,14 @@ AdOverlayFrame layOutAdOverlay(const Engine& engine, const UiScreen& screen) {
   return frame;
 }
 
+const AdOverlayTarget* adOverlayTargetAt(const AdOverlayFrame& frame, float x, float y) {
+  for (auto it = frame.targets.rbegin(); it != frame.targets.rend(); ++it)
+    if (contains(it->rect, x, y)) return &*it;
+  return nullptr;
+}
+
 bool clickAdOverlay(Engine& engine, const AdOverlayFrame& frame, float x, float y) {
-  for (auto it = frame.targets.rbegin(); it != frame.targets.rend(); ++it) {
-    if (!contains(it->rect, x, y)) continue;
+  if (const AdOverlayTarget* it = adOverlayTargetAt(frame, x, y)) {
     auto* ads = engine.findSystem<SimulatedAdsMediation>();
     switch (it->action) {
       case AdOverlayAction::Close: if (ads) ads->endShownAd(AdEnding::Closed); break;

@@ -36,6 +36,9 @@ struct AdOverlayFrame {
 /// The stand-ins' banners and shown ad of `engine` on `screen` (the game's UI screen).
 AdOverlayFrame layOutAdOverlay(const Engine& engine, const UiScreen& screen);
 
+/// The topmost place of `frame` that takes a click at (x, y), or null.
+const AdOverlayTarget* adOverlayTargetAt(const AdOverlayFrame& frame, float x, float y);
+
 /// Carries out a click at (x, y) (pixels, bottom-left origin): true when the overlay took it (the game
 /// gets no click then).
 bool clickAdOverlay(Engine& engine, const AdOverlayFrame& frame, float x, float y);
