@@ -1,0 +1,110 @@
+// What a recorded session writes: the store as found (values a script cannot hold left out), the
+// hardware's samples as `input` lines only where they change, unchanged frames as `frames` runs,
+// clicks with the frame's input before them, ad endings, clicks a replay would aim elsewhere as
+// comments, and the progress at the end.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/session_recorder.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene_object.h"
+#include "platform/services/preferences.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The lines after the two header comments.
+std::string body(const std::string& text) {
+  size_t at = 0;
+  for (int i = 0; i < 2; ++i) at = text.find('\n', at) + 1;
+  return text.substr(at);
+}
+
+TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
+  hd::test::TempDir tmp;
+  hd::Engine engine;
+  hd::Preferences prefs = hd::Preferences::inMemory(engine.log());
+  prefs.setInt("coins", 40);
+  prefs.setString("name", "Ann \"the\" player");
+  prefs.setString("broken", "two\nlines");  // a script line cannot hold it
+  engine.createObject("Canvas");
+  hd::ObjectRef play = engine.createObject("Play", engine.find("Canvas").get());
+  engine.createObject("Twin");
+  hd::ObjectRef secondTwin = engine.createObject("Twin");
+
+  std::string error;
+  std::unique_ptr<hd::SessionRecorder> rec = hd::SessionRecorder::open(tmp / "s.scenario", error);
+  ASSERT_TRUE(rec) << error;
+  rec->begin(prefs, 1.0 / 60);
+  auto frame = [&](hd::InputSample sample) {
+    rec->sample(sample);
+    rec->endFrame();
+  };
+  frame({});                                  // nothing held: frames
+  frame({});
+  frame({{}, {0.5f, 0.1f}, {}});              // the stick moves
+  frame({{}, {0.5f, 0.1f}, {}});              // and stays: the same input line runs on
+  frame({{"A"}, {0.5f, 0.1f}, {}});           // a press
+  rec->click(*play, engine);                  // a click in a frame whose stick let go
+  frame({{}, {}, {1, -0.25f}});
+  rec->click(*secondTwin, engine);            // "Twin" names the first one
+  frame({{}, {}, {1, -0.25f}});
+  rec->adEnded(hd::AdEnding::Skipped);
+  frame({{}, {}, {1, -0.25f}});
+  prefs.setInt("coins", 55);
+  rec->finish(prefs);
+  rec->endFrame();  // after the end nothing more is written
+
+  EXPECT_EQ(body(readFile(tmp / "s.scenario")),
+            "# The preference store as the session found it:\n"
+            "prefs clear\n"
+            "# left out: a stored value a script cannot write\n"
+            "prefs set-int coins 40\n"
+            "prefs set-string name \"Ann \\\"the\\\" player\"\n"
+            "start\n"
+            "frames 2\n"
+            "input 2 0.5 0.1 0 0\n"
+            "input 1 0.5 0.1 0 0 A\n"
+            "input 0 0 0 1 -0.25\n"
+            "click Canvas/Play\n"
+            "# not replayed: a click on an object the path Twin does not name first\n"
+            "frames 1\n"
+            "ads finish skip\n"
+            "frames 1\n"
+            "# The progress the session ended with:\n"
+            "expect-pref coins 55\n"
+            "expect-pref name \"Ann \\\"the\\\" player\"\n");
+}
+
+TEST(SessionRecorder, AFileThatCannotBeWrittenIsNamed) {
+  hd::test::TempDir tmp;
+  std::string error;
+  EXPECT_FALSE(hd::SessionRecorder::open(tmp / "no" / "such" / "folder.scenario", error));
+  EXPECT_NE(error.find("folder.scenario: cannot be written"), std::string::npos) << error;
+}
+
+TEST(SessionRecorder, LongStillStretchesAreWrittenAsTheyGo) {
+  hd::test::TempDir tmp;
+  hd::Engine engine;
+  hd::Preferences prefs = hd::Preferences::inMemory(engine.log());
+  std::string error;
+  std::unique_ptr<hd::SessionRecorder> rec = hd::SessionRecorder::open(tmp / "s.scenario", error);
+  ASSERT_TRUE(rec) << error;
+  rec->begin(prefs, 1.0 / 60);
+  for (long long i = 0; i < hd::SessionRecorder::kMaxPendingFrames + 5; ++i) rec->endFrame();
+  // Before the end: what a crash would leave.
+  EXPECT_NE(readFile(tmp / "s.scenario").find("start\nframes 600\n"), std::string::npos);
+  rec->finish(prefs);
+  EXPECT_NE(readFile(tmp / "s.scenario").find("start\nframes 600\nframes 5\n"), std::string::npos);
+}
+
+}  // namespace
