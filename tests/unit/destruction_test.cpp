@@ -50,7 +50,7 @@ TEST(Destruction, ImmediateFormTakesEffectAtOnce) {
   EXPECT_THAT(t.journal, ElementsAre("victim.deactivate", "victim.destroy"));
   EXPECT_FALSE(t.engine.find("Victim"));
   EXPECT_THROW(victim->name(), hd::MissingReference);
-  EXPECT_THROW(vp->label, hd::MissingReference);
+  EXPECT_THROW((void)vp->label, hd::MissingReference);
 }
 
 TEST(Destruction, ABehaviourThatDestroysItsOwnObjectKeepsItsStorageUntilTheHookReturns) {

@@ -62,9 +62,11 @@ DesktopSettings fromJson(const json& doc, std::vector<std::string>& unknown) {
   if (!version || !version->is_number_integer()) throw Damaged{"it has no \"version\""};
   if (version->get<int64_t>() != kSettingsVersion)
     throw Damaged{fmt::format("it is of version {}, this game reads version {}", version->dump(), kSettingsVersion)};
-  for (const auto& [key, value] : doc.items())
+  for (const auto& item : doc.items()) {
+    const std::string& key = item.key();
     if (std::find_if(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return key == k; }) == std::end(kKnown))
       unknown.push_back(key);
+  }
 
   DesktopSettings s;
   s.masterVolume = readInt(doc, "masterVolume", 0, 100, s.masterVolume);
