@@ -110,7 +110,7 @@ void SessionRecorder::flushRun() {
 void SessionRecorder::endFrame() {
   if (finished_) return;
   // A frame without a sample (none happens in the engine's frame) holds the axes as they were.
-  InputSample sample = frameSample_ ? *frameSample_ : InputSample{{}, lastMovement_, lastDrive_};
+  InputSample sample = frameSample_ ? *frameSample_ : InputSample{{}, lastMovement_, lastDrive_, {}};
   const bool changed = !sample.pressed.empty() || !(sample.movement == lastMovement_) || !(sample.drive == lastDrive_);
   if (frameAd_) {
     flushRun();

@@ -361,7 +361,9 @@ TEST(SphereCast, StopsWhereTheSphereFirstTouchesASolidAndIgnoresWhatItIsToldTo) 
     const std::optional<float> got = hd::sphereCast(physics, from, c.direction, r, c.length,
                                                     hd::collidersUnder(*level.character));
     ASSERT_EQ(got.has_value(), c.free.has_value()) << c.why;
-    if (got) EXPECT_NEAR(*got, *c.free, 0.01f) << c.why;
+    if (got) {
+      EXPECT_NEAR(*got, *c.free, 0.01f) << c.why;
+    }
   }
   EXPECT_EQ(hd::sphereCast(physics, from, {0, 0, -1}, r, 5), 0.0f)
       << "starting inside the character's own capsule, when it is not ignored";

@@ -118,7 +118,7 @@ class FixedDevice : public hd::InputDevice {
 };
 
 std::unique_ptr<hd::InputDevice> device(std::vector<std::string> pressed, hd::MovementAxes m, hd::DriveAxes d) {
-  return std::make_unique<FixedDevice>(hd::InputSample{std::move(pressed), m, d});
+  return std::make_unique<FixedDevice>(hd::InputSample{std::move(pressed), m, d, {}});
 }
 
 TEST(CombinedInputDevice, PressesInDeviceOrderAndTheStrongestInputPerAxis) {

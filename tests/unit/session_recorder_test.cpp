@@ -51,15 +51,15 @@ TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
   };
   frame({});                                  // nothing held: frames
   frame({});
-  frame({{}, {0.5f, 0.1f}, {}});              // the stick moves
-  frame({{}, {0.5f, 0.1f}, {}});              // and stays: the same input line runs on
-  frame({{"A"}, {0.5f, 0.1f}, {}});           // a press
+  frame({{}, {0.5f, 0.1f}, {}, {}});          // the stick moves
+  frame({{}, {0.5f, 0.1f}, {}, {}});          // and stays: the same input line runs on
+  frame({{"A"}, {0.5f, 0.1f}, {}, {}});       // a press
   rec->click(*play, engine);                  // a click in a frame whose stick let go
-  frame({{}, {}, {1, -0.25f}});
+  frame({{}, {}, {1, -0.25f}, {}});
   rec->click(*secondTwin, engine);            // "Twin" names the first one
-  frame({{}, {}, {1, -0.25f}});
+  frame({{}, {}, {1, -0.25f}, {}});
   rec->adEnded(hd::AdEnding::Skipped);
-  frame({{}, {}, {1, -0.25f}});
+  frame({{}, {}, {1, -0.25f}, {}});
   prefs.setInt("coins", 55);
   rec->finish(prefs);
   rec->endFrame();  // after the end nothing more is written
