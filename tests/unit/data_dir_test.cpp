@@ -4,6 +4,7 @@
 #include <map>
 
 #include "platform/services/data_dir.h"
+#include "fake_env.h"
 #include "temp_dir.h"
 
 namespace {
@@ -11,13 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 using hd::test::TempDir;
 
-hd::EnvLookup fakeEnv(std::map<std::string, std::string> vars) {
-  return [vars](const char* name) -> std::optional<std::string> {
-    auto it = vars.find(name);
-    if (it == vars.end()) return std::nullopt;
-    return it->second;
-  };
-}
+using hd::test::fakeEnv;
 
 TEST(DataDir, TheFolderComesFromTheFlagThenXdgDataHomeThenHome) {
   TempDir tmp;

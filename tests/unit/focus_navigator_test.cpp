@@ -7,10 +7,8 @@
 
 #include <string>
 
-#include "platform/core/platform_types.h"
 #include "platform/packages/focus_navigator.h"
-#include "platform/packages/virtual_input.h"
-#include "scene_fixture.h"
+#include "input_scene.h"
 
 namespace {
 
@@ -42,17 +40,10 @@ constexpr const char* kScreen = R"({
   ]
 })";
 
-struct FocusScene : testing::Test {
-  scenetest::SceneEngine s;
-  hd::Engine& engine = s.engine;
-  hd::VirtualInput& input =
-      static_cast<hd::VirtualInput&>(engine.addSystem(std::make_unique<hd::VirtualInput>(engine)));
-
+struct FocusScene : scenetest::InputScene {
   void SetUp() override {
-    hd::registerPlatformTypes();
-    s.content.write("scenes/focus.json", kScreen);
-    ASSERT_TRUE(engine.scenes().loadNow("Focus"));
-    ASSERT_THAT(s.errors(), IsEmpty());
+    load("scenes/focus.json", "Focus", kScreen);
+    if (HasFatalFailure()) return;
     frames(1);
   }
   void frames(int n) {

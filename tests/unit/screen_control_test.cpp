@@ -6,12 +6,10 @@
 
 #include <string>
 
-#include "platform/core/platform_types.h"
 #include "platform/packages/screen_control.h"
-#include "platform/packages/virtual_input.h"
 #include "platform/ui/ui_canvas_group.h"
 #include "platform/ui/ui_image.h"
-#include "scene_fixture.h"
+#include "input_scene.h"
 
 namespace {
 
@@ -48,17 +46,10 @@ constexpr const char* kHud = R"({
   ]
 })";
 
-struct ScreenControlHud : testing::Test {
-  scenetest::SceneEngine s;
-  hd::Engine& engine = s.engine;
-  hd::VirtualInput& input =
-      static_cast<hd::VirtualInput&>(engine.addSystem(std::make_unique<hd::VirtualInput>(engine)));
-
+struct ScreenControlHud : scenetest::InputScene {
   void SetUp() override {
-    hd::registerPlatformTypes();
-    s.content.write("scenes/hud.json", kHud);
-    ASSERT_TRUE(engine.scenes().loadNow("Hud"));
-    ASSERT_THAT(s.errors(), IsEmpty());
+    load("scenes/hud.json", "Hud", kHud);
+    if (HasFatalFailure()) return;
     engine.runFrame(kFrame);
   }
   void show(const char* path, bool shown) { engine.find(path)->setActive(shown); }

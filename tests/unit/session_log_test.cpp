@@ -14,6 +14,7 @@
 #include "app/session_log.h"
 #include "platform/text/log.h"
 #include "platform/text/log_rotation.h"
+#include "fake_env.h"
 #include "temp_dir.h"
 
 namespace {
@@ -21,13 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using hd::test::TempDir;
 
-hd::EnvLookup fakeEnv(std::map<std::string, std::string> vars) {
-  return [vars](const char* name) -> std::optional<std::string> {
-    auto it = vars.find(name);
-    if (it == vars.end()) return std::nullopt;
-    return it->second;
-  };
-}
+using hd::test::fakeEnv;
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path);

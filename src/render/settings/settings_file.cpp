@@ -120,7 +120,7 @@ std::string unknownMessage(const std::filesystem::path& path, const std::vector<
 
 std::filesystem::path defaultSettingsPath() {
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  // The base directory spec: a relative XDG_CONFIG_HOME is invalid and ignored.
+  // A relative XDG_CONFIG_HOME is not a base directory: it is ignored, as the desktop's rules say.
   if (config && *config == '/') return std::filesystem::path(config) / "homeday" / "settings.json";
   const char* home = std::getenv("HOME");
   if (home && *home) return std::filesystem::path(home) / ".config" / "homeday" / "settings.json";
