@@ -55,15 +55,7 @@ const AnimatorController* AnimatorLibrary::find(std::string_view name) const {
 }
 
 bool AnimatorLibrary::loadDirectory(const std::string& directory, Log& log) {
-  std::string error;
-  const std::optional<std::vector<std::filesystem::path>> files = jsonFilesIn(directory, error);
-  if (!files) {
-    log.error("{}", error);
-    return false;
-  }
-  bool ok = true;
-  for (const auto& f : *files) ok = loadFile(f.string(), log) && ok;
-  return ok;
+  return loadJsonFolder(directory, log, [&](const std::string& path) { return loadFile(path, log); });
 }
 
 bool AnimatorLibrary::loadFile(const std::string& path, Log& log) {

@@ -251,15 +251,7 @@ const FigureRig* FigureRigLibrary::find(std::string_view name) const {
 bool FigureRigLibrary::loadDirectory(const std::string& directory, Log& log) {
   std::error_code ec;
   if (!std::filesystem::exists(directory, ec)) return true;
-  std::string error;
-  const std::optional<std::vector<std::filesystem::path>> files = jsonFilesIn(directory, error);
-  if (!files) {
-    log.error("{}", error);
-    return false;
-  }
-  bool ok = true;
-  for (const auto& f : *files) ok = loadFile(f.string(), log) && ok;
-  return ok;
+  return loadJsonFolder(directory, log, [&](const std::string& path) { return loadFile(path, log); });
 }
 
 bool FigureRigLibrary::loadFile(const std::string& path, Log& log) {

@@ -8,22 +8,26 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "platform/scene/json_text.h"
+#include "platform/text/log.h"
 
 namespace hd {
 
-std::optional<std::vector<std::filesystem::path>> jsonFilesIn(const std::string& directory, std::string& error) {
+bool loadJsonFolder(const std::string& directory, Log& log, const std::function<bool(const std::string& path)>& load) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (std::filesystem::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec))
     if (it->path().extension() == ".json") files.push_back(it->path());
   if (ec) {
-    error = fmt::format("{}: cannot be read: {}", directory, ec.message());
-    return std::nullopt;
+    log.error("{}: cannot be read: {}", directory, ec.message());
+    return false;
   }
   std::sort(files.begin(), files.end());
-  return files;
+  bool ok = true;
+  for (const auto& f : files) ok = load(f.string()) && ok;
+  return ok;
 }
 
 std::optional<std::string> readSettingsFile(const std::string& path, std::string& error) {

@@ -4,13 +4,14 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace hd {
+
+class Log;
 
 inline constexpr uintmax_t kMaxSettingsFileBytes = 1u << 20;
 inline constexpr int kMaxSettingsNesting = 32;
@@ -19,9 +20,10 @@ inline constexpr int kMaxSettingsNesting = 32;
 /// "<path>: larger than 1048576 bytes".
 std::optional<std::string> readSettingsFile(const std::string& path, std::string& error);
 
-/// The .json files directly in `directory`, sorted by name (a library's load order), or nullopt
-/// with `error` set: "<directory>: cannot be read: <reason>".
-std::optional<std::vector<std::filesystem::path>> jsonFilesIn(const std::string& directory, std::string& error);
+/// Calls `load(path)` for each .json file directly in `directory`, in name order (a library's load
+/// order), going on past a file that fails. False when the folder cannot be read (one error line) or
+/// any `load` returned false.
+bool loadJsonFolder(const std::string& directory, Log& log, const std::function<bool(const std::string& path)>& load);
 
 /// `text` parsed as Json (nlohmann::json or nlohmann::ordered_json), or nullopt with `error` set:
 /// "<where>: not valid JSON: <parser message>" or "<where>: nesting deeper than 32 levels at line L,
