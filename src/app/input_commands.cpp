@@ -31,9 +31,11 @@ ScenarioRunner::Handler onInput(F fn) {
 // sample until told otherwise, its presses at the next sample only.
 class ScriptedInputDevice final : public InputDevice {
  public:
-  void report(MovementAxes movement, DriveAxes drive, std::vector<std::string> pressed) {
+  /// `look`'s rates are held like the axes; its turns (a mouse's move) and `pressed` come once.
+  void report(MovementAxes movement, DriveAxes drive, LookAxes look, std::vector<std::string> pressed) {
     movement_ = movement;
     drive_ = drive;
+    look_ = look;
     pressed_ = std::move(pressed);
   }
   void sample(InputSample& sample) override {
@@ -41,11 +43,14 @@ class ScriptedInputDevice final : public InputDevice {
     pressed_.clear();
     sample.movement = movement_;
     sample.drive = drive_;
+    sample.look = look_;
+    look_.yaw = look_.pitch = 0.0f;
   }
 
  private:
   MovementAxes movement_;
   DriveAxes drive_;
+  LookAxes look_;
   std::vector<std::string> pressed_;
 };
 
@@ -64,8 +69,9 @@ void addInputCommands(ScenarioRunner& runner) {
       *device = made.get();
       input.setDevice(std::move(made));
     }
+    const LookAxes look{recordedAxis(c.args[7]), recordedAxis(c.args[8]), recordedAxis(c.args[5]), recordedAxis(c.args[6])};
     (*device)->report({recordedAxis(c.args[1]), recordedAxis(c.args[2])}, {recordedAxis(c.args[3]), recordedAxis(c.args[4])},
-                      std::vector<std::string>(c.args.begin() + 5, c.args.end()));
+                      look, std::vector<std::string>(c.args.begin() + 9, c.args.end()));
     r.runFrames(static_cast<long long>(c.number(0)));
     return Outcome::ok();
   }));

@@ -3,6 +3,7 @@
 #include "core/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/text/log.h"
 
 namespace hd {
 namespace {
@@ -19,6 +20,23 @@ bool levelPlaying(const Engine& engine) {
 
 void pauseLevel(const Engine& engine) {
   if (levelPlaying(engine)) game::GameManager::Instance->LevelPause();
+}
+
+FocusPause::Act loseFocus(FocusPause& focus, bool enabled, Engine& engine) {
+  const FocusPause::Act act = focus.focusLost(enabled, levelPlaying(engine));
+  if (act == FocusPause::Act::PauseLevel) {
+    engine.log().info("The window lost the focus: the level is paused");
+    pauseLevel(engine);
+  } else if (act == FocusPause::Act::StandStill) {
+    engine.log().info("The window lost the focus: the game waits for it to come back");
+  }
+  return act;
+}
+
+FocusPause::Act regainFocus(FocusPause& focus, Engine& engine) {
+  const FocusPause::Act act = focus.focusGained();
+  if (act == FocusPause::Act::Resume) engine.log().info("The window has the focus again: the game goes on");
+  return act;
 }
 
 }  // namespace hd

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/focus_commands.h"
 #include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
@@ -77,6 +78,7 @@ int playScript(const ScriptRun& run, std::ostream& out, std::ostream& err) {
   ScenarioRunner runner(engine, out, scenario);
   addInputCommands(runner);
   addServicesCommands(runner);
+  addFocusCommands(runner);
   if (!setUpGameEngine(engine, options, dataDir, true, err)) return 2;
   runner.setFirstScene(engine.app().config().firstScene);
   return static_cast<int>(runner.run(run.script));

@@ -102,16 +102,19 @@ const std::map<std::string, Syntax>& syntaxTable() {
           return p.empty() ? numberProblem("PITCH", a[1], -3600, 3600) : p;
         }}},
       {"input",
-       {"input N H V THROTTLE STEER [BUTTON...]", 5, 5 + 32,
+       {"input N H V THROTTLE STEER YAWRATE PITCHRATE YAW PITCH [BUTTON...]", 9, 9 + 32,
         [](const Args& a) -> std::string {
           std::string p = integerProblem("N", a[0], 0, kMaxFrames);
-          const char* axes[] = {"H", "V", "THROTTLE", "STEER"};
-          for (size_t i = 0; i < 4 && p.empty(); ++i) p = numberProblem(axes[i], a[i + 1], -1, 1);
-          for (size_t i = 5; i < a.size() && p.empty(); ++i)
+          const char* axes[] = {"H", "V", "THROTTLE", "STEER", "YAWRATE", "PITCHRATE"};
+          for (size_t i = 0; i < 6 && p.empty(); ++i) p = numberProblem(axes[i], a[i + 1], -1, 1);
+          if (p.empty()) p = numberProblem("YAW", a[7], -3600, 3600);
+          if (p.empty()) p = numberProblem("PITCH", a[8], -3600, 3600);
+          for (size_t i = 9; i < a.size() && p.empty(); ++i)
             if (a[i].empty()) p = "a BUTTON must not be empty";
           return p;
         }}},
       {"teleport", {"teleport PATH", 1, 1, nullptr}},
+      {"focus", {"focus lost|back", 1, 1, [](const Args& a) { return oneOf("the first word", a[0], {"lost", "back"}); }}},
       {"ads",
        {"ads fill NETWORK|all on|off | ads finish complete|skip|close", 2, 3,
         [](const Args& a) -> std::string {

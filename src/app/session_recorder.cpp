@@ -67,6 +67,10 @@ void SessionRecorder::sample(const InputSample& sample) {
     for (const std::string& name : sample.pressed) frameSample_->pressed.push_back(name);
     frameSample_->movement = sample.movement;
     frameSample_->drive = sample.drive;
+    frameSample_->look.yaw += sample.look.yaw;
+    frameSample_->look.pitch += sample.look.pitch;
+    frameSample_->look.yawRate = sample.look.yawRate;
+    frameSample_->look.pitchRate = sample.look.pitchRate;
   } else {
     frameSample_ = sample;
   }
@@ -84,6 +88,12 @@ void SessionRecorder::click(const SceneObject& object, const Engine& engine) {
 
 void SessionRecorder::adEnded(AdEnding ending) { frameAd_ = ending; }
 
+void SessionRecorder::focusChanged(bool lost) {
+  if (finished_) return;
+  flushRun();
+  line("focus", {lost ? "lost" : "back"});
+}
+
 void SessionRecorder::unreplayable(const std::string& what) {
   flushRun();
   comment("not replayed: " + what);
@@ -92,7 +102,9 @@ void SessionRecorder::unreplayable(const std::string& what) {
 std::vector<std::string> SessionRecorder::inputArgs(long long frames, const InputSample& sample) const {
   std::vector<std::string> args{std::to_string(frames), axisText(sample.movement.horizontal),
                                 axisText(sample.movement.vertical), axisText(sample.drive.throttle),
-                                axisText(sample.drive.steering)};
+                                axisText(sample.drive.steering), axisText(sample.look.yawRate),
+                                axisText(sample.look.pitchRate), axisText(sample.look.yaw),
+                                axisText(sample.look.pitch)};
   for (const std::string& name : sample.pressed)
     if (writable(name) && !name.empty()) args.push_back(name);
   return args;
@@ -110,8 +122,13 @@ void SessionRecorder::flushRun() {
 void SessionRecorder::endFrame() {
   if (finished_) return;
   // A frame without a sample (none happens in the engine's frame) holds the axes as they were.
-  InputSample sample = frameSample_ ? *frameSample_ : InputSample{{}, lastMovement_, lastDrive_, {}};
-  const bool changed = !sample.pressed.empty() || !(sample.movement == lastMovement_) || !(sample.drive == lastDrive_);
+  InputSample sample =
+      frameSample_ ? *frameSample_ : InputSample{{}, lastMovement_, lastDrive_, {0.0f, 0.0f, lastLook_.yawRate, lastLook_.pitchRate}};
+  // A camera turn (the mouse) is one sample's; the camera's stick rates are held like the axes.
+  const bool turned = sample.look.yaw != 0.0f || sample.look.pitch != 0.0f;
+  const bool changed = !sample.pressed.empty() || turned || !(sample.movement == lastMovement_) ||
+                       !(sample.drive == lastDrive_) || sample.look.yawRate != lastLook_.yawRate ||
+                       sample.look.pitchRate != lastLook_.pitchRate;
   if (frameAd_) {
     flushRun();
     line("ads", {"finish", *frameAd_ == AdEnding::Completed ? "complete" : *frameAd_ == AdEnding::Skipped ? "skip" : "close"});
@@ -129,6 +146,7 @@ void SessionRecorder::endFrame() {
   }
   lastMovement_ = sample.movement;
   lastDrive_ = sample.drive;
+  lastLook_ = sample.look;
   frameSample_.reset();
   frameClick_.reset();
   frameAd_.reset();

@@ -1,8 +1,8 @@
 // A session played in the window written down as a scenario script (`homeday --record FILE`), so that
 // `homeday run FILE` replays it headless to the same debug lines: the preference store as the session
 // found it (`prefs`), `start`, then frame by frame what the player did, the hardware's samples
-// (`input`), the clicks on buttons by object path (`click`) and the ad overlay's controls
-// (`ads finish`), and at the end the progress the session reached (`expect-pref`), which the replay
+// (`input`), the clicks on buttons by object path (`click`), the ad overlay's controls
+// (`ads finish`) and the window's focus where it paused the game (`focus lost|back`), and at the end the progress the session reached (`expect-pref`), which the replay
 // checks. Each line is flushed as it is written: a session that crashes leaves all but its last few
 // seconds.
 #pragma once
@@ -41,6 +41,9 @@ class SessionRecorder {
   void click(const SceneObject& object, const Engine& engine);
   /// Before the frame runs: the shown ad was ended by the overlay's control.
   void adEnded(AdEnding ending);
+  /// Before the frame runs: the window lost the focus and the game paused or stood still (`lost`), or
+  /// got it back and went on.
+  void focusChanged(bool lost);
   /// Before the frame runs: something the player did that a script cannot say (`what`), written as a
   /// comment so the replay's reader knows where it may part from the session.
   void unreplayable(const std::string& what);
@@ -72,6 +75,7 @@ class SessionRecorder {
   std::optional<AdEnding> frameAd_;
   MovementAxes lastMovement_;
   DriveAxes lastDrive_;
+  LookAxes lastLook_;
   std::optional<Run> run_;
 };
 

@@ -227,22 +227,13 @@ int runWindowGame(const CommandOptions& options, std::ostream& err, const Window
     if (events.debugViewToggled) debugView = !debugView;
     if (!screenshot) followWindow();
     if (!screenshot && events.focusLost && !window->hasFocus()) {
-      switch (focus.focusLost(settings.pauseOnFocusLoss, levelPlaying(engine))) {
-        case FocusPause::Act::PauseLevel:
-          engine.log().info("The window lost the focus: the level is paused");
-          pauseLevel(engine);
-          if (recorder) recorder->unreplayable("the window lost the focus and the level's pause screen opened");
-          break;
-        case FocusPause::Act::StandStill:
-          engine.log().info("The window lost the focus: the game waits for it to come back");
-          if (sound) sound->hold(true);
-          break;
-        default: break;
-      }
+      const FocusPause::Act act = loseFocus(focus, settings.pauseOnFocusLoss, engine);
+      if (act == FocusPause::Act::StandStill && sound) sound->hold(true);
+      if (act != FocusPause::Act::Nothing && recorder) recorder->focusChanged(true);
     }
-    if (events.focusGained && window->hasFocus() && focus.focusGained() == FocusPause::Act::Resume) {
-      engine.log().info("The window has the focus again: the game goes on");
+    if (events.focusGained && window->hasFocus() && regainFocus(focus, engine) == FocusPause::Act::Resume) {
       if (sound) sound->hold(false);
+      if (recorder) recorder->focusChanged(false);
       frameStart = Clock::now();  // the time away is not game time
     }
     if (focus.standingStill()) {

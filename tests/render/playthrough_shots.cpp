@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "app/command_options.h"
+#include "app/focus_commands.h"
 #include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
@@ -72,10 +73,11 @@ int main(int argc, char** argv) {
   hd::ScenarioRunner runner(engine, log);
   hd::addInputCommands(runner);
   hd::addServicesCommands(runner);
+  hd::addFocusCommands(runner);
   if (!hd::setUpGameEngine(engine, options, data.path(), true, std::cerr)) return 1;
   runner.setFirstScene(engine.app().config().firstScene);
 
-  const std::set<std::string> runsFrames{"start", "frames", "seconds", "click", "move", "drive", "button",
+  const std::set<std::string> runsFrames{"start", "frames", "seconds", "click", "move", "drive", "button", "input",
                                          "teleport", "until-log", "expect-no-log"};
   int shot = 0;
   for (const hd::ScenarioCommand& command : script.commands) {

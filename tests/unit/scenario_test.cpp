@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/golden_state.h"
+#include "app/focus_commands.h"
 #include "app/input_commands.h"
 #include "app/scenario_command.h"
 #include "app/scenario_runner.h"
@@ -46,7 +47,8 @@ class Announcer : public hd::Component {
 };
 
 // Reads the virtual input as the game's controllers do: logs "<name> down" for buttons A and B in the
-// frames they read pressed, "move (h, v)" and "drive (t, s)" in the frame the axes change, and counts
+// frames they read pressed, "move (h, v)", "drive (t, s)" and "look (yaw, pitch, yaw rate, pitch rate)"
+// in the frame the axes change, and counts
 // the physics steps that saw the axes off 0.
 class InputReader : public hd::Component {
  public:
@@ -68,12 +70,17 @@ class InputReader : public hd::Component {
       engine().log().info("drive ({}, {})", d.throttle, d.steering);
       drive_ = d;
     }
+    if (hd::LookAxes l = input().look(); l != look_) {
+      engine().log().info("look ({}, {}, {}, {})", l.yaw, l.pitch, l.yawRate, l.pitchRate);
+      look_ = l;
+    }
   }
 
  private:
   hd::VirtualInput& input() const { return *engine().findSystem<hd::VirtualInput>(); }
   hd::MovementAxes movement_;
   hd::DriveAxes drive_;
+  hd::LookAxes look_;
 };
 
 void registerTestTypes() {
@@ -189,6 +196,7 @@ class Scenario : public ::testing::Test {
     std::ostringstream out;
     hd::ScenarioRunner runner(engine, out, options);
     hd::addInputCommands(runner);
+    hd::addFocusCommands(runner);
     EXPECT_TRUE(hd::setUpEngine(engine, hd::EngineSetup{content.path(), data.path(), true, nullptr}, error)) << error;
     runner.setFirstScene(engine.app().config().firstScene);
     int status = static_cast<int>(runner.run(script));
@@ -257,13 +265,19 @@ TEST(ScenarioScript, RefusesAWrongLineWithItsNumberAndWhy) {
       {"drive 0 2 1", "x:2: drive 0 2 1: STEER must be from -1 to 1, got 2 (usage: drive THROTTLE STEER S)"},
       {"drive full 0 1", "x:2: drive full 0 1: THROTTLE must be a number, got 'full'"},
       {"drive 1 0", "x:2: drive 1 0: wrong number of arguments (usage: drive THROTTLE STEER S)"},
-      {"input 1 0 0 0", "x:2: input 1 0 0 0: wrong number of arguments (usage: input N H V THROTTLE STEER [BUTTON...])"},
-      {"input -1 0 0 0 0", "x:2: input -1 0 0 0 0: N must be a whole number from 0 to 5184000, got '-1'"},
-      {"input 1 0 0 0 1.5 A", "x:2: input 1 0 0 0 1.5 A: STEER must be from -1 to 1, got 1.5"},
-      {"input 1 0 0 0 0 A \"\"", "x:2: input 1 0 0 0 0 A \"\": a BUTTON must not be empty"},
+      {"input 1 0 0 0 0 A",
+       "x:2: input 1 0 0 0 0 A: wrong number of arguments (usage: input N H V THROTTLE STEER YAWRATE PITCHRATE YAW PITCH "
+       "[BUTTON...])"},
+      {"input -1 0 0 0 0 0 0 0 0", "x:2: input -1 0 0 0 0 0 0 0 0: N must be a whole number from 0 to 5184000, got '-1'"},
+      {"input 1 0 0 0 1.5 0 0 0 0 A", "x:2: input 1 0 0 0 1.5 0 0 0 0 A: STEER must be from -1 to 1, got 1.5"},
+      {"input 1 0 0 0 0 0 -2 0 0", "x:2: input 1 0 0 0 0 0 -2 0 0: PITCHRATE must be from -1 to 1, got -2"},
+      {"input 1 0 0 0 0 0 0 4000 0", "x:2: input 1 0 0 0 0 0 0 4000 0: YAW must be from -3600 to 3600, got 4000"},
+      {"input 1 0 0 0 0 0 0 0 A", "x:2: input 1 0 0 0 0 0 0 0 A: PITCH must be a number, got 'A'"},
+      {"input 1 0 0 0 0 0 0 0 0 A \"\"", "x:2: input 1 0 0 0 0 0 0 0 0 A \"\": a BUTTON must not be empty"},
       {"button", "x:2: button: wrong number of arguments (usage: button NAME)"},
       {"button \"\"", "x:2: button \"\": NAME must not be empty"},
       {"teleport A B", "x:2: teleport A B: wrong number of arguments (usage: teleport PATH)"},
+      {"focus gone", "x:2: focus gone: the first word must be lost|back, got 'gone'"},
       {"expect-log \"open", "x:2: a quoted string is not closed"},
       {"expect-log \"a\"b", "x:2: a quoted string must be followed by a blank"},
       {"expect-log a\"b\"", "x:2: a quote inside a word; quote the whole argument"},
@@ -435,22 +449,45 @@ state Reader
   EXPECT_EQ(r.frames, 12);
 }
 
-// `input` is the player's hardware as a recorded session saw it: the axes from the next sample on until
-// the next `input`, the buttons at the next sample only (a press the click's frame makes too is one).
-TEST_F(Scenario, InputReportsAsTheDeviceFromTheNextSampleOnItsButtonsOnce) {
+// `input` is the player's hardware as a recorded session saw it: the axes and the camera's stick rates
+// from the next sample on until the next `input`, the buttons and the mouse's camera turn at the next
+// sample only (a press the click's frame makes too is one; a `look` in the same frame adds to the turn).
+TEST_F(Scenario, InputReportsAsTheDeviceFromTheNextSampleOnItsButtonsAndTurnsOnce) {
   Result r = play(R"(
 start Drive
 frames 1
-input 3 0.5 -1 0 0 A B
-input 0 0 0 1 0.25 A
+input 3 0.5 -1 0 0 0 0 0 0 A B
+input 0 0 0 1 0.25 0 0 0 0 A
 click Canvas/Enter
 frames 2
-input 1 0.1 0 1 0.25
+input 1 0.1 0 1 0.25 0 0 0 0
+input 2 0.1 0 1 0.25 0.5 -1 1.35 -0.3
+input 0 0.1 0 1 0.25 0 0 2 0
+look 1 1
+input 1 0.1 0 1 0.25 0 0 0 0
 )");
   EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.lines, ElementsAre("F2 I A down", "F2 I B down", "F2 I move (0.5, -1)", "F5 I A down", "F5 I move (0, 0)",
-                                   "F5 I drive (1, 0.25)", "F8 I move (0.1, 0)"));
-  EXPECT_EQ(r.frames, 8);
+                                   "F5 I drive (1, 0.25)", "F8 I move (0.1, 0)", "F9 I look (1.35, -0.3, 0.5, -1)",
+                                   "F10 I look (0, 0, 0.5, -1)", "F11 I look (3, 1, 0, 0)", "F12 I look (0, 0, 0, 0)"));
+  EXPECT_EQ(r.frames, 12);
+}
+
+// The window's focus outside a level: the game stands still (one line) until the focus is back (one
+// line); a second loss while standing still and a return with nothing stopped say nothing.
+TEST_F(Scenario, FocusLostOutsideALevelStandsStillUntilItIsBack) {
+  Result r = play(R"(
+start Drive
+frames 2
+focus lost
+focus lost
+focus back
+focus back
+frames 1
+)");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_THAT(r.lines, ElementsAre("F2 I The window lost the focus: the game waits for it to come back",
+                                   "F2 I The window has the focus again: the game goes on"));
 }
 
 TEST_F(Scenario, TeleportPutsThePlayersObjectAtTheTargetAndRunsNoFrame) {

@@ -1,7 +1,7 @@
 // What a recorded session writes: the store as found (values a script cannot hold left out), the
-// hardware's samples as `input` lines only where they change, unchanged frames as `frames` runs,
-// clicks with the frame's input before them, ad endings, clicks a replay would aim elsewhere as
-// comments, and the progress at the end.
+// hardware's samples as `input` lines only where they change (a camera turn always), unchanged frames
+// as `frames` runs, clicks with the frame's input before them, ad endings, the window's focus, clicks
+// a replay would aim elsewhere as comments, and the progress at the end.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -51,6 +51,8 @@ TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
   };
   frame({});                                  // nothing held: frames
   frame({});
+  rec->focusChanged(true);                    // the window's focus paused the game, and let it go on
+  rec->focusChanged(false);
   frame({{}, {0.5f, 0.1f}, {}, {}});          // the stick moves
   frame({{}, {0.5f, 0.1f}, {}, {}});          // and stays: the same input line runs on
   frame({{"A"}, {0.5f, 0.1f}, {}, {}});       // a press
@@ -72,9 +74,11 @@ TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
             "prefs set-string name \"Ann \\\"the\\\" player\"\n"
             "start\n"
             "frames 2\n"
-            "input 2 0.5 0.1 0 0\n"
-            "input 1 0.5 0.1 0 0 A\n"
-            "input 0 0 0 1 -0.25\n"
+            "focus lost\n"
+            "focus back\n"
+            "input 2 0.5 0.1 0 0 0 0 0 0\n"
+            "input 1 0.5 0.1 0 0 0 0 0 0 A\n"
+            "input 0 0 0 1 -0.25 0 0 0 0\n"
             "click Canvas/Play\n"
             "# not replayed: a click on an object the path Twin does not name first\n"
             "frames 1\n"
@@ -83,6 +87,44 @@ TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
             "# The progress the session ended with:\n"
             "expect-pref coins 55\n"
             "expect-pref name \"Ann \\\"the\\\" player\"\n");
+}
+
+// The camera: a mouse's turn belongs to its one sample (two equal turns in a row are two lines, or the
+// replay would turn once), the right stick's rates are held like the other axes.
+TEST(SessionRecorder, CameraTurnsAreOneSamplesAndStickRatesAreHeld) {
+  hd::test::TempDir tmp;
+  hd::Engine engine;
+  hd::Preferences prefs = hd::Preferences::inMemory(engine.log());
+  std::string error;
+  std::unique_ptr<hd::SessionRecorder> rec = hd::SessionRecorder::open(tmp / "s.scenario", error);
+  ASSERT_TRUE(rec) << error;
+  rec->begin(prefs, 1.0 / 60);
+  auto frame = [&](hd::LookAxes look, hd::MovementAxes movement = {}) {
+    rec->sample({{}, movement, {}, look});
+    rec->endFrame();
+  };
+  frame({1.35f, -0.3f, 0, 0});
+  frame({1.35f, -0.3f, 0, 0});            // the same turn again
+  frame({0, 0, 0, 0});                    // the mouse at rest: the same line runs on
+  frame({0, 0, 0.5f, -1});                // the right stick pushed
+  frame({0, 0, 0.5f, -1});
+  frame({0, 0, 0.5f, -1}, {0, 1});        // and W pressed with it
+  frame({0.15f, 0, 0.5f, -1}, {0, 1});    // a turn while both are held
+  frame({0, 0, 0.5f, -1}, {0, 1});
+  rec->sample({{}, {}, {}, {2, 0, 0, 0}});  // two samples in one frame: both turns count
+  rec->sample({{}, {}, {}, {0.5f, 1, 0, 0}});
+  rec->endFrame();
+  rec->finish(prefs);
+
+  const std::string text = readFile(tmp / "s.scenario");
+  const size_t from = text.find("start\n") + 6;
+  EXPECT_EQ(text.substr(from, text.find("# The progress") - from),
+            "input 1 0 0 0 0 0 0 1.35 -0.3\n"
+            "input 2 0 0 0 0 0 0 1.35 -0.3\n"
+            "input 2 0 0 0 0 0.5 -1 0 0\n"
+            "input 1 0 1 0 0 0.5 -1 0 0\n"
+            "input 2 0 1 0 0 0.5 -1 0.15 0\n"
+            "input 1 0 0 0 0 0 0 2.5 1\n");
 }
 
 TEST(SessionRecorder, AFileThatCannotBeWrittenIsNamed) {
