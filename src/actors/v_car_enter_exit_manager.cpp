@@ -4,6 +4,8 @@
 #include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/level_handler.h"
+#include "platform/animation/animation_animator.h"
+#include "platform/animation/animation_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
 #include "platform/packages/car_camera.h"
@@ -11,6 +13,7 @@
 #include "platform/packages/character_controller.h"
 #include "platform/packages/hud_navigation.h"
 #include "platform/packages/hud_player_controller.h"
+#include "platform/packages/screen_control.h"
 #include "platform/packages/third_person_camera.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/physics/rigid_body.h"
@@ -41,7 +44,31 @@ hd::Ref<hd::Camera> cameraOn(const hd::ObjectRef& object) {
   return object ? object->getComponentInChildren<hd::Camera>(true) : hd::Ref<hd::Camera>{};
 }
 
+// The first Animator at or under `object` (active or not) whose controller declares `trigger` as a
+// trigger, or null.
+hd::Animator* animatorWithTrigger(const hd::SceneObject& object, std::string_view trigger) {
+  for (const hd::Ref<hd::Animator>& a : object.getComponents<hd::Animator>()) {
+    const hd::AnimatorController* c = a->controller();
+    const hd::AnimatorParameter* p = c ? c->find(trigger) : nullptr;
+    if (p && p->kind == hd::ParameterKind::Trigger) return a.get();
+  }
+  for (const hd::SceneObject* child : object.children())
+    if (hd::Animator* a = animatorWithTrigger(*child, trigger)) return a;
+  return nullptr;
+}
+
 }  // namespace
+
+void VCarEnterExitManager::showEnterPrompt() {
+  if (CarTrigger && CarTrigger->EnterButton)
+    for (const hd::Ref<hd::ScreenControl>& control : CarTrigger->EnterButton->getComponents<hd::ScreenControl>())
+      control->prompt = InVehical ? kGetOutPrompt : kGetInPrompt;
+}
+
+void VCarEnterExitManager::swingDoor() {
+  if (Car)
+    if (hd::Animator* look = animatorWithTrigger(Car->object(), kDoorTrigger)) look->setTrigger(kDoorTrigger);
+}
 
 void VCarEnterExitManager::resetStatics() { instance = {}; }
 
@@ -117,6 +144,8 @@ void VCarEnterExitManager::Enter() {
   setActive(CarControlls, true);
   setActive(playerControlls, false);
   InVehical = true;
+  showEnterPrompt();
+  swingDoor();
 }
 
 void VCarEnterExitManager::Exit() {
@@ -155,6 +184,8 @@ void VCarEnterExitManager::Exit() {
     player->setActive(true);
   }
   InVehical = false;
+  showEnterPrompt();
+  swingDoor();
 }
 
 }  // namespace game

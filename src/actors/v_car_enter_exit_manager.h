@@ -2,7 +2,8 @@
 // character and the car (cameras, on-screen control sets, the HUD navigation's player, the car's
 // engine and body, the figures seated in the car and the companion following on foot). The on-screen
 // button "A" gets in while the character stands beside the car, and out again while the car is at or
-// below speedLimit.
+// below speedLimit. The button's prompt follows: "Get in" beside the car, "Get out" while driving; and
+// the car's look swings its driver's door open and shut at each hand-over.
 #pragma once
 
 #include "platform/core/component.h"
@@ -76,10 +77,23 @@ class VCarEnterExitManager : public hd::Component {
   /// The figure at the wheel while the player drives: dummyFatherDriving for the father, else dummyMother.
   hd::ObjectRef driverFigure() const;
 
+  /// What the enter button's control says it does (ScreenControl::prompt), on foot and driving.
+  static constexpr const char* kGetInPrompt = "Get in";
+  static constexpr const char* kGetOutPrompt = "Get out";
+  /// The trigger on the car's look that swings its driver's door open and shut (a prop motion).
+  static constexpr const char* kDoorTrigger = "Door";
+
+  /// Sets the enter button's prompt for what a press does now: kGetOutPrompt while driving, else
+  /// kGetInPrompt.
+  void showEnterPrompt();
+
   /// Clears `instance` (each launch).
   static void resetStatics();
 
  private:
+  /// Swings the car look's driver's door open and shut (kDoorTrigger on its Animator, if it has one).
+  void swingDoor();
+
   hd::Ref<hd::HudNavigation> HNS;
   hd::ObjectRef tpsInCar_;  // the third-person camera switched off by Enter, switched on by Exit
 };

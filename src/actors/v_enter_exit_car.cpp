@@ -18,9 +18,11 @@ void VEnterExitCar::onActivate() {
 
 void VEnterExitCar::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
   if (!other->object().getComponent<hd::CharacterController>()) return;
-  VCarEnterExitManager::instance->UpdateData();
+  VCarEnterExitManager& manager = *VCarEnterExitManager::instance;
+  manager.UpdateData();
+  manager.showEnterPrompt();
   EnterButton->setActive(true);
-  VCarEnterExitManager::instance->canEnterExit = true;
+  manager.canEnterExit = true;
 }
 
 void VEnterExitCar::onTriggerLeave(const hd::Ref<hd::Collider>& other) {

@@ -17,6 +17,7 @@
 #include "platform/core/platform_types.h"
 #include "platform/packages/car_controller.h"
 #include "platform/view/shape.h"
+#include "platform/animation/swing_motion.h"
 #include "render/gl/animated_looks.h"
 #include "render/gl/frame_scene.h"
 #include "scene_fixture.h"
@@ -319,6 +320,73 @@ TEST(PropLooks, ATriggerShowsItsChildForTheMotionsSecondsAndThePropStandsStill) 
   EXPECT_EQ(hd::collectFrameScene(p.engine, 1.0f, fresh).shapes.size(), 1u)
       << "a fresh FrameLooks takes a trigger of an earlier frame as over";
   EXPECT_EQ(p.frame().shapes.size(), 3u) << "while the one that saw it keeps the water on";
+}
+
+// The swing of a door over its motion: open by a quarter of the way, held open, shut at the end; never
+// past fully open, and nothing outside the motion or for nonsense.
+TEST(PropLooks, ASwingOpensQuicklyHoldsAndShutsWithinItsSeconds) {
+  struct Case {
+    float elapsed, seconds, share;
+  };
+  for (const Case& c : {Case{0, 1.5f, 0}, Case{1.5f * hd::kSwingOpenShare, 1.5f, 1}, Case{0.5f, 1.0f, 1},
+                        Case{hd::kSwingHoldShare, 1.0f, 1}, Case{1.5f, 1.5f, 0}, Case{-0.1f, 1.0f, 0}, Case{3, 1, 0},
+                        Case{0.5f, 0, 0}, Case{std::nanf(""), 1, 0}, Case{0.5f, std::nanf(""), 0}})
+    EXPECT_NEAR(hd::swingShare(c.elapsed, c.seconds), c.share, 1e-5f) << c.elapsed << " of " << c.seconds;
+  // Rising all the way open, falling all the way shut, with no jump larger than a frame's worth.
+  float last = 0.0f;
+  for (int i = 1; i <= 90; ++i) {
+    const float share = hd::swingShare(i / 60.0f, 1.5f);
+    if (i / 60.0f < 1.5f * hd::kSwingOpenShare) {
+      EXPECT_GT(share, last) << i;
+    }
+    if (i / 60.0f > 1.5f * hd::kSwingHoldShare) {
+      EXPECT_LE(share, last) << i;
+    }
+    EXPECT_LE(std::abs(share - last), 0.2f) << i;
+    EXPECT_LE(share, 1.0f);
+    last = share;
+  }
+}
+
+// A car look's door: the leaf behind its hinge swings out (to -x) and back over the motion's seconds,
+// about the hinge, while the rest of the prop stands still.
+TEST(PropLooks, ASwingTriggerTurnsItsChildAboutItsHingeAndBack) {
+  hd::Engine engine;
+  auto& animation = static_cast<hd::AnimationSystem&>(engine.addSystem(std::make_unique<hd::AnimationSystem>()));
+  hd::AnimatorController car{"car", {{"Door", ParameterKind::Trigger}}};
+  car.motions.push_back({"Door", "DriverDoor", 1.0f, hd::TriggerMotion::Kind::Swing, 90.0f});
+  animation.library().add(car);
+  hd::ObjectRef look = engine.createObject("Look");
+  look->transform().setPosition({10, 0, 0});
+  auto animator = look->addComponent<hd::Animator>();
+  animator->setControllerName("car");
+  look->addComponent<hd::Shape>()->kind = hd::ShapeKind::Box;
+  hd::ObjectRef hinge = engine.createObject("DriverDoor", look.get());
+  hinge->transform().setLocalPosition({-0.9f, 0, 1});
+  hd::ObjectRef leaf = engine.createObject("Panel", hinge.get());
+  leaf->transform().setLocalPosition({0, 0, -0.6f});
+  leaf->addComponent<hd::Shape>()->kind = hd::ShapeKind::Box;
+  hd::FrameLooks looks;
+  auto frame = [&] {
+    engine.runFrame(kFrame);
+    return hd::collectFrameScene(engine, 1.0f, looks);
+  };
+  auto leafAt = [](const hd::FrameScene& f) { return glm::vec3(f.shapes.at(1).model[3]); };
+  const glm::vec3 shut = leafAt(frame());
+  EXPECT_NEAR(glm::distance(shut, glm::vec3(9.1f, 0, 0.4f)), 0.0f, 1e-4f);
+  animator->setTrigger("Door");
+  glm::vec3 open = shut;
+  for (int i = 0; i < 60; ++i) {
+    const hd::FrameScene f = frame();
+    EXPECT_EQ(glm::vec3(f.shapes[0].model[3]), glm::vec3(10, 0, 0)) << "the body stands still";
+    const glm::vec3 at = leafAt(f);
+    EXPECT_NEAR(glm::distance(glm::vec2(at.x, at.z), glm::vec2(9.1f, 1.0f)), 0.6f, 1e-3f) << "about the hinge, frame " << i;
+    if (at.x < open.x) open = at;
+  }
+  EXPECT_NEAR(open.x, 9.1f - 0.6f, 1e-3f) << "fully open: at right angles, outward";
+  EXPECT_NEAR(open.z, 1.0f, 1e-3f);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_NEAR(glm::distance(leafAt(frame()), shut), 0.0f, 1e-4f) << "shut again after its second";
 }
 
 TEST(WheelLooks, SpinFollowsTheDistanceRolledAndSteeringTurnsToTheRight) {

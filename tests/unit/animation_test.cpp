@@ -225,6 +225,15 @@ TEST(AnimatorLibrary, LoadsTheCharacterControllerFromContent) {
   EXPECT_EQ(sprinkler->motions[0].trigger, "Spray");
   EXPECT_EQ(sprinkler->motions[0].child, "Water");
   EXPECT_EQ(sprinkler->motions[0].seconds, 6.0f);
+  EXPECT_EQ(sprinkler->motions[0].kind, hd::TriggerMotion::Kind::Show);
+  // The family car's look swings its driver's door outward (its leaf, behind the hinge, turns out to -x).
+  const hd::AnimatorController* car = library.find("car_look");
+  ASSERT_NE(car, nullptr);
+  ASSERT_EQ(car->motions.size(), 1u);
+  EXPECT_EQ(car->motions[0].trigger, "Door");
+  EXPECT_EQ(car->motions[0].child, "DriverDoor");
+  EXPECT_EQ(car->motions[0].kind, hd::TriggerMotion::Kind::Swing);
+  EXPECT_GT(car->motions[0].degrees, 45.0f);
 }
 
 TEST(AnimatorLibrary, ReportsBadFilesAndParametersByFileAndName) {
@@ -247,12 +256,23 @@ TEST(AnimatorLibrary, ReportsBadFilesAndParametersByFileAndName) {
        1},
       {R"({"parameters": {"Spray": "trigger", "Speed": "float"}, "motions": {"Spray": {"show": "Water", "seconds": 0},
            "Speed": {"show": "Water", "seconds": 1}, "Jump": {}}})",
-       {"dog.json: motions.Spray: expected {\"show\": child name, \"seconds\": more than 0}, got "
-        "{\"show\":\"Water\",\"seconds\":0}",
+       {"dog.json: motions.Spray: expected {\"show\": child name, \"seconds\": more than 0} or {\"swing\": child "
+        "name, \"degrees\": -180 to 180, \"seconds\": more than 0}, got {\"show\":\"Water\",\"seconds\":0}",
         "dog.json: motions.Speed: not a trigger the parameters declare",
         "dog.json: motions.Jump: not a trigger the parameters declare"},
        2},
       {R"({"parameters": {"Spray": "trigger"}, "motions": []})", {"dog.json: motions: expected an object"}, 1},
+      // A swing needs its angle, in range, and no show beside it.
+      {R"({"parameters": {"Door": "trigger", "Lid": "trigger", "Gate": "trigger"}, "motions": {
+           "Door": {"swing": "Leaf", "degrees": 200, "seconds": 1}, "Lid": {"swing": "Top", "seconds": 1},
+           "Gate": {"swing": "Leaf", "show": "Leaf", "seconds": 1}}})",
+       {"dog.json: motions.Door: expected {\"show\": child name, \"seconds\": more than 0} or {\"swing\": child "
+        "name, \"degrees\": -180 to 180, \"seconds\": more than 0}, got {\"swing\":\"Leaf\",\"degrees\":200,\"seconds\":1}",
+        "dog.json: motions.Lid: expected {\"show\": child name, \"seconds\": more than 0} or {\"swing\": child "
+        "name, \"degrees\": -180 to 180, \"seconds\": more than 0}, got {\"swing\":\"Top\",\"seconds\":1}",
+        "dog.json: motions.Gate: expected {\"show\": child name, \"seconds\": more than 0} or {\"swing\": child "
+        "name, \"degrees\": -180 to 180, \"seconds\": more than 0}, got {\"swing\":\"Leaf\",\"show\":\"Leaf\",\"seconds\":1}"},
+       3},
   };
   for (const Case& c : cases) {
     hd::Log log;

@@ -2,10 +2,13 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/animation/animation_animator.h"
+#include "platform/animation/animation_figure.h"
+#include "platform/animation/figure_pose.h"
 #include "platform/animation/animation_system.h"
 #include "platform/view/camera.h"
 #include "platform/physics/collider.h"
@@ -333,6 +336,54 @@ TEST(ThirdPersonCamera, ComesInFrontOfAWallBetweenItAndItsCharacterAndEasesBackO
   EXPECT_GT(rig->transform().position().z, -2.0f) << "no jump back: it eases out";
   level.frames(2 * kSecond);
   EXPECT_NEAR(rig->transform().position().z, -4.0f, 0.01f) << "and settles in its place";
+}
+
+// The follow camera hides its character's head while it is pulled in next to it, shows it again once
+// it is back out, and leaves a figure it no longer follows with its head on.
+TEST(ThirdPersonCamera, HidesTheHeadOfItsFigureWhileItIsNextToIt) {
+  Level level;
+  auto& animation = static_cast<hd::AnimationSystem&>(level.engine.addSystem(std::make_unique<hd::AnimationSystem>()));
+  // A head 0.2 across whose middle is 1.6 up: near the rig's 1.5 look point.
+  ASSERT_TRUE(animation.rigs().loadText("walker", R"({"height": 1.7, "hips": "hips", "head": "head",
+      "bones": [{"name": "hips", "at": [0, 0.95, 0]},
+                {"name": "head", "parent": "hips", "at": [0, 0.55, 0], "kind": "Sphere", "size": [0.2, 0.2, 0.2], "center": [0, 0.1, 0], "color": "skin"},
+                {"name": "hat", "parent": "head", "at": [0, 0.2, 0], "kind": "Box", "size": [0.3, 0.1, 0.3], "color": "skin"}],
+      "looks": {"grown": {"colors": {"skin": "#f0c8a0"}}}})",
+                                        "figures/walker.json", level.engine.log()));
+  auto figure = level.character->addComponent<hd::Figure>();
+  figure->setRigName("walker");
+  figure->setLookName("grown");
+  const std::optional<hd::FigureHeadBall> ball = hd::figureHeadBall(*figure->rig(), *figure->look());
+  ASSERT_TRUE(ball);
+  EXPECT_LT(glm::distance(ball->centre, glm::vec3(0, 1.6f, 0)), 1e-4f);
+  EXPECT_NEAR(ball->radius, 0.1f + 0.15f, 1e-4f) << "the hat counts: its middle 0.1 over the head's, 0.15 its half width";
+
+  ObjectRef wall = level.box("Wall", {0, 1.5f, -0.6f}, {10, 3, 0.4f});  // its near face at z = -0.4
+  ObjectRef rig = level.engine.createObject("TpsCamera");
+  rig->addComponent<hd::Camera>();
+  auto follow = rig->addComponent<hd::ThirdPersonCamera>();
+  follow->setTarget(level.character);
+  level.frames(1);
+  EXPECT_TRUE(figure->hideHead) << "pulled in to the head by the wall";
+
+  wall->setActive(false);
+  level.frames(2 * kSecond);
+  EXPECT_NEAR(rig->transform().position().z, -4.0f, 0.01f);
+  EXPECT_FALSE(figure->hideHead) << "back in its place";
+
+  wall->setActive(true);
+  level.frames(1);
+  ASSERT_TRUE(figure->hideHead);
+  ObjectRef other = level.engine.createObject("Father");
+  other->transform().setPosition({8, 0, 8});
+  follow->setTarget(other);
+  level.frames(1);
+  EXPECT_FALSE(figure->hideHead) << "no longer followed: the head shows";
+  follow->setTarget(level.character);
+  level.frames(1);
+  ASSERT_TRUE(figure->hideHead);
+  rig->setActive(false);
+  EXPECT_FALSE(figure->hideHead) << "the camera switched off shows it";
 }
 
 TEST(SphereCast, StopsWhereTheSphereFirstTouchesASolidAndIgnoresWhatItIsToldTo) {

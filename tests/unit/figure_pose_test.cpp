@@ -249,6 +249,67 @@ TEST(FigurePose, ShapesFollowTheLookAndHandsReachTheirTargets) {
   EXPECT_GT(p.of("forearmR").x, p.of("armR").x);
 }
 
+// Seated (the driver, a passenger, a baby on an arm): the hips on the seat at the origin, thighs along
+// it, shins sloping down to feet well ahead, the head over the hips, hands in the lap or on
+// what their reaches hold (the wheel); a moving seat makes no step.
+TEST(FigurePose, ASeatedFigureSitsOnItsOriginAndHoldsWhatItReachesFor) {
+  Posed p;
+  const float height = 1.7f;
+  struct Case {
+    const char* what;
+    float pace, groundSpeed;
+    double strides;
+    bool wheel;
+  };
+  std::vector<glm::mat4> still;
+  for (const Case& c : {Case{"parked", 0.0f, 0.0f, 0.0, false}, Case{"riding at speed", 1.0f, 12.0f, 7.3, false},
+                        Case{"at the wheel", 0.0f, 0.0f, 0.0, true}, Case{"at the wheel, driving", 0.5f, 9.0f, 2.6, true}}) {
+    hd::FigureMotion m;
+    m.seated = true;
+    m.pace = c.pace;
+    m.groundSpeed = c.groundSpeed;
+    m.strides = c.strides;
+    const glm::vec3 gripL{-0.17f, 0.5f, 0.45f}, gripR{0.17f, 0.5f, 0.45f};  // a wheel before the chest
+    if (c.wheel) {
+      m.reaches.push_back({hd::RigSide::Left, gripL, 1.0f});
+      m.reaches.push_back({hd::RigSide::Right, gripR, 1.0f});
+    }
+    p.pose(m);
+    const glm::vec3 hips = p.of("hips");
+    EXPECT_NEAR(hips.y, hd::kSeatLift * height, 1e-3f) << c.what;
+    EXPECT_NEAR(hips.z, 0.0f, 1e-3f) << c.what;
+    for (const char* side : {"L", "R"}) {
+      const glm::vec3 thigh = p.of((std::string("thigh") + side).c_str());
+      const glm::vec3 knee = p.of((std::string("shin") + side).c_str());
+      const glm::vec3 ankle = p.of((std::string("foot") + side).c_str());
+      EXPECT_NEAR(knee.y, thigh.y + 0.05f, 0.06f) << c.what << ": the thigh along the seat, the knee a little up";
+      EXPECT_GT(knee.z, 0.25f) << c.what << ": the knee ahead";
+      EXPECT_NEAR(ankle.y, thigh.y - 0.27f, 0.02f) << c.what << ": the shin slopes down";
+      EXPECT_GT(ankle.z, knee.z + 0.25f) << c.what << ": the foot ahead of the knee";
+      EXPECT_NEAR(glm::distance(thigh, knee), 0.45f, 1e-3f) << c.what;
+      EXPECT_NEAR(glm::distance(knee, ankle), 0.45f, 1e-3f) << c.what;
+    }
+    const glm::vec3 head = p.of("head");
+    EXPECT_GT(head.y, hips.y + 0.5f) << c.what << ": sitting up";
+    EXPECT_LT(head.z, hips.z) << c.what << ": the back leans a little back";
+    EXPECT_GT(head.z, hips.z - 0.15f) << c.what;
+    if (c.wheel) {
+      expectNear(p.of("handL"), gripL, 1e-3f, std::string(c.what) + ": left hand on the wheel");
+      expectNear(p.of("handR"), gripR, 1e-3f, std::string(c.what) + ": right hand on the wheel");
+    } else {
+      for (const char* hand : {"handL", "handR"}) {
+        EXPECT_LT(p.of(hand).y, hips.y + 0.2f) << c.what << ": " << hand << " in the lap";
+        EXPECT_GT(p.of(hand).z, 0.15f) << c.what << ": " << hand << " on the thighs";
+      }
+    }
+    // However fast the seat moves or whatever the stride says, the pose is the parked one.
+    if (!c.wheel) {
+      if (still.empty()) still = p.bones;
+      for (size_t i = 0; i < still.size(); ++i) EXPECT_EQ(p.bones[i], still[i]) << c.what << ": bone " << i;
+    }
+  }
+}
+
 TEST(FigureRigFile, EachProblemNamesTheFileAndTheFieldAndLoadsNoRig) {
   struct Case {
     const char* what;

@@ -21,11 +21,16 @@ struct AnimatorParameter {
   ParameterKind kind = ParameterKind::Bool;
 };
 
-/// What a prop does when a trigger fires: shows its descendant named `child` for `seconds`.
+/// What a prop does when a trigger fires, for `seconds`: shows its descendant named `child` (Show), or
+/// swings that descendant about its own vertical axis by `degrees` (positive turns its +z towards its
+/// +x, as a rotation about +y does) and back again, as a door opens and shuts (Swing; swing_motion.h).
 struct TriggerMotion {
+  enum class Kind { Show, Swing };
   std::string trigger;
   std::string child;
   float seconds = 0.0f;
+  Kind kind = Kind::Show;
+  float degrees = 0.0f;
 };
 
 struct AnimatorController {

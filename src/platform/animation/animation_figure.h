@@ -21,6 +21,8 @@ class Figure : public Component {
   void setLookName(const std::string& name);
   /// Leaves the head (and whatever hangs from it) undrawn: a camera close behind it sees past it.
   bool hideHead = false;
+  /// Sits (figure_pose.h, FigureMotion::seated): the object's origin is the seat under its hips.
+  bool seated = false;
 
   /// The rig and the look, looked up in the AnimationSystem's rigs the first time they are asked for;
   /// either missing writes one warning and both read null.

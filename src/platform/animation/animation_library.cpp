@@ -10,7 +10,20 @@
 namespace hd {
 namespace {
 
-// "motions": {"Trigger": {"show": "Child", "seconds": 5}, ...}, each keyed by a declared trigger.
+// A non-empty string field.
+bool named(const nlohmann::ordered_json& motion, const char* key) {
+  return motion.contains(key) && motion[key].is_string() && !motion[key].get<std::string>().empty();
+}
+
+// A number field within [low, high] (low excluded when `above`).
+bool numberIn(const nlohmann::ordered_json& motion, const char* key, double low, double high, bool above) {
+  if (!motion.contains(key) || !motion[key].is_number()) return false;
+  const double v = motion[key].get<double>();
+  return (above ? v > low : v >= low) && v <= high;
+}
+
+// "motions": {"Trigger": {"show": "Child", "seconds": 5}, "Other": {"swing": "Door", "degrees": 65,
+// "seconds": 1.4}, ...}, each keyed by a declared trigger.
 bool readMotions(const nlohmann::ordered_json& motions, AnimatorController& controller, std::string_view where,
                  Log& log) {
   if (!motions.is_object()) {
@@ -25,17 +38,22 @@ bool readMotions(const nlohmann::ordered_json& motions, AnimatorController& cont
       ok = false;
       continue;
     }
-    const bool shaped = motion.is_object() && motion.size() == 2 && motion.contains("show") &&
-                        motion["show"].is_string() && !motion["show"].get<std::string>().empty() &&
-                        motion.contains("seconds") && motion["seconds"].is_number() &&
-                        motion["seconds"].get<double>() > 0.0;
-    if (!shaped) {
-      log.error("{}: motions.{}: expected {{\"show\": child name, \"seconds\": more than 0}}, got {}", where,
-                trigger, motion.dump());
+    const bool timed = motion.is_object() && numberIn(motion, "seconds", 0.0, 1e6, true);
+    const bool shown = timed && motion.size() == 2 && named(motion, "show");
+    const bool swung = timed && motion.size() == 3 && named(motion, "swing") && numberIn(motion, "degrees", -180.0, 180.0, false);
+    if (!shown && !swung) {
+      log.error("{}: motions.{}: expected {{\"show\": child name, \"seconds\": more than 0}} or {{\"swing\": child "
+                "name, \"degrees\": -180 to 180, \"seconds\": more than 0}}, got {}",
+                where, trigger, motion.dump());
       ok = false;
       continue;
     }
-    controller.motions.push_back({trigger, motion["show"].get<std::string>(), motion["seconds"].get<float>()});
+    TriggerMotion m{trigger, motion[shown ? "show" : "swing"].get<std::string>(), motion["seconds"].get<float>()};
+    if (swung) {
+      m.kind = TriggerMotion::Kind::Swing;
+      m.degrees = motion["degrees"].get<float>();
+    }
+    controller.motions.push_back(std::move(m));
   }
   return ok;
 }

@@ -71,7 +71,8 @@ void registerAnimationTypes() {
                              [](Figure& f, const std::string& v) { f.setRigName(v); })
       .property<std::string>("look", [](const Figure& f) { return f.lookName(); },
                              [](Figure& f, const std::string& v) { f.setLookName(v); })
-      .field("hideHead", &Figure::hideHead);
+      .field("hideHead", &Figure::hideHead)
+      .field("seated", &Figure::seated);
 }
 
 }  // namespace hd

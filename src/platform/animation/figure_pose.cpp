@@ -123,12 +123,43 @@ TwoBoneReach solveTwoBone(glm::vec3 root, glm::vec3 target, float upper, float l
   return r;
 }
 
+std::optional<FigureHeadBall> figureHeadBall(const FigureRig& rig, const RigLook& look) {
+  if (rig.head < 0) return std::nullopt;
+  std::vector<glm::mat4> rest;
+  restFrames(rig, rest);
+  const float scale = look.height / rig.height;
+  auto sizeOf = [&](int bone) {
+    auto sized = look.sizes.find(bone);
+    return sized != look.sizes.end() ? sized->second : rig.bones[bone].size;
+  };
+  auto solidCentre = [&](int bone) { return glm::vec3(rest[bone] * glm::vec4(rig.bones[bone].center, 1.0f)); };
+  FigureHeadBall ball{solidCentre(rig.head), 0.0f};
+  // Bones come parents first, so one pass finds everything under the head.
+  std::vector<bool> under(rig.bones.size(), false);
+  for (size_t i = 0; i < rig.bones.size(); ++i) {
+    const int bone = static_cast<int>(i);
+    const int parent = rig.bones[i].parent;
+    under[i] = bone == rig.head || (parent >= 0 && under[parent]);
+    if (!under[i]) continue;
+    const glm::vec3 size = sizeOf(bone);
+    if (size == glm::vec3(0.0f)) continue;
+    const float half = std::max({size.x, size.y, size.z}) / 2;
+    ball.radius = std::max(ball.radius, glm::distance(solidCentre(bone), ball.centre) + half);
+  }
+  ball.centre *= scale;
+  ball.radius *= scale;
+  return ball;
+}
+
 void poseFigure(const FigureRig& rig, const RigLook& look, const FigureMotion& motion, std::vector<glm::mat4>& out) {
   const float scale = look.height / rig.height;  // figure metres per rig unit
-  const FigureGait gait = figureGaitFor(motion.pace);
-  const float rate = strideRate(gait, look.height, scale, motion.groundSpeed);
+  // A seated figure takes no step, however fast its seat moves.
+  const bool seated = motion.seated && !rig.legs.empty();
+  const float groundSpeed = seated || !std::isfinite(motion.groundSpeed) ? 0.0f : motion.groundSpeed;
+  const FigureGait gait = figureGaitFor(seated ? 0.0f : motion.pace);
+  const float rate = strideRate(gait, look.height, scale, groundSpeed);
   // Everything below is in rig units; the frames are scaled to the look's height at the end.
-  const float speed = (std::isfinite(motion.groundSpeed) ? motion.groundSpeed : 0.0f) / scale;
+  const float speed = groundSpeed / scale;
   const float stride = rate > 0.0f ? speed * gait.duty / rate : 0.0f;
   const float phase = fraction(motion.strides);
   const auto t = static_cast<float>(motion.seconds);
@@ -150,9 +181,9 @@ void poseFigure(const FigureRig& rig, const RigLook& look, const FigureMotion& m
   }
   const float firstDuty = rig.legs.empty() ? 0.0f : gait.duty / 2;
   const float bob = gait.bob * rig.height * 0.5f * (1.0f + std::cos(2.0f * kTau * (phase - firstDuty)));
-  const float lean = gait.leanDegrees + (motion.angry ? 6.0f : 0.0f);
+  const float lean = seated ? -kSeatReclineDegrees : gait.leanDegrees + (motion.angry ? 6.0f : 0.0f);
   const float breath = std::clamp(motion.breath, 0.0f, 1.0f) * kFigureBreathDepth;
-  const float stepping = std::clamp(motion.pace / 0.25f, 0.0f, 1.0f);
+  const float stepping = seated ? 0.0f : std::clamp(motion.pace / 0.25f, 0.0f, 1.0f);
   const float twist = 5.0f * stepping * std::sin(kTau * phase);
 
   // Each foot's place on its cycle; the arms swing with the opposite foot.
@@ -181,8 +212,15 @@ void poseFigure(const FigureRig& rig, const RigLook& look, const FigureMotion& m
       const RigLeg& leg = rig.legs[li];
       const glm::vec3 hip = origin(glm::translate(parent, b.at));
       const glm::vec3 restAnkle = origin(rest[leg.foot]);
-      const glm::vec3 ankle{restAnkle.x, restAnkle.y + feet[li].y, origin(rest[leg.upper]).z + feet[li].x};
-      const glm::vec3 knee{0.0f, 0.0f, leg.knee};
+      glm::vec3 ankle{restAnkle.x, restAnkle.y + feet[li].y, origin(rest[leg.upper]).z + feet[li].x};
+      glm::vec3 knee{0.0f, 0.0f, leg.knee};
+      if (seated) {
+        // Legs forward as on a car's seat: the knee a little raised, the shin sloping down to a foot
+        // well ahead of the knee.
+        const float thigh = boneLength(rig, leg.lower), shin = boneLength(rig, leg.foot);
+        ankle = {hip.x, hip.y - 0.6f * shin, hip.z + thigh + 0.7f * shin};
+        knee = {0.0f, 1.0f, 1.0f};
+      }
       const TwoBoneReach r = solveTwoBone(hip, ankle, boneLength(rig, leg.lower), boneLength(rig, leg.foot), knee);
       out[leg.upper] = segment(hip, r.joint, knee);
       out[leg.lower] = segment(r.joint, r.end, knee);
@@ -207,7 +245,13 @@ void poseFigure(const FigureRig& rig, const RigLook& look, const FigureMotion& m
       const float hang = gait.armReach * length;
       glm::vec3 target = shoulder + glm::vec3(side * 0.03f * rig.height, -hang * std::cos(a), hang * std::sin(a));
       glm::vec3 elbow{side * 0.3f, 0.0f, -1.0f};
-      if (motion.angry && rig.hips >= 0) {
+      if (seated) {
+        // Hands in the lap, on the thighs a little ahead of the hips.
+        const glm::vec3 hips = origin(out[rig.hips]);
+        const float thigh = rig.legs.empty() ? 0.0f : boneLength(rig, rig.legs.front().lower);
+        target = {hips.x + side * 0.07f * rig.height, hips.y + 0.05f * rig.height, hips.z + 0.6f * thigh};
+        elbow = {side * 0.4f, 0.0f, -1.0f};
+      } else if (motion.angry && rig.hips >= 0) {
         // Hands on the hips, elbows out.
         const glm::vec3 hips = origin(out[rig.hips]);
         target = {hips.x + side * 0.11f * rig.height, hips.y + 0.03f * rig.height, hips.z - 0.01f * rig.height};
@@ -227,7 +271,9 @@ void poseFigure(const FigureRig& rig, const RigLook& look, const FigureMotion& m
       continue;
     }
     glm::mat4 m = glm::translate(parent, b.at);
-    if (bi == rig.hips) {
+    if (bi == rig.hips && seated) {
+      m = glm::translate(parent, {b.at.x, kSeatLift * rig.height, b.at.z});
+    } else if (bi == rig.hips) {
       m = glm::translate(m, {0.0f, bob - drop, 0.0f});
       m = glm::rotate(m, glm::radians(twist), glm::vec3(0, 1, 0));
     } else if (bi == rig.spine) {

@@ -1,13 +1,14 @@
 // Posing a figure's rig (figure_rig.h) from what its Animator and its motion say, as pure functions:
 // the walk and run cycles mixed by the pace ("Speed"), feet that stand still on the ground while they
 // carry the body, two-bone reaches for arms and legs, breathing, the talking nod, the angry stance and
-// the arms' reach for what the rig layers hold. The result is each bone's frame in the figure's space
+// the arms' reach for what the rig layers hold; or seated (in a car, on an arm), hips on the seat. The result is each bone's frame in the figure's space
 // (metres, +y up, +z the way it faces, origin where it stands); whoever draws puts solids on them.
 #pragma once
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <vector>
 
 #include "platform/animation/figure_rig.h"
@@ -89,6 +90,10 @@ struct FigureMotion {
   /// The head's nod forward, degrees.
   float nodDegrees = 0.0f;
   bool angry = false;
+  /// Sitting: the hips on a seat at the figure's origin, thighs forward along it, shins sloping down to
+  /// feet well ahead (as in a car), the back leaning a little back, hands in the lap unless a reach takes them (the wheel); no
+  /// step whatever the ground speed (a figure riding in a car). A rig without legs ignores it.
+  bool seated = false;
   std::vector<ArmReach> reaches;
 };
 
@@ -96,7 +101,20 @@ struct FigureMotion {
 /// height: a bone's solid is drawn at frame × translate(center) scaled to its size. `out` is reused.
 void poseFigure(const FigureRig& rig, const RigLook& look, const FigureMotion& motion, std::vector<glm::mat4>& out);
 
+/// The ball round a figure's head and everything hanging from it (hair, glasses, hat) as it stands at
+/// rest, in the figure's space at the look's height: what a camera must keep clear of.
+struct FigureHeadBall {
+  glm::vec3 centre{0.0f};
+  float radius = 0.0f;
+};
+/// None for a rig without a head bone.
+std::optional<FigureHeadBall> figureHeadBall(const FigureRig& rig, const RigLook& look);
+
 /// How far the chest swells as a figure breathes in, a share of its size.
 inline constexpr float kFigureBreathDepth = 0.03f;
+/// A seated figure's hips stand this share of the rig's height over the seat (the thighs' thickness).
+inline constexpr float kSeatLift = 0.05f;
+/// How far a seated figure's back leans back, degrees.
+inline constexpr float kSeatReclineDegrees = 8.0f;
 
 }  // namespace hd

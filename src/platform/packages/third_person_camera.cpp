@@ -1,9 +1,14 @@
 #include "platform/packages/third_person_camera.h"
 
+#include <glm/geometric.hpp>
+
+#include "platform/animation/animation_figure.h"
+#include "platform/animation/figure_pose.h"
 #include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/sphere_cast.h"
+#include "platform/view/camera.h"
 
 namespace hd {
 
@@ -14,9 +19,35 @@ void ThirdPersonCamera::setTarget(ObjectRef character) {
 
 void ThirdPersonCamera::onActivate() { rig_.reset(); }
 
+void ThirdPersonCamera::onDeactivate() { showHeads(); }
+
+void ThirdPersonCamera::showHeads() {
+  if (SceneObject* character = hidingOn_.get())
+    for (const Ref<Figure>& figure : character->getComponents<Figure>()) figure->hideHead = false;
+  hidingOn_ = {};
+}
+
+void ThirdPersonCamera::hideHeadsNear(SceneObject& character, glm::vec3 camera) {
+  if (hidingOn_.get() != &character) showHeads();
+  hidingOn_ = character.ref();
+  const Ref<Camera> lens = object().getComponentInChildren<Camera>();
+  const float nearClip = lens ? lens->nearClip : 0.0f;
+  const glm::mat4 stand = character.transform().localToWorld();
+  for (const Ref<Figure>& figure : character.getComponents<Figure>()) {
+    const FigureRig* rig = figure->rig();
+    const RigLook* look = figure->look();
+    const std::optional<FigureHeadBall> head = rig && look ? figureHeadBall(*rig, *look) : std::nullopt;
+    figure->hideHead = head && glm::distance(glm::vec3(stand * glm::vec4(head->centre, 1.0f)), camera) <
+                                   head->radius + nearClip + kHeadClearance;
+  }
+}
+
 void ThirdPersonCamera::onFrame() {
   SceneObject* t = target.get();
-  if (!t) return;
+  if (!t) {
+    showHeads();
+    return;
+  }
   const float seconds = engine().time().deltaTime();
   OrbitRig::Step step;
   step.targetPosition = t->transform().position();
@@ -32,6 +63,7 @@ void ThirdPersonCamera::onFrame() {
   Transform& camera = object().transform();
   camera.setPosition(pose.position);
   camera.lookAt(pose.lookAt);
+  hideHeadsNear(*t, pose.position);
 }
 
 }  // namespace hd

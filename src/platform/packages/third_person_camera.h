@@ -2,7 +2,9 @@
 // character (the player turns it with the look input: mouse, right stick), follows the character
 // smoothly, swings back behind it while the player leaves it alone (never while the character walks
 // toward it), and comes in front of walls (orbit_rig.h). The character controller takes its movement
-// axes from the rig's heading.
+// axes from the rig's heading. While the camera is inside or next to the head of the character's Figure
+// (pulled in by a wall), it sets the figure's hideHead, so the view never fills with the inside of a
+// head; the rest of the figure is the drawing's business.
 #pragma once
 
 #include "platform/core/component.h"
@@ -10,6 +12,10 @@
 #include "platform/packages/orbit_rig.h"
 
 namespace hd {
+
+/// How much nearer than the near clip plane the camera may come to a followed figure's head (the ball
+/// round it and what it wears) before the head is hidden.
+inline constexpr float kHeadClearance = 0.15f;
 
 class ThirdPersonCamera : public Component {
  public:
@@ -30,10 +36,18 @@ class ThirdPersonCamera : public Component {
   const OrbitRig& rig() const { return rig_; }
 
   void onActivate() override;
+  /// Shows the head it hid again.
+  void onDeactivate() override;
   void onFrame() override;
 
  private:
+  /// Hides the heads of the Figures on `character` that the camera at `camera` is within reach of
+  /// (kHeadClearance beyond its near clip from their head balls), shows the others'.
+  void hideHeadsNear(SceneObject& character, glm::vec3 camera);
+  void showHeads();
+
   OrbitRig rig_;
+  ObjectRef hidingOn_;  // the character whose Figures' hideHead this camera sets
 };
 
 }  // namespace hd

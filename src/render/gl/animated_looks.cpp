@@ -141,9 +141,11 @@ FigureMotion FrameLooks::motion(const Animator* animator, uint64_t key, const gl
   return m;
 }
 
-bool FrameLooks::shows(const Animator& animator, size_t motion) {
+bool FrameLooks::shows(const Animator& animator, size_t motion) { return motionSeconds(animator, motion) >= 0.0f; }
+
+float FrameLooks::motionSeconds(const Animator& animator, size_t motion) {
   const AnimatorController* controller = animator.controller();
-  if (!controller || motion >= controller->motions.size()) return false;
+  if (!controller || motion >= controller->motions.size()) return -1.0f;
   Prop& prop = props_[keyOf(animator)];
   if (prop.frame != frame_) {
     const bool first = prop.frame < 0;
@@ -162,7 +164,8 @@ bool FrameLooks::shows(const Animator& animator, size_t motion) {
       shown.on = fired >= 0 && seconds_ - shown.since < m.seconds;
     }
   }
-  return prop.motions[motion].on;
+  const Prop::Shown& shown = prop.motions[motion];
+  return shown.on ? static_cast<float>(seconds_ - shown.since) : -1.0f;
 }
 
 float wheelSpinRadians(float distance, float radius) {

@@ -4,7 +4,8 @@
 // "Angry" is true; a car's wheels spin with the distance it rolled and its front wheels steer.
 // FrameLooks keeps what has to last from frame to frame: each figure's step phase and eased speed (so
 // a change of pace never makes it jump) and when its talk began. A prop (an Animator whose controller
-// declares motions) does not move as a figure: each of its triggers shows a named child for a while.
+// declares motions) does not move as a figure: each of its triggers shows a named child for a while, or
+// swings one open and shut.
 #pragma once
 
 #include <cstdint>
@@ -76,6 +77,8 @@ class FrameLooks {
   /// index into its motions): for that motion's seconds after its trigger, like a figure's talk (first
   /// asked after the frame it fired, the trigger is old and shows nothing).
   bool shows(const Animator& animator, size_t motion);
+  /// Game seconds since the trigger of that motion while it runs (as shows() says), else -1.
+  float motionSeconds(const Animator& animator, size_t motion);
   /// How many figures and props are remembered.
   size_t size() const { return figures_.size() + props_.size() + walkers_.size(); }
 

@@ -60,7 +60,7 @@ bool drawnFromRig(const SceneObject& object) {
   return false;
 }
 
-void appendFigure(const Figure& figure, FrameLooks& looks, std::vector<ShapeDraw>& out) {
+void appendFigure(const Figure& figure, FrameLooks& looks, std::vector<ShapeDraw>& out, std::vector<bool>* ofHead) {
   const SceneObject& object = figure.object();
   const glm::mat4 stand = object.transform().localToWorld();
   const FigureRig* rig = figure.rig();
@@ -68,24 +68,28 @@ void appendFigure(const Figure& figure, FrameLooks& looks, std::vector<ShapeDraw
   if (!rig || !look) {
     const glm::mat4 at = glm::translate(stand, {0.0f, kPlainFigureHeight / 2, 0.0f});
     appendShape(ShapeKind::Capsule, {0.45f, kPlainFigureHeight, 0.4f}, Color{0.6f, 0.6f, 0.62f, 1.0f}, false, at, out);
+    if (ofHead) ofHead->resize(out.size(), false);
     return;
   }
   const Ref<Animator> animatorRef = object.getComponent<Animator>();
   const Animator* animator = animatorRef && animatorRef->enabled() ? animatorRef.get() : nullptr;
   const float scale = look->height / rig->height;
   FigureMotion motion = looks.motion(animator, keyOf(figure), stand, look->height, scale);
+  motion.seated = figure.seated;
   collectReaches(object, glm::inverse(stand), motion.reaches);
 
   thread_local std::vector<glm::mat4> bones;
   poseFigure(*rig, *look, motion, bones);
 
   // With the head hidden, so is every bone under it.
-  thread_local std::vector<bool> hidden;
+  thread_local std::vector<bool> hidden, underHead;
   hidden.assign(rig->bones.size(), false);
+  underHead.assign(rig->bones.size(), false);
   const FigurePose face = animator ? looks.pose(*animator) : FigurePose{};
   for (size_t i = 0; i < rig->bones.size(); ++i) {
     const RigBone& b = rig->bones[i];
-    hidden[i] = (figure.hideHead && static_cast<int>(i) == rig->head) || (b.parent >= 0 && hidden[b.parent]);
+    underHead[i] = static_cast<int>(i) == rig->head || (b.parent >= 0 && underHead[b.parent]);
+    hidden[i] = figure.hideHead && underHead[i];
     if (hidden[i]) continue;
     auto sized = look->sizes.find(static_cast<int>(i));
     const glm::vec3 size = sized != look->sizes.end() ? sized->second : b.size;
@@ -98,6 +102,7 @@ void appendFigure(const Figure& figure, FrameLooks& looks, std::vector<ShapeDraw
     // Every part but the head is small on screen and drawn many times over: the coarse meshes do.
     appendShape(shapeKind(b.kind), size, c, false, solid, out, !head);
     if (head && b.kind == RigSolid::Sphere) appendFace(solid, glm::max(size, glm::vec3(1e-4f)), c, face, declaresTalk(animator), out);
+    if (ofHead) ofHead->resize(out.size(), underHead[i]);
   }
 }
 

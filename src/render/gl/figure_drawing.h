@@ -15,8 +15,10 @@ class FrameLooks;
 class SceneObject;
 
 /// Appends `figure`'s drawing, posed by `looks`, to `out`. `Figure::hideHead` leaves out the head bone,
-/// the bones under it and the face.
-void appendFigure(const Figure& figure, FrameLooks& looks, std::vector<ShapeDraw>& out);
+/// the bones under it and the face. `ofHead`, when given, gets one entry per draw appended: whether it
+/// is of the head, what hangs from it or the face.
+void appendFigure(const Figure& figure, FrameLooks& looks, std::vector<ShapeDraw>& out,
+                  std::vector<bool>* ofHead = nullptr);
 
 /// Whether `object` carries an enabled Figure that is drawn from its rig (the rig and look are there).
 bool drawnFromRig(const SceneObject& object);

@@ -7,6 +7,7 @@
 
 #include "platform/animation/animation_animator.h"
 #include "platform/animation/animation_figure.h"
+#include "platform/animation/swing_motion.h"
 #include "platform/view/camera.h"
 #include "platform/core/engine.h"
 #include "platform/view/light.h"
@@ -98,11 +99,23 @@ void addPosedShape(const Shape& shape, FrameLooks& looks, std::vector<ShapeDraw>
     addShape(shape, world, out);
     return;
   }
-  // A prop stands still; what is under a child its motions name shows only while that motion runs.
+  // A prop stands still; what is under a child its motions name shows only while that motion runs, or
+  // swings with that child about the child's own vertical axis.
   if (const AnimatorController* controller = animator->controller(); controller && !controller->motions.empty()) {
-    for (size_t i = 0; i < controller->motions.size(); ++i)
-      for (const SceneObject* o = &object; o && o != figureObject; o = o->parent())
-        if (o->name() == controller->motions[i].child && !looks.shows(*animator, i)) return;
+    for (size_t i = 0; i < controller->motions.size(); ++i) {
+      const TriggerMotion& motion = controller->motions[i];
+      for (const SceneObject* o = &object; o && o != figureObject; o = o->parent()) {
+        if (o->name() != motion.child) continue;
+        const float elapsed = looks.motionSeconds(*animator, i);
+        if (motion.kind == TriggerMotion::Kind::Show && elapsed < 0.0f) return;
+        if (motion.kind == TriggerMotion::Kind::Swing && elapsed >= 0.0f) {
+          const glm::mat4 hinge = o->transform().localToWorld();
+          const float degrees = motion.degrees * swingShare(elapsed, motion.seconds);
+          world = hinge * glm::rotate(glm::mat4(1.0f), glm::radians(degrees), glm::vec3(0, 1, 0)) * glm::inverse(hinge) * world;
+        }
+        break;
+      }
+    }
     addShape(shape, world, out);
     return;
   }
@@ -248,13 +261,19 @@ FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& loo
         std::any_of(scene.shapes.begin() + static_cast<std::ptrdiff_t>(first), scene.shapes.end(), tooClose))
       scene.shapes.resize(first);
   }
+  // Of a rigged figure's head the follow camera itself says when it is too close (Figure::hideHead).
+  std::vector<bool> ofHead;
   for (const Ref<Figure>& figure : engine.findComponents<Figure>()) {
     if (!figure->enabled()) continue;
     const size_t first = scene.shapes.size();
-    appendFigure(*figure, looks, scene.shapes);
-    if (followed && isUnder(figure->object(), *followed))
-      scene.shapes.erase(std::remove_if(scene.shapes.begin() + static_cast<std::ptrdiff_t>(first), scene.shapes.end(), tooClose),
-                         scene.shapes.end());
+    const bool near = followed && isUnder(figure->object(), *followed);
+    ofHead.clear();
+    appendFigure(*figure, looks, scene.shapes, near ? &ofHead : nullptr);
+    if (!near) continue;
+    size_t kept = first;
+    for (size_t i = first; i < scene.shapes.size(); ++i)
+      if (ofHead[i - first] || !tooClose(scene.shapes[i])) scene.shapes[kept++] = scene.shapes[i];
+    scene.shapes.resize(kept);
   }
   for (ShapeDraw& d : scene.shapes) d.castsShadow = !d.seeThrough() && !lyingFlat(d.mesh, d.model);
   return scene;

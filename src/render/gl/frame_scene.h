@@ -111,7 +111,10 @@ void appendFace(const glm::mat4& head, glm::vec3 size, const Color& skin, const 
 ///   ahead of the car's middle (+z), by wheelSteerDegrees of steerAngle() for its side;
 /// - a shape under what the seen camera's follow rig follows (followed_target.h) whose meshes' boxes
 ///   reach within the near clip plus kFigureClearance of the camera is left out, all its meshes; of a
-///   rigged Figure there, each such mesh;
+///   rigged Figure there, each such mesh but the head's and what hangs from it (the follow camera hides
+///   those whole: Figure::hideHead);
+/// - a shape under a prop's descendant that a swing motion names turns about that descendant's vertical
+///   axis while the motion runs;
 /// - every enabled point Light on an active object is a candidate for selectPointLights.
 FrameScene collectFrameScene(const Engine& engine, float aspect, FrameLooks& looks);
 /// The same for one image on its own: every figure as it looks in the first frame it is drawn.

@@ -1,7 +1,8 @@
 // Getting in and out of the player's car: the enter button beside the car, the hand-over there and
 // back with every object it switches, the button around the speed limit while driving, a companion
 // riding along as the seated figure, the father's figure at the wheel when he drives, and the
-// third-person camera's far clip from "CamFar" zones.
+// third-person camera's far clip from "CamFar" zones; the button's prompt and the door's swing at each
+// hand-over.
 #include <gtest/gtest.h>
 
 #include "actor_world.h"
@@ -17,6 +18,7 @@
 #include "platform/packages/character_controller.h"
 #include "platform/packages/hud_navigation.h"
 #include "platform/packages/hud_player_controller.h"
+#include "platform/packages/screen_control.h"
 #include "platform/packages/third_person_camera.h"
 #include "platform/view/camera.h"
 
@@ -30,6 +32,8 @@ struct CarWorld : ActorWorld {
       seatedFather, son, sonSpot;
   hd::Ref<hd::CarController> carController;
   hd::Ref<hd::HudNavigation> hud;
+  hd::Ref<hd::ScreenControl> prompt;
+  hd::Ref<hd::Animator> door;
 
   CarWorld() {
     box("Floor", {0, -0.5f, 0}, {200, 1, 200});
@@ -39,6 +43,8 @@ struct CarWorld : ActorWorld {
     walkControls = engine.createObject("WalkControls");
     enterButton = engine.createObject("EnterButton");
     enterButton->setActive(false);
+    prompt = enterButton->addComponent<hd::ScreenControl>();
+    prompt->input = "A";
     carCamera = engine.createObject("CarCameraRig");
     carCamera->addComponent<hd::CarCamera>();
     engine.createObject("Lens", carCamera.get())->addComponent<hd::Camera>();
@@ -93,6 +99,10 @@ struct CarWorld : ActorWorld {
     seatedFather->setActive(false);
     manager->dummyMother = seatedMother;
     manager->dummyFather = seatedFather;
+    // The car's look, a prop whose "Door" trigger swings the driver's door.
+    engine.findSystem<hd::AnimationSystem>()->library().add({"car_look", {{"Door", hd::ParameterKind::Trigger}}, {{"Door", "DriverDoor", 1.0f}}});
+    door = engine.createObject("Look", car.get())->addComponent<hd::Animator>();
+    door->setControllerName("car_look");
     car->setActive(true);
     frames(3);
   }
@@ -112,6 +122,7 @@ struct CarWorld : ActorWorld {
     for (int i = 0; i < limit && !done(); ++i) frames(1);
     input->setDrive({0.0f, 0.0f});
   }
+  size_t doorSwings() const { return door->triggerHistory().size(); }
   bool kinematic() const { return car->getComponent<hd::RigidBody>()->isKinematic; }
   bool carMarked() const { return car->getComponent<hd::HudPlayerController>()->enabled(); }
   bool momMarked() const { return mom->getComponent<hd::HudPlayerController>()->enabled(); }
@@ -192,6 +203,31 @@ TEST(CarEnterExit, GettingInAndOutSwitchesEveryObjectThereAndBack) {
   EXPECT_TRUE(w.enterButton->activeSelf());
   w.pressA();
   EXPECT_TRUE(w.manager->InVehical);
+}
+
+// What the button says beside the car, in it and out again, and the door swinging at each hand-over
+// (and at nothing else: walking up to the car or away leaves it shut).
+TEST(CarEnterExit, ThePromptSaysWhatThePressDoesAndTheDoorSwingsAtEachHandOver) {
+  CarWorld w;
+  w.prompt->prompt = "stale";
+  w.walkTo({-2.0f, 0, 0});
+  EXPECT_EQ(w.prompt->prompt, "Get in");
+  EXPECT_EQ(w.doorSwings(), 0u);
+  w.pressA();
+  ASSERT_TRUE(w.manager->InVehical);
+  EXPECT_EQ(w.prompt->prompt, "Get out");
+  EXPECT_EQ(w.doorSwings(), 1u);
+  EXPECT_EQ(w.door->triggerHistory().back().name, "Door");
+  w.frames(5);
+  EXPECT_EQ(w.prompt->prompt, "Get out") << "driving keeps it";
+  w.pressA();
+  ASSERT_FALSE(w.manager->InVehical);
+  EXPECT_EQ(w.prompt->prompt, "Get in");
+  EXPECT_EQ(w.doorSwings(), 2u);
+  w.walkTo({-8, 0, 0});
+  w.walkTo({-2.0f, 0, 0});
+  EXPECT_EQ(w.prompt->prompt, "Get in");
+  EXPECT_EQ(w.doorSwings(), 2u);
 }
 
 TEST(CarEnterExit, AboveTheSpeedLimitTheButtonHidesAndDoesNothing) {
