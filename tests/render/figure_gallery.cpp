@@ -1,6 +1,6 @@
 // Draws every look of the game's rigs (content/figures) in each of the ways it moves: standing,
-// walking, running, carrying a box in both hands, talking and angry, each after a second and a half of
-// doing it, seen from the front and a little to the side on a grey ground, written to
+// walking, running, carrying a box in both hands, talking, angry and seated at a steering wheel (the
+// people), each after a second and a half of doing it, seen from the front and a little to the side on a grey ground, written to
 // OUT/LOOK-STATE.png. For looking at the figures after a change to a rig or to the posing; needs a
 // display (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 where there is none).
 // Usage: render_figure_gallery CONTENT OUT [WIDTHxHEIGHT]
@@ -30,10 +30,21 @@
 
 namespace {
 
-enum class Doing { Standing, Walking, Running, Carrying, Talking, Angry };
+enum class Doing { Standing, Walking, Running, Carrying, Talking, Angry, Seated };
 constexpr std::pair<Doing, const char*> kDoings[] = {{Doing::Standing, "standing"}, {Doing::Walking, "walking"},
                                                      {Doing::Running, "running"},   {Doing::Carrying, "carrying"},
-                                                     {Doing::Talking, "talking"},   {Doing::Angry, "angry"}};
+                                                     {Doing::Talking, "talking"},   {Doing::Angry, "angry"},
+                                                     {Doing::Seated, "seated"}};
+
+// A shape of `kind` and `size` on a new object under `parent` at `at`.
+void addSolid(hd::Engine& engine, hd::SceneObject* parent, glm::vec3 at, hd::ShapeKind kind, glm::vec3 size, hd::Color color) {
+  hd::ObjectRef o = engine.createObject("Solid", parent);
+  o->transform().setLocalPosition(at);
+  auto shape = o->addComponent<hd::Shape>();
+  shape->kind = kind;
+  shape->size = size;
+  shape->color = color;
+}
 constexpr double kFrameSeconds = 1.0 / 60;
 
 }  // namespace
@@ -93,6 +104,22 @@ int main(int argc, char** argv) {
         const float pace = doing == Doing::Running ? 1.0f : doing == Doing::Walking ? 0.5f : 0.0f;
         if (pace > 0.0f) animator->setFloat("Speed", pace);
         if (doing == Doing::Angry) animator->setBool("Angry", true);
+        if (doing == Doing::Seated) {
+          // On a seat as high as a car's over the ground, the hands on a wheel before the chest.
+          figure->seated = true;
+          figureObject->transform().setPosition({0.0f, 0.3f * h, 0.0f});
+          const hd::Color seat{0.3f, 0.3f, 0.34f, 1}, wheel{0.12f, 0.13f, 0.15f, 1};
+          addSolid(engine, figureObject.get(), glm::vec3(0, -0.15f, -0.02f) * h, hd::ShapeKind::Box, glm::vec3(0.3f, 0.3f, 0.3f) * h, seat);
+          addSolid(engine, figureObject.get(), glm::vec3(0, 0.2f, -0.2f) * h, hd::ShapeKind::Box, glm::vec3(0.3f, 0.4f, 0.06f) * h, seat);
+          addSolid(engine, figureObject.get(), glm::vec3(0, 0.22f, 0.22f) * h, hd::ShapeKind::Sphere, glm::vec3(0.22f, 0.22f, 0.02f) * h, wheel);
+          for (const auto& [side, x] : {std::pair{hd::RigSide::Left, -0.095f}, std::pair{hd::RigSide::Right, 0.095f}}) {
+            hd::ObjectRef grip = engine.createObject("Grip", figureObject.get());
+            grip->transform().setLocalPosition(glm::vec3(x, 0.256f, 0.196f) * h);
+            auto layer = grip->addComponent<hd::RigLayer>();
+            layer->arm = side;
+            layer->target = grip;
+          }
+        }
         if (doing == Doing::Carrying) {
           hd::ObjectRef box = engine.createObject("Box", figureObject.get());
           box->transform().setLocalPosition(glm::vec3(0, 0.6f, 0.3f) * h);
