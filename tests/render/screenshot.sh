@@ -66,6 +66,7 @@ mkdir -p "$out/street"
 cp -r "$src/tests/render/street/." "$out/street/"
 mkdir -p "$out/street/prefabs"
 cp "$src/content/prefabs/car_look.json" "$out/street/prefabs/"
+cp "$src/content/animators/car_look.json" "$out/street/animators/"
 timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   "$homeday" --content "$out/street" --data-dir "$out/data" \
   --screenshot "$out/street.png" --frames 3 --size 320x240 </dev/null
