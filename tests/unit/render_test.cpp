@@ -5,10 +5,13 @@
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/geometric.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/command_options.h"
+#include "platform/animation/animation_figure.h"
+#include "platform/animation/animation_system.h"
 #include "platform/view/camera.h"
 #include "platform/core/engine.h"
 #include "platform/view/light.h"
@@ -191,6 +194,42 @@ TEST(FrameScene, TheFollowedFiguresPartsTheCameraCameTooCloseToAreLeftOut) {
 
   camera->object().transform().setPosition({0, 1.6f, -2.0f});
   EXPECT_EQ(hd::collectFrameScene(e, 1.5f).shapes.size(), all) << "from a normal distance the whole figure shows";
+}
+
+// A rigged figure the camera follows: its head goes or stays whole by Figure::hideHead (which the follow
+// camera sets), whatever the mesh rule would say; its other parts still go mesh by mesh.
+TEST(FrameScene, AFollowedRiggedFiguresHeadIsHiddenByItsOwnSwitchAndItsOtherPartsByTheMeshRule) {
+  hd::Engine e;
+  auto& animation = static_cast<hd::AnimationSystem&>(e.addSystem(std::make_unique<hd::AnimationSystem>()));
+  ASSERT_TRUE(animation.rigs().loadText("blocky", R"({"height": 1.8, "hips": "hips", "head": "head",
+      "bones": [{"name": "hips", "at": [0, 0.9, 0], "kind": "Box", "size": [0.3, 0.2, 0.2], "color": "body"},
+                {"name": "head", "parent": "hips", "at": [0, 0.7, 0], "kind": "Sphere", "size": [0.25, 0.25, 0.25], "center": [0, 0.1, 0], "color": "body"}],
+      "looks": {"plain": {"colors": {"body": "#808080"}}}})",
+                                        "figures/blocky.json", e.log()));
+  auto mother = e.createObject("Mother");
+  auto figure = mother->addComponent<hd::Figure>();
+  figure->setRigName("blocky");
+  figure->setLookName("plain");
+  auto camera = addCamera(e, "Tps", 0, {0, 1.0f, -4.0f}, 0);
+  camera->object().addComponent<hd::ThirdPersonCamera>()->target = mother;
+  const size_t all = hd::collectFrameScene(e, 1.5f).shapes.size();
+  ASSERT_EQ(all, 1u + 4u) << "the hips; the head, its two eyes and its nose";
+  const struct {
+    const char* what;
+    glm::vec3 camera;
+    bool hideHead;
+    size_t drawn;
+  } cases[] = {
+      {"next to the head, not hidden: the camera's call", {0, 1.7f, -0.3f}, false, all},
+      {"next to the head, hidden", {0, 1.7f, -0.3f}, true, 1},
+      {"far off, hidden", {0, 1.0f, -4.0f}, true, 1},
+      {"next to the hips: they go, the head stays", {0, 0.9f, -0.3f}, false, all - 1},
+  };
+  for (const auto& c : cases) {
+    camera->object().transform().setPosition(c.camera);
+    figure->hideHead = c.hideHead;
+    EXPECT_EQ(hd::collectFrameScene(e, 1.5f).shapes.size(), c.drawn) << c.what;
+  }
 }
 
 TEST(UnitMeshes, EachFillsTheUnitCubeWithOutwardNormalsAndValidTriangles) {
