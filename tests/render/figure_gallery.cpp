@@ -138,14 +138,16 @@ int main(int argc, char** argv) {
         // (the ground moves under it), and the camera follows.
         const float speed = hd::figureGaitFor(pace).heightsPerSecond * h;
         hd::FrameLooks looks;
-        for (int frame = 0; frame < 90; ++frame) {
+        // The mouth opens and shuts with the game's clock: a talking figure is shown with it open.
+        const int frames = doing == Doing::Talking ? 83 : 90;
+        for (int frame = 0; frame < frames; ++frame) {
           if (doing == Doing::Talking && frame == 30) animator->setTrigger("Talk");
           const glm::vec3 step{0.0f, 0.0f, speed * static_cast<float>(kFrameSeconds)};
           figureObject->transform().setPosition(figureObject->transform().position() + step);
           camera->transform().setPosition(camera->transform().position() + step);
           engine.runFrame(kFrameSeconds);
           const hd::FrameScene scene = hd::collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks);
-          if (frame + 1 < 90) continue;
+          if (frame + 1 < frames) continue;
           target.resize(width, height);
           target.bindForDrawing();
           renderer.draw(scene, width, height);
