@@ -99,6 +99,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err, const Window
   const std::filesystem::path settingsPath = screenshot ? std::filesystem::path() : defaultSettingsPath();
   DesktopSettings settings;
   if (!settingsPath.empty()) {
+    removeStaleSettingsTemps(settingsPath);
     SettingsRead read = readSettingsFile(settingsPath);
     settings = read.settings;
     if (!read.message.empty()) engine.log().warning(read.message);

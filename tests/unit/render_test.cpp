@@ -300,6 +300,32 @@ TEST(KeyboardDevice, KeysGiveTheAxesAndPressTheVirtualButtonsOncePerKeyDown) {
   EXPECT_EQ(unfocused.drive, hd::DriveAxes{});
 }
 
+// A tap shorter than a frame (down and up between two samples, as xdotool's `key` sends it) reads held
+// at the next sample only; a key already held is not tapped again by the desktop's repeats.
+TEST(KeyboardDevice, ATapBetweenTwoSamplesReadsHeldAtTheNextOnly) {
+  hd::KeyboardDevice keys;
+  auto sampled = [&keys] {
+    hd::InputSample sample;
+    keys.sample(sample);
+    return sample.movement;
+  };
+  keys.keyDown(SDL_SCANCODE_DOWN, false);
+  keys.keyUp(SDL_SCANCODE_DOWN);
+  EXPECT_EQ(sampled(), (hd::MovementAxes{0, -1}));
+  EXPECT_EQ(sampled(), hd::MovementAxes{}) << "one frame of it";
+
+  keys.keyDown(SDL_SCANCODE_A, false);
+  EXPECT_EQ(sampled(), (hd::MovementAxes{-1, 0}));
+  keys.keyDown(SDL_SCANCODE_A, true);
+  keys.keyUp(SDL_SCANCODE_A);
+  EXPECT_EQ(sampled(), hd::MovementAxes{}) << "a repeat of a held key is no new tap";
+
+  keys.keyDown(SDL_SCANCODE_D, false);
+  keys.keyUp(SDL_SCANCODE_D);
+  keys.releaseAll();  // the focus went: nothing held, nothing tapped
+  EXPECT_EQ(sampled(), hd::MovementAxes{});
+}
+
 TEST(CommandOptions, WindowSizeIsWidthTimesHeightInPixels) {
   struct Case {
     const char* text;

@@ -25,21 +25,28 @@ std::vector<const char*> buttonsFor(const KeyBindings& bindings, SDL_Scancode ke
 void KeyboardDevice::keyDown(SDL_Scancode key, bool repeat) {
   held_.insert(key);
   if (repeat) return;
+  tapped_.insert(key);
   for (const char* button : buttonsFor(bindings_, key)) pressed_.emplace_back(button);
 }
 
 void KeyboardDevice::setBindings(const KeyBindings& bindings) {
   bindings_ = bindings;
   held_.clear();
+  tapped_.clear();
 }
 
 void KeyboardDevice::keyUp(SDL_Scancode key) { held_.erase(key); }
 
-void KeyboardDevice::releaseAll() { held_.clear(); }
+void KeyboardDevice::releaseAll() {
+  held_.clear();
+  tapped_.clear();
+}
 
 bool KeyboardDevice::held(KeyAction action) const {
   const auto fixed = fixedKeys(action);
-  return held_.contains(bindings_.key(action)) || held_.contains(fixed[0]) || held_.contains(fixed[1]);
+  for (const SDL_Scancode key : {bindings_.key(action), fixed[0], fixed[1]})
+    if (held_.contains(key) || tapped_.contains(key)) return true;
+  return false;
 }
 
 void KeyboardDevice::sample(InputSample& sample) {
@@ -50,6 +57,7 @@ void KeyboardDevice::sample(InputSample& sample) {
   const float ahead = axis(KeyAction::MoveDown, KeyAction::MoveUp);
   sample.movement = {across, ahead};
   sample.drive = {ahead, across};
+  tapped_.clear();
 }
 
 }  // namespace hd

@@ -2,7 +2,9 @@
 // (up / W forward and throttle, down / S back and brake, left / A and right / D across and steering),
 // E or Enter presses the virtual button "A" (Enter also "Enter"), Escape the virtual button "Back",
 // Backspace "Backspace", the digit keys (main and keypad) "Digit0" to "Digit9". The window feeds it key
-// events; VirtualInput samples it at step 4.
+// events; VirtualInput samples it at step 4. A key that went down since the last sample reads held at
+// the next one even when it is already up again, so a tap shorter than a frame still moves (and steps
+// a menu's focus) for one frame.
 #pragma once
 
 #include <SDL_scancode.h>
@@ -34,6 +36,7 @@ class KeyboardDevice final : public InputDevice {
 
   KeyBindings bindings_;
   std::set<SDL_Scancode> held_;
+  std::set<SDL_Scancode> tapped_;  // went down since the last sample
   std::vector<std::string> pressed_;  // since the last sample
 };
 

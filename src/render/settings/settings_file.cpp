@@ -1,10 +1,12 @@
 #include "render/settings/settings_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fmt/format.h>
@@ -171,6 +173,27 @@ SettingsRead readSettingsFile(const std::filesystem::path& path) {
                                    path.string(), damaged.why, aside.string());
   }
   return out;
+}
+
+int removeStaleSettingsTemps(const std::filesystem::path& path) {
+  const std::string prefix = path.filename().string() + ".tmp-";
+  std::error_code ec;
+  std::vector<std::filesystem::path> stale;
+  for (const auto& entry : std::filesystem::directory_iterator(path.parent_path().empty() ? "." : path.parent_path(), ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0) continue;
+    long pid = 0;
+    const char* digits = name.data() + prefix.size();
+    const char* end = name.data() + name.size();
+    const auto [at, parseError] = std::from_chars(digits, end, pid);
+    if (parseError != std::errc() || at != end || pid <= 0) continue;  // not one of ours
+    // No such process: its save never finished. (EPERM: a process of another user runs with it.)
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) stale.push_back(entry.path());
+  }
+  int removed = 0;
+  for (const std::filesystem::path& file : stale)
+    if (std::filesystem::remove(file, ec)) ++removed;
+  return removed;
 }
 
 bool writeSettingsFile(const std::filesystem::path& path, const DesktopSettings& settings, std::string& error,

@@ -32,6 +32,11 @@ struct SettingsRead {
 /// Reads the settings at `path`; a missing file is the defaults without a message.
 SettingsRead readSettingsFile(const std::filesystem::path& path);
 
+/// Removes the temporary files a save cut off by a crash left beside `path` (`settings.json.tmp-PID`
+/// of a process that is no longer running); those of a running process (another copy of the game
+/// saving now) stay. Returns how many went.
+int removeStaleSettingsTemps(const std::filesystem::path& path);
+
 /// Writes `settings` to `path` atomically (the folders made as needed); false with `error` set when it
 /// cannot, the old file then untouched. `beforeRename`, when set, runs once the temporary file is
 /// complete and flushed, just before the rename (tests stop the process there).

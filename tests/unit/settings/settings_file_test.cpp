@@ -1,6 +1,6 @@
 // The desktop settings file: a round trip, damaged and other-version files (moved aside, defaults, one
 // message), fields this version does not know (skipped, named), where the file lives, and that a
-// write cut off before its rename leaves the old file as it was.
+// write cut off before its rename leaves the old file as it was (its temporary cleaned up later).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../temp_dir.h"
 #include "render/settings/settings_file.h"
@@ -143,6 +144,19 @@ TEST(SettingsFile, AWriteStoppedBeforeItsRenameLeavesTheOldFile) {
   EXPECT_EQ(WTERMSIG(status), SIGKILL);
   EXPECT_EQ(readText(path), before);
   EXPECT_EQ(hd::readSettingsFile(path).settings, old);
+
+  // The dead writer's temporary file is cleaned up at the next start; a running process's and files
+  // that are not a save's temporary stay.
+  const fs::path dead = fs::path(path) += ".tmp-" + std::to_string(child);
+  ASSERT_TRUE(fs::exists(dead));
+  const std::vector<fs::path> kept{fs::path(path) += ".tmp-" + std::to_string(getpid()),
+                                   fs::path(path) += ".tmp-" + std::to_string(child) + "x",
+                                   dir.path() / ("other.json.tmp-" + std::to_string(child))};
+  for (const fs::path& p : kept) writeText(p, "{}");
+  EXPECT_EQ(hd::removeStaleSettingsTemps(path), 1);
+  EXPECT_FALSE(fs::exists(dead));
+  for (const fs::path& p : kept) EXPECT_TRUE(fs::exists(p)) << p;
+  EXPECT_EQ(hd::removeStaleSettingsTemps(dir.path() / "missing" / "settings.json"), 0) << "no folder: nothing to do";
 
   // The next save replaces it whole.
   ASSERT_TRUE(hd::writeSettingsFile(path, unusual(), error)) << error;
