@@ -1,4 +1,5 @@
 #include "platform/packages/car_controller.h"
+#include "platform/packages/steering_wheel.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
@@ -232,6 +233,7 @@ void registerCarTypes() {
       .field("height", &CarCamera::height)
       .field("lookHeight", &CarCamera::lookHeight)
       .field("smoothing", &CarCamera::smoothing);
+  r.add<SteeringWheel>("SteeringWheel").field("ratio", &SteeringWheel::ratio);
 }
 
 }  // namespace hd

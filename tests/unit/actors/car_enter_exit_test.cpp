@@ -5,6 +5,8 @@
 // hand-over.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "actor_world.h"
 #include "actors/v_car_enter_exit_manager.h"
 #include "actors/v_enter_exit_car.h"
@@ -19,6 +21,7 @@
 #include "platform/packages/hud_navigation.h"
 #include "platform/packages/hud_player_controller.h"
 #include "platform/packages/screen_control.h"
+#include "platform/packages/steering_wheel.h"
 #include "platform/packages/third_person_camera.h"
 #include "platform/view/camera.h"
 
@@ -228,6 +231,43 @@ TEST(CarEnterExit, ThePromptSaysWhatThePressDoesAndTheDoorSwingsAtEachHandOver) 
   w.walkTo({-2.0f, 0, 0});
   EXPECT_EQ(w.prompt->prompt, "Get in");
   EXPECT_EQ(w.doorSwings(), 2u);
+}
+
+// The steering wheel before the driver turns about its own column as the front wheels steer (its top
+// to the right for a right turn), tilted as the scene set it, and what hangs from it turns with it.
+TEST(CarEnterExit, TheSteeringWheelTurnsWithTheFrontWheels) {
+  CarWorld w;
+  hd::ObjectRef wheel = w.engine.createObject("SteeringWheel", w.car.get());
+  wheel->transform().setLocalPosition({-0.4f, 1.0f, 0.5f});
+  wheel->transform().setLocalEulerAngles({-25, 0, 0});
+  const glm::quat tilt = wheel->transform().localRotation();
+  auto turning = wheel->addComponent<hd::SteeringWheel>();
+  hd::ObjectRef top = w.engine.createObject("Top", wheel.get());
+  top->transform().setLocalPosition({0, 0.19f, 0});
+  auto topOnCar = [&] { return glm::vec3(glm::inverse(w.car->transform().localToWorld()) * glm::vec4(top->transform().position(), 1)); };
+  w.frames(2);
+  EXPECT_EQ(wheel->transform().localRotation(), tilt) << "parked: straight ahead as the scene set it";
+  const glm::vec3 straight = topOnCar();
+
+  w.walkTo({-2.0f, 0, 0});
+  w.pressA();
+  ASSERT_TRUE(w.manager->InVehical);
+  w.frames(70);  // the engine's start-up
+  w.input->setDrive({0.5f, 1.0f});
+  w.frames(20);
+  const float steer = w.carController->steerAngle();
+  ASSERT_GT(steer, 5.0f);
+  w.frames(1);
+  const glm::quat want = tilt * hd::steeringWheelTurn(w.carController->steerAngle(), turning->ratio);
+  EXPECT_GT(std::abs(glm::dot(wheel->transform().localRotation(), want)), 1.0f - 1e-6f) << "the tilt, then the turn";
+  const glm::vec3 turned = topOnCar();
+  EXPECT_GT(turned.x, straight.x + 0.05f) << "the top goes right";
+  EXPECT_NEAR(glm::distance(turned, glm::vec3(-0.4f, 1.0f, 0.5f)), 0.19f, 1e-3f) << "about the wheel's middle";
+  // Turning about the tilted column keeps the top on the wheel's own plane.
+  const glm::vec3 column = tilt * glm::vec3(0, 0, 1);
+  EXPECT_NEAR(glm::dot(turned - glm::vec3(-0.4f, 1.0f, 0.5f), column), 0.0f, 1e-3f);
+  // Nonsense steers nothing.
+  EXPECT_EQ(hd::steeringWheelTurn(std::nanf(""), 2.0f), glm::quat(1, 0, 0, 0));
 }
 
 TEST(CarEnterExit, AboveTheSpeedLimitTheButtonHidesAndDoesNothing) {
