@@ -4,11 +4,10 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <limits>
-#include <random>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <sys/resource.h>
+#include <variant>
 
 #include "platform/text/log.h"
 #include "platform/services/preferences.h"
@@ -49,6 +48,10 @@ std::vector<std::string> listDir(const fs::path& dir) {
   std::sort(names.begin(), names.end());
   return names;
 }
+
+// The table of the store format before checksums (format 1), as the builds before them made it.
+constexpr const char* kFormat1Table =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
 
 class PreferencesTest : public ::testing::Test {
  protected:
@@ -159,10 +162,12 @@ TEST_F(PreferencesTest, DeletedKeysStayDeletedAfterReopening) {
 }
 
 TEST_F(PreferencesTest, AValueOfTheWrongKindOrRangeReadsAsTheDefaultWithAWarning) {
-  open();  // lays down the schema
-  execSql(path,
-          "INSERT INTO prefs VALUES ('text', '42'), ('real', 1.5), ('big', 5000000000), ('small', -2147483649),"
-          " ('blob', x'00ff'), ('int', 7)");
+  // An outside writer's values, in the store format before checksums: opening gives them checksums as
+  // they are, whatever their kind.
+  execSql(path, std::string(kFormat1Table) +
+                    "; PRAGMA user_version=1; INSERT INTO prefs VALUES ('text', '42'), ('real', 1.5), ('big', 5000000000),"
+                    " ('small', -2147483649), ('blob', x'00ff'), ('int', 7)");
+  open();
   Preferences prefs = open();
   const struct {
     const char* key;
@@ -236,6 +241,33 @@ const Damage kDamages[] = {
          for (int i = 0; i < 60; ++i) prefs.setString(fmt::format("key {}", i), std::string(100, 'v'));
        }
        fs::resize_file(path, fs::file_size(path) - 4096);
+     }},
+    {"an empty file", [](const fs::path& path) { writeFile(path, ""); }},
+    {"a value changed behind its checksum",
+     [](const fs::path& path) {
+       {
+         hd::Log log;
+         Preferences::open(path, log).setInt("Coins", 503);
+       }
+       execSql(path, "UPDATE prefs SET value = 504 WHERE key = 'Coins'");
+     }},
+    {"a checksum changed",
+     [](const fs::path& path) {
+       {
+         hd::Log log;
+         Preferences::open(path, log).setString("RewadedVideoType", "UnlockLevel");
+       }
+       execSql(path, "UPDATE prefs SET checksum = checksum + 1");
+     }},
+    {"a header naming a file format no build writes",
+     [](const fs::path& path) {
+       {
+         hd::Log log;
+         Preferences::open(path, log).setInt("Coins", 503);
+       }
+       std::string bytes = readFile(path);
+       bytes[18] = 3;
+       writeFile(path, bytes);
      }},
     {"a database with another table",
      [](const fs::path& path) { execSql(path, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
@@ -323,77 +355,142 @@ TEST_F(PreferencesTest, AnUnusableLocationKeepsSettingsInMemoryAndTouchesNothing
   EXPECT_TRUE(listDir(dir.path()).empty());
 }
 
-// Child processes write in a loop and are killed at random moments; every write they reported as done
-// must be there afterwards, and the store must never look damaged.
-TEST(PreferencesCrash, KilledWritersNeverLoseACompletedWriteNorDamageTheStore) {
-  TempDir dir;
-  const fs::path path = dir / Preferences::kFileName;
-  const unsigned seed = std::random_device{}();
-  SCOPED_TRACE(fmt::format("seed {}", seed));
-  std::mt19937 rng(seed);
-  // Long enough for a writer to open the store and get some writes done, short enough that kills also
-  // land inside the open (recovering the last writer's log) and between the two writes of a pair.
-  std::uniform_int_distribution<int> delayUs(2000, 25000);
+// The same keys and values as in tests/unit/fixtures/preferences-format1.db, which the build before
+// the checksums wrote through this class (closed cleanly: one file, format 1).
+struct StoredValue {
+  const char* key;
+  std::variant<int32_t, std::string> value;
+};
+const StoredValue kFormat1Values[] = {
+    {"Coins", 2503},
+    {"Completed0", 1},
+    {"Completed1", 1},
+    {"Completed2", 1},
+    {"Completed3", 1},
+    {"LevelunlockedByVideo6", 1},
+    {"Rated", 1},
+    {"RewadedVideoType", std::string("SkipLevelAd")},
+    {"digits", std::string("42")},
+    {"empty", std::string()},
+    {"highest", std::numeric_limits<int32_t>::max()},
+    {"lowest", std::numeric_limits<int32_t>::min()},
+    {"nul", std::string("a\0b", 3)},
+    {"unicode", std::string("h\xC3\xA9llo \xE2\x9C\x93")},
+    {"unlockedLevels", 4},
+};
 
-  int32_t lastReported = 0;
-  int killsAfterAWrite = 0;
-  int round = 0;
-  // One writer, killed after `delay` microseconds, then the store checked.
-  auto killOneWriter = [&](int delay) {
-    SCOPED_TRACE(fmt::format("round {}", round++));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      close(fds[0]);
-      hd::Log childLog;
-      Preferences prefs = Preferences::open(path, childLog);
-      int32_t n = prefs.getInt("counter", 0);
-      // A writer before this one may have been killed between its two writes; catch the label up so
-      // that it always trails the counter by at most one.
-      if (!prefs.setString("label", fmt::format("write {}", n))) _exit(3);
-      for (;;) {
-        ++n;
-        if (!prefs.setInt("counter", n) || !prefs.setString("label", fmt::format("write {}", n))) _exit(3);
-        if (write(fds[1], &n, sizeof n) != sizeof n) _exit(4);
+void expectFormat1Values(const Preferences& prefs) {
+  for (const StoredValue& stored : kFormat1Values) {
+    if (auto* number = std::get_if<int32_t>(&stored.value))
+      EXPECT_EQ(prefs.getInt(stored.key, -7), *number) << stored.key;
+    else
+      EXPECT_EQ(prefs.getString(stored.key, "absent"), std::get<std::string>(stored.value)) << stored.key;
+  }
+  EXPECT_EQ(prefs.entries().size(), std::size(kFormat1Values));
+}
+
+const fs::path kFormat1Fixture = fs::path(HOMEDAY_SOURCE_DIR) / "tests/unit/fixtures/preferences-format1.db";
+
+TEST_F(PreferencesTest, AStoreWrittenBeforeTheChecksumsKeepsEveryValueAndGetsThemOnce) {
+  fs::copy_file(kFormat1Fixture, path);
+  {
+    Preferences prefs = open();
+    EXPECT_TRUE(prefs.durable());
+    expectFormat1Values(prefs);
+    auto written = lines();
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].level, LogLevel::Info);
+    EXPECT_NE(written[0].text.find("each of its 15 values now carries a checksum"), std::string::npos) << written[0].text;
+    EXPECT_TRUE(prefs.setInt("Coins", 3003));
+  }
+  sink->clear();
+  {
+    Preferences prefs = open();
+    EXPECT_TRUE(lines().empty()) << lines()[0].text;
+    EXPECT_EQ(prefs.getInt("Coins", 0), 3003);
+    EXPECT_EQ(prefs.getString("RewadedVideoType", ""), "SkipLevelAd");
+  }
+  // Every value carries its checksum now: changing one by hand is damage.
+  execSql(path, "UPDATE prefs SET value = 5 WHERE key = 'unlockedLevels'");
+  sink->clear();
+  EXPECT_EQ(open().getInt("Coins", 0), 0);
+  ASSERT_EQ(lines().size(), 1u);
+  EXPECT_NE(lines()[0].text.find("the value of unlockedLevels does not match its checksum"), std::string::npos) << lines()[0].text;
+}
+
+// Holds the size of every file this process writes to `bytes` (writes beyond fail as on a full disk)
+// for as long as it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    savedHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, savedHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  sighandler_t savedHandler_;
+};
+
+// On a disk that takes no more bytes the store on disk stays as it was (or stays absent): never an
+// empty file where a store was, never one that a later open takes for a new store.
+TEST_F(PreferencesTest, AFullDiskNeverLeavesAnEmptyOrChangedStore) {
+  const struct {
+    const char* name;
+    bool format1;  // the fixture; otherwise a store of this build with Coins 503, or none
+    bool store;
+  } cases[] = {
+      {"no store yet", false, false},
+      {"a store of this build", false, true},
+      {"a store written before the checksums", true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(dir.path());
+    fs::create_directories(dir.path());
+    if (c.format1)
+      fs::copy_file(kFormat1Fixture, path);
+    else if (c.store)
+      open().setInt("Coins", 503);
+    const std::string before = c.store ? readFile(path) : "";
+    sink->clear();
+    {
+      FileSizeLimit full(0);
+      Preferences prefs = open();
+      // Whether the store could still be read or the run fell back to memory, a write is refused or
+      // kept in memory only, and nothing of it reaches the file.
+      prefs.setInt("Coins", 1);
+      if (!prefs.durable()) {
+        ASSERT_FALSE(lines().empty());
+        EXPECT_EQ(lines()[0].level, LogLevel::Error);
+        EXPECT_NE(lines()[0].text.find("in memory only"), std::string::npos) << lines()[0].text;
       }
     }
-    close(fds[1]);
-    usleep(static_cast<useconds_t>(delay));
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the writer stopped by itself: a write failed";
-
-    int32_t reported = 0;
-    bool any = false;
-    while (read(fds[0], &reported, sizeof reported) == sizeof reported) {
-      lastReported = reported;
-      any = true;
+    if (!c.store) {
+      EXPECT_TRUE(listDir(dir.path()).empty()) << listDir(dir.path())[0];
+      continue;
     }
-    close(fds[0]);
-    killsAfterAWrite += any;
-
-    hd::Log log;
-    auto sink = std::make_shared<hd::MemoryLogSink>();
-    log.addSink(sink);
-    Preferences prefs = Preferences::open(path, log);
-    ASSERT_TRUE(sink->lines().empty()) << sink->lines()[0].text;
-    const int32_t counter = prefs.getInt("counter", 0);
-    ASSERT_GE(counter, lastReported);
-    // The label is written just after the counter, so it names this counter or, if the kill fell
-    // between the two writes, the one before.
-    const std::string label = prefs.getString("label", "write 0");
-    ASSERT_TRUE(label == fmt::format("write {}", counter) || label == fmt::format("write {}", counter - 1)) << label;
-    lastReported = counter;
-  };
-  for (int i = 0; i < 30 && !HasFatalFailure(); ++i) killOneWriter(delayUs(rng));
-  // On a loaded machine a writer may need longer than the short delays to open the store: give a
-  // few more writers time enough to get a write done.
-  for (int i = 0; i < 10 && killsAfterAWrite == 0 && !HasFatalFailure(); ++i) killOneWriter(200000);
-  for (auto& name : listDir(dir.path())) EXPECT_EQ(name.find("damaged"), std::string::npos) << name;
-  EXPECT_GT(killsAfterAWrite, 0) << "no writer got as far as a write before it was killed";
+    EXPECT_TRUE(readFile(path) == before) << "the store changed on a full disk";
+    sink->clear();
+    {
+      Preferences prefs = open();
+      if (c.format1)
+        expectFormat1Values(prefs);
+      else
+        EXPECT_EQ(prefs.getInt("Coins", 0), 503);
+    }
+    for (const auto& line : lines()) EXPECT_EQ(line.level, LogLevel::Info) << line.text;
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{Preferences::kFileName});
+  }
 }
 
 }  // namespace

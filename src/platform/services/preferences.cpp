@@ -1,5 +1,6 @@
 #include "platform/services/preferences.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,8 @@
 #include <limits>
 #include <sqlite3.h>
 #include <system_error>
+#include <unistd.h>
+#include <zlib.h>
 
 #include "platform/text/log.h"
 #include "platform/text/log_escape.h"
@@ -20,10 +23,19 @@ namespace {
 
 // The whole schema. The check on open compares the stored statement with this text, so any other
 // table, column or type means the file is not ours. STRICT with ANY keeps each value's own kind: an
-// integer stays an integer and "42" stays text.
+// integer stays an integer and "42" stays text. Each row carries the CRC-32 of its key and value
+// (rowChecksum), since SQLite keeps none: a flipped bit in a value reads as damage, not as another value.
 constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL, checksum INTEGER NOT NULL) STRICT, "
+    "WITHOUT ROWID";
+constexpr int kSchemaVersion = 2;
+// Format 1, written by builds before the checksums: the same keys and values, no checksum column.
+// Opening one moves its rows into format 2 in one transaction.
+constexpr const char* kCreateTableV1 =
     "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value ANY NOT NULL) STRICT, WITHOUT ROWID";
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersionV1 = 1;
+// The SQL function every connection registers: checksum(key, value).
+constexpr const char* kChecksumFunction = "prefs_checksum";
 // Long enough to ride out another process's checkpoint; a store held longer is treated as unavailable.
 constexpr int kBusyTimeoutMs = 2000;
 
@@ -78,16 +90,19 @@ bool isDamage(int code) {
   }
 }
 
-// An empty or missing file is a new store; anything else must start with SQLite's magic. Checked
-// before SQLite sees the file, because SQLite would first act on a -wal file lying next to it (replay
-// or delete it) and the damaged set must be moved aside untouched.
+// A store file must start with SQLite's magic. Checked before SQLite sees the file, because SQLite
+// would first act on a -wal file lying next to it (replay or delete it) and the damaged set must be
+// moved aside untouched. An empty file is damage too: this code never leaves one (a new store is
+// made whole under another name first, createStore), so an empty preferences.db is what is left of
+// a store after something else failed, a copy onto a full disk say, and opening it as a new store
+// would silently replace the player's progress.
 bool hasDatabaseHeader(const std::string& path) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return true;  // missing, or unreadable: SQLite's own open says which
+  if (!file) return true;  // unreadable: SQLite's own open says why
   char magic[16] = {};
   size_t got = std::fread(magic, 1, sizeof magic, file);
   std::fclose(file);
-  return got == 0 || (got == sizeof magic && std::memcmp(magic, "SQLite format 3", sizeof magic) == 0);
+  return got == sizeof magic && std::memcmp(magic, "SQLite format 3", sizeof magic) == 0;
 }
 
 uint32_t bigEndian(const unsigned char* bytes, int count) {
@@ -110,8 +125,15 @@ std::string pageCountProblem(const std::string& path) {
   const size_t got = std::fread(header, 1, sizeof header, file);
   std::fclose(file);
   const uintmax_t size = fs::file_size(path, ec);
-  if (ec || size == 0) return {};
+  if (ec) return {};
   if (got < sizeof header) return "the file is shorter than a database header";
+  // Versions above 2 make SQLite refuse the file or open it read-only; neither is a store we wrote.
+  if (header[18] < 1 || header[18] > 2 || header[19] < 1 || header[19] > 2)
+    return fmt::format("the header's file format versions {}/{} are not 1 or 2", header[18], header[19]);
+  // Schema formats above 4 make SQLite refuse the file as "unsupported", which would read as a
+  // folder it cannot use rather than as a damaged file.
+  if (const uint32_t format = bigEndian(header + 44, 4); format > 4)
+    return fmt::format("the header's schema format {} is not one SQLite writes", format);
   uint32_t pageSize = bigEndian(header + 16, 2);
   if (pageSize == 1) pageSize = 65536;
   if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return fmt::format("the header's page size {} is not a page size", pageSize);
@@ -122,10 +144,10 @@ std::string pageCountProblem(const std::string& path) {
   return {};
 }
 
-enum class Schema { Empty, Ours, Foreign, Unreadable };
+enum class Schema { Empty, Ours, Older, Foreign, Unreadable };
 
-// What the file holds: nothing yet, exactly our table at our version, or something else (`why` says
-// what). Reads only.
+// What the file holds: nothing yet, exactly our table at our version, the same at format 1 (no
+// checksums yet), or something else (`why` says what). Reads only.
 Schema readSchema(sqlite3* db, std::string& why) {
   Statement version(db, "PRAGMA user_version");
   if (version.step() != SQLITE_ROW) {
@@ -134,20 +156,82 @@ Schema readSchema(sqlite3* db, std::string& why) {
   }
   const int64_t storedVersion = version.columnInt(0);
   std::vector<std::string> objects;
-  bool ours = false;
+  std::string prefsSql;
   Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
   while (schema.step() == SQLITE_ROW) {
     objects.push_back(schema.columnText(0) + " " + schema.columnText(1));
-    ours = schema.columnText(0) == "table" && schema.columnText(1) == "prefs" && schema.columnText(2) == kCreateTable;
+    if (schema.columnText(0) == "table" && schema.columnText(1) == "prefs") prefsSql = schema.columnText(2);
   }
   if (schema.code() != SQLITE_DONE) {
     why = schema.error();
     return Schema::Unreadable;
   }
   if (objects.empty() && storedVersion == 0) return Schema::Empty;
-  if (objects.size() == 1 && ours && storedVersion == kSchemaVersion) return Schema::Ours;
+  if (objects.size() == 1 && prefsSql == kCreateTable && storedVersion == kSchemaVersion) return Schema::Ours;
+  if (objects.size() == 1 && prefsSql == kCreateTableV1 && storedVersion == kSchemaVersionV1) return Schema::Older;
   why = fmt::format("not a preference store: schema version {}, objects [{}]", storedVersion, fmt::join(objects, ", "));
   return Schema::Foreign;
+}
+
+// The CRC-32 of a key and a value as SQLite hands them over: the key's length and bytes, the value's
+// kind, then its bytes (an integer or a float as 8 little-endian bytes, text and blobs as they are).
+uint32_t rowChecksum(sqlite3_value* key, sqlite3_value* value) {
+  // zlib reads a null buffer as "start again", and SQLite gives null for an empty blob.
+  auto add = [](uLong crc, const void* bytes, size_t size) {
+    return size == 0 ? crc : crc32_z(crc, static_cast<const Bytef*>(bytes), size);
+  };
+  auto addLittleEndian = [&](uLong crc, uint64_t bits) {
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+    return add(crc, bytes, sizeof bytes);
+  };
+  uLong crc = crc32_z(0, nullptr, 0);
+  const unsigned char* keyText = sqlite3_value_text(key);
+  const auto keySize = static_cast<uint64_t>(sqlite3_value_bytes(key));
+  crc = addLittleEndian(crc, keySize);
+  crc = add(crc, keyText, keySize);
+  const auto type = static_cast<unsigned char>(sqlite3_value_type(value));
+  crc = add(crc, &type, 1);
+  switch (type) {
+    case SQLITE_INTEGER: crc = addLittleEndian(crc, static_cast<uint64_t>(sqlite3_value_int64(value))); break;
+    case SQLITE_FLOAT: {
+      const double real = sqlite3_value_double(value);
+      uint64_t bits;
+      std::memcpy(&bits, &real, sizeof bits);
+      crc = addLittleEndian(crc, bits);
+      break;
+    }
+    case SQLITE_TEXT: {
+      const unsigned char* text = sqlite3_value_text(value);
+      crc = add(crc, text, static_cast<size_t>(sqlite3_value_bytes(value)));
+      break;
+    }
+    case SQLITE_BLOB: {
+      const void* blob = sqlite3_value_blob(value);
+      crc = add(crc, blob, static_cast<size_t>(sqlite3_value_bytes(value)));
+      break;
+    }
+    default: break;
+  }
+  return static_cast<uint32_t>(crc);
+}
+
+void checksumFunction(sqlite3_context* context, int, sqlite3_value** args) {
+  sqlite3_result_int64(context, rowChecksum(args[0], args[1]));
+}
+
+// The first key whose checksum does not match its row, as the reason the store is damaged; empty when
+// every row matches. `code` is the statement's result.
+std::string checksumProblem(sqlite3* db, int& code) {
+  Statement check(db, "SELECT key FROM prefs WHERE checksum IS NOT prefs_checksum(key, value) LIMIT 1");
+  code = check.step();
+  if (code == SQLITE_ROW) {
+    code = SQLITE_CORRUPT;
+    return fmt::format("the value of {} does not match its checksum", escapeForLog(check.columnText(0)));
+  }
+  if (code != SQLITE_DONE) return check.error();
+  code = SQLITE_OK;
+  return {};
 }
 
 const char* kindName(int type) {
@@ -227,6 +311,82 @@ std::string quickCheck(sqlite3* db, int& code) {
   return "integrity check: " + first;
 }
 
+
+bool registerChecksum(sqlite3* db, std::string& why) {
+  const int rc = sqlite3_create_function_v2(db, kChecksumFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                                            checksumFunction, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) why = sqlite3_errmsg(db);
+  return rc == SQLITE_OK;
+}
+
+// Our table at our version, inside the caller's transaction.
+bool layDownSchema(sqlite3* db, std::string& why) {
+  return exec(db, kCreateTable, why) && exec(db, fmt::format("PRAGMA user_version={}", kSchemaVersion).c_str(), why);
+}
+
+// Moves a format 1 table's rows, every kind of value as it is, into a format 2 table, inside the
+// caller's transaction (a kill or a full disk midway leaves the format 1 store). The number of rows
+// moved, or -1 with `why`.
+int64_t migrateFromV1(sqlite3* db, std::string& why) {
+  if (!exec(db, "ALTER TABLE prefs RENAME TO prefs_v1", why) || !layDownSchema(db, why) ||
+      !exec(db, "INSERT INTO prefs (key, value, checksum) SELECT key, value, prefs_checksum(key, value) FROM prefs_v1", why))
+    return -1;
+  const int64_t rows = sqlite3_changes64(db);
+  return exec(db, "DROP TABLE prefs_v1", why) ? rows : -1;
+}
+
+// The directory entry of a rename reaches the disk only when the folder itself is synced.
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Makes a new, empty store at `path`: built and synced under a temporary name in the same folder,
+// then renamed into place without replacing anything. So `path` either does not exist or is a whole
+// store, even when the disk fills up midway or the process is killed (a killed maker leaves only its
+// temporary file). Another process making the store at the same moment is fine: whichever rename
+// comes first wins and the other's file is dropped. False with `why` when the store cannot be made.
+bool createStore(const std::string& path, std::string& why) {
+  static std::atomic<int> made{0};
+  // Process ids are unique among live processes, so a file of this name was left by a dead maker.
+  const std::string temp = fmt::format("{}.new-{}-{}", path, getpid(), ++made);
+  auto dropTemp = [&] {
+    std::error_code ec;
+    fs::remove(temp, ec);
+    fs::remove(temp + "-journal", ec);
+  };
+  dropTemp();
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  bool ok = rc == SQLITE_OK;
+  if (!ok) why = fmt::format("cannot make {}: {}", temp, db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+  // No journal and no locks: nobody else opens this name, and a failure drops the file anyway. Pages
+  // of 1 KB: a store of a few dozen small values fits in two or three, and each synced write then
+  // adds a quarter of what SQLite's usual 4 KB page would to the log.
+  ok = ok && exec(db, "PRAGMA page_size=1024", why) && exec(db, "PRAGMA journal_mode=OFF", why) && exec(db, "PRAGMA locking_mode=EXCLUSIVE", why) &&
+       exec(db, "PRAGMA synchronous=FULL", why) && exec(db, "BEGIN IMMEDIATE", why) && layDownSchema(db, why) &&
+       exec(db, "COMMIT", why);
+  if (sqlite3_close(db) != SQLITE_OK && ok) {
+    why = fmt::format("cannot close {}", temp);
+    ok = false;
+  }
+  if (!ok) {
+    dropTemp();
+    return false;
+  }
+  if (!renameNoReplace(temp, path)) {
+    const int err = errno;
+    dropTemp();
+    if (err == EEXIST) return true;
+    why = fmt::format("cannot rename {} to {}: {}", temp, path, std::strerror(err));
+    return false;
+  }
+  syncFolder(fs::path(path).parent_path());
+  return true;
+}
+
 }  // namespace
 
 std::string formatPreferenceEntry(const PreferenceEntry& entry) {
@@ -291,16 +451,22 @@ void Preferences::fallBackToMemory() {
 
 Preferences::Outcome Preferences::connect(const std::string& location, bool inMemory, std::string& why) {
   db_.reset();
-  if (!inMemory && !hasDatabaseHeader(location)) {
-    why = "not a database";
-    return Outcome::Damaged;
-  }
   if (!inMemory) {
-    why = pageCountProblem(location);
+    std::error_code ec;
+    if (!fs::exists(location, ec) && !ec && !createStore(location, why)) return Outcome::Unavailable;
+    // Anything but a file (a folder, say) is left to SQLite's open, which refuses it.
+    const bool regular = fs::is_regular_file(location, ec);
+    if (regular && !hasDatabaseHeader(location)) {
+      why = fs::file_size(location, ec) == 0 && !ec ? "the file is empty" : "not a database";
+      return Outcome::Damaged;
+    }
+    if (regular) why = pageCountProblem(location);
     if (!why.empty()) return Outcome::Damaged;
   }
+  // No SQLITE_OPEN_CREATE for the file: a store is only ever made whole by createStore, so one that
+  // went missing since the check is an error here, never an empty file.
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(location.c_str(), &raw, SQLITE_OPEN_READWRITE | (inMemory ? SQLITE_OPEN_CREATE : 0), nullptr);
   std::unique_ptr<sqlite3, DbCloser> db(raw);
   if (rc != SQLITE_OK) {
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
@@ -308,19 +474,24 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
   }
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+  if (!registerChecksum(raw, why)) return Outcome::Unavailable;
   if (sqlite3_db_readonly(raw, "main") == 1) {
     why = "the file is read-only";
     return Outcome::Unavailable;
   }
 
-  // Everything up to the schema check only reads, so a file that turns out not to be ours is moved
-  // aside exactly as it was found.
+  // Everything up to the schema and checksum checks only reads, so a file that turns out not to be
+  // ours, or damaged, is moved aside exactly as it was found.
   int code = SQLITE_OK;
   why = quickCheck(raw, code);
   if (!why.empty()) return outcomeOf(code);
   Schema schema = readSchema(raw, why);
   if (schema == Schema::Unreadable) return outcomeOf(sqlite3_errcode(raw));
   if (schema == Schema::Foreign) return Outcome::Damaged;
+  if (schema == Schema::Ours) {
+    why = checksumProblem(raw, code);
+    if (!why.empty()) return outcomeOf(code);
+  }
 
   if (!inMemory) {
     Statement mode(raw, "PRAGMA journal_mode=WAL");
@@ -333,17 +504,20 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
     if (!exec(raw, "PRAGMA synchronous=FULL", why)) return Outcome::Unavailable;
   }
 
-  if (schema == Schema::Empty) {
-    // Under the write lock, look again: another process may have made the store since. A failure
-    // drops the connection, which rolls back.
+  if (schema == Schema::Empty || schema == Schema::Older) {
+    // Under the write lock, look again: another process may have made or moved the store since. A
+    // failure drops the connection, which rolls back and leaves the file as it was.
     if (!exec(raw, "BEGIN IMMEDIATE", why)) return outcomeOf(sqlite3_errcode(raw));
     schema = readSchema(raw, why);
     if (schema == Schema::Unreadable) return outcomeOf(sqlite3_errcode(raw));
     if (schema == Schema::Foreign) return Outcome::Damaged;
-    if (schema == Schema::Empty &&
-        (!exec(raw, kCreateTable, why) || !exec(raw, fmt::format("PRAGMA user_version={}", kSchemaVersion).c_str(), why)))
-      return Outcome::Unavailable;
+    if (schema == Schema::Empty && !layDownSchema(raw, why)) return Outcome::Unavailable;
+    int64_t migrated = -1;
+    if (schema == Schema::Older && (migrated = migrateFromV1(raw, why)) < 0) return Outcome::Unavailable;
     if (!exec(raw, "COMMIT", why)) return Outcome::Unavailable;
+    if (migrated >= 0)
+      log_->info("preferences: {} moved to store format {}: each of its {} values now carries a checksum", location,
+                 kSchemaVersion, migrated);
   }
 
   db_ = std::move(db);
@@ -392,7 +566,7 @@ std::string Preferences::getString(std::string_view key, std::string_view def) c
 }
 
 bool Preferences::setInt(std::string_view key, int32_t value) {
-  Statement set(db_.get(), "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+  Statement set(db_.get(), "INSERT OR REPLACE INTO prefs (key, value, checksum) VALUES (?1, ?2, prefs_checksum(?1, ?2))");
   set.bindText(1, key);
   set.bindInt(2, value);
   if (set.step() == SQLITE_DONE) return true;
@@ -401,7 +575,7 @@ bool Preferences::setInt(std::string_view key, int32_t value) {
 }
 
 bool Preferences::setString(std::string_view key, std::string_view value) {
-  Statement set(db_.get(), "INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)");
+  Statement set(db_.get(), "INSERT OR REPLACE INTO prefs (key, value, checksum) VALUES (?1, ?2, prefs_checksum(?1, ?2))");
   set.bindText(1, key);
   set.bindText(2, value);
   if (set.step() == SQLITE_DONE) return true;

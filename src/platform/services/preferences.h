@@ -34,11 +34,13 @@ class Preferences {
   /// The store's file name inside the data folder.
   static constexpr const char* kFileName = "preferences.db";
 
-  /// Opens (or creates) the store at `path`. A file whose content is damaged (not a database, failing
-  /// its integrity check, a schema that is not ours) is renamed aside to "<path>.damaged-<UTC time>"
-  /// with its -wal and -shm files, one warning line says so, and the store starts empty. When the file
-  /// cannot be used at all (no such folder, no permission, locked, or moving it aside failed) one
-  /// error line says so and this run keeps its settings in memory only (`durable()` is false).
+  /// Opens (or creates) the store at `path`. A file whose content is damaged (empty, not a database,
+  /// cut short, failing its integrity check, a schema that is not ours, a value that does not match
+  /// its checksum) is renamed aside to "<path>.damaged-<UTC time>" with its -wal and -shm files, one
+  /// warning line says so, and the store starts empty. A store written before the checksums gets
+  /// them, every value kept, with one info line. When the file cannot be used at all (no such folder,
+  /// no permission, locked, a full disk, or moving it aside failed) one error line says so and this
+  /// run keeps its settings in memory only (`durable()` is false).
   static Preferences open(const std::filesystem::path& path, Log& log);
   /// A store that lives in memory only (engines without a data folder: tools and tests).
   static Preferences inMemory(Log& log);
