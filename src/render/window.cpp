@@ -96,13 +96,17 @@ Window::~Window() {
 }
 
 glm::vec2 Window::toDrawablePixels(glm::vec2 windowUnits) const {
-  // Window units are larger than pixels on a high-DPI screen.
   int windowWidth = 0, windowHeight = 0, width = 0, height = 0;
   SDL_GetWindowSize(window_, &windowWidth, &windowHeight);
   drawableSize(width, height);
-  const float sx = windowWidth > 0 ? static_cast<float>(width) / static_cast<float>(windowWidth) : 1.0f;
-  const float sy = windowHeight > 0 ? static_cast<float>(height) / static_cast<float>(windowHeight) : 1.0f;
-  return {(windowUnits.x + 0.5f) * sx, static_cast<float>(height) - (windowUnits.y + 0.5f) * sy};
+  return windowToDrawablePixels(windowUnits, {windowWidth, windowHeight}, {width, height});
+}
+
+glm::vec2 windowToDrawablePixels(glm::vec2 windowUnits, glm::ivec2 windowSize, glm::ivec2 drawableSize) {
+  // Window units are larger than pixels on a high-DPI screen.
+  const float sx = windowSize.x > 0 ? static_cast<float>(drawableSize.x) / static_cast<float>(windowSize.x) : 1.0f;
+  const float sy = windowSize.y > 0 ? static_cast<float>(drawableSize.y) / static_cast<float>(windowSize.y) : 1.0f;
+  return {(windowUnits.x + 0.5f) * sx, static_cast<float>(drawableSize.y) - (windowUnits.y + 0.5f) * sy};
 }
 
 void Window::setPointerCaptured(bool captured) {

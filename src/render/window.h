@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <glm/vec2.hpp>
+#include <glm/ext/vector_int2.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -124,5 +125,9 @@ class Window {
   std::function<bool(SDL_Scancode)> keyCatcher_;
   bool captured_ = false;
 };
+
+/// Window::toDrawablePixels for a window of `windowSize` units drawn at `drawableSize` pixels (twice
+/// the units on a 2x display); a size of 0 counts as 1:1.
+glm::vec2 windowToDrawablePixels(glm::vec2 windowUnits, glm::ivec2 windowSize, glm::ivec2 drawableSize);
 
 }  // namespace hd

@@ -8,6 +8,7 @@
 
 #include "platform/text/log.h"
 #include "platform/ui/ui_sprite_library.h"
+#include "render/ui/font_bakes.h"
 #include "render/ui/hud_overlay_drawing.h"
 #include "render/ui/sprite_painter.h"
 #include "render/ui/ui_text_fit.h"
@@ -16,8 +17,10 @@
 namespace hd {
 namespace {
 
-// Glyphs are rasterised once at this height and scaled to each text's size.
-constexpr float kFontBakeSize = 48.0f;
+// The characters the body bake has, and the title bake's printable ASCII (and the replacement sign).
+const ImWchar kBodyRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F,
+                               0x20A0, 0x20CF, 0x2190, 0x21FF, 0xFFFD, 0xFFFD, 0};
+const ImWchar kTitleRanges[] = {0x0020, 0x007E, 0xFFFD, 0xFFFD, 0};
 
 }  // namespace
 
@@ -28,16 +31,41 @@ UiRenderer::UiRenderer(const SpriteLibrary& sprites, Log& log) : sprites_(sprite
   ImGuiIO& io = ImGui::GetIO();
   io.IniFilename = nullptr;  // no window layout to keep, and never a file in the working directory
   io.LogFilename = nullptr;
-  static const ImWchar kRanges[] = {0x0020, 0x024F, 0x0370, 0x03FF, 0x0400, 0x04FF, 0x2000, 0x206F,
-                                    0x20A0, 0x20CF, 0x2190, 0x21FF, 0xFFFD, 0xFFFD, 0};
   std::error_code ec;
-  if (std::filesystem::is_regular_file(kFontPath, ec))
-    font_ = io.Fonts->AddFontFromFileTTF(kFontPath, kFontBakeSize, nullptr, kRanges);
-  if (!font_) {
+  fontFile_ = std::filesystem::is_regular_file(kFontPath, ec);
+  // A 720-pixel screen's bakes to start with (the first frame bakes again for a screen of another
+  // scale); a file that cannot be read as a font is the fallback too.
+  bake(fontBakesFor(1.0f));
+  if (!fontFile_) {
     fontWarning_ = std::string("the UI font ") + kFontPath + " is missing (package fonts-dejavu-core); texts use a fallback";
-    font_ = io.Fonts->AddFontDefault();
   }
   ok_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+}
+
+void UiRenderer::bake(const FontBakes& bakes) {
+  ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+  atlas.Clear();
+  bakes_ = bakes;
+  font_ = titleFont_ = nullptr;
+  if (fontFile_) {
+    ImFontConfig body;
+    body.OversampleH = bakes.bodyOversample;
+    font_ = atlas.AddFontFromFileTTF(kFontPath, bakes.body, &body, kBodyRanges);
+    ImFontConfig title;
+    title.OversampleH = 1;  // glyphs this large need no sub-pixel placement
+    titleFont_ = atlas.AddFontFromFileTTF(kFontPath, bakes.title, &title, kTitleRanges);
+  }
+  if (!font_ || !titleFont_) {
+    fontFile_ = false;
+    atlas.Clear();
+    font_ = titleFont_ = atlas.AddFontDefault();
+  }
+  // Once the back end has made the atlas's texture, a new bake needs a new one (before that the first
+  // frame makes it).
+  if (texturesMade_) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
 }
 
 UiRenderer::~UiRenderer() {
@@ -53,7 +81,11 @@ void UiRenderer::draw(const UiFrame& frame, int width, int height, const Pointer
   io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   io.DeltaTime = 1.0f / 60;  // nothing of ImGui's animates
+  // The glyphs are rasterised again when the screen's scale moves into another half step (a window
+  // made larger, moved to a high-DPI screen).
+  if (const FontBakes wanted = fontBakesFor(frame.screen.scale); fontFile_ && wanted != bakes_) bake(wanted);
   ImGui_ImplOpenGL3_NewFrame();
+  texturesMade_ = true;
   ImGui::NewFrame();
 
   ImDrawList* list = ImGui::GetBackgroundDrawList();
@@ -113,8 +145,9 @@ void UiRenderer::drawText(const UiDraw& d, const Color& color, float screenHeigh
   const char* begin = d.text.c_str();
   const char* end = begin + d.text.size();
   const float wrap = std::max(d.rect.width, 1.0f);
+  ImFont* font = drawnFromTitleBake(d.text, d.fontSize, bakes_) ? titleFont_ : font_;
   auto measure = [&](float size, float wrapWidth) {
-    const ImVec2 s = font_->CalcTextSizeA(size, FLT_MAX, wrapWidth, begin, end);
+    const ImVec2 s = font->CalcTextSizeA(size, FLT_MAX, wrapWidth, begin, end);
     return glm::vec2(s.x, s.y);
   };
   const float size = fittedFontSize({d.rect.width, d.rect.height}, d.fontSize, measure);
@@ -127,10 +160,10 @@ void UiRenderer::drawText(const UiDraw& d, const Color& color, float screenHeigh
                        ImVec2(d.rect.x + d.rect.width, screenHeight - d.rect.y), true);
   const ImU32 colour = packedColor(color);
   float y = screenHeight - origin.y;
-  for (const auto& [lineBegin, lineEnd] : wrappedLines(*font_, size, wrap, begin, end)) {
-    const float width = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, lineBegin, lineEnd).x;
+  for (const auto& [lineBegin, lineEnd] : wrappedLines(*font, size, wrap, begin, end)) {
+    const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, lineBegin, lineEnd).x;
     const float x = origin.x + alignedLineOffset(block.x, width, d.alignment);
-    if (lineBegin != lineEnd) list->AddText(font_, size, ImVec2(x, y), colour, lineBegin, lineEnd);
+    if (lineBegin != lineEnd) list->AddText(font, size, ImVec2(x, y), colour, lineBegin, lineEnd);
     y += size;
   }
   if (clip) list->PopClipRect();

@@ -1,7 +1,8 @@
 // Draws a laid-out UI frame (ui_layout.h) over the image in the bound framebuffer through Dear ImGui's
 // draw lists and its OpenGL 3 back end: images as their sprite's recipe (sprite_painter.h) tinted with
 // their colour, or flat rectangles of it; sliders as a track and a fill; texts aligned, wrapped and
-// fitted in their rectangles (ui_text_fit.h) in DejaVu Sans; refused buttons dimmed. ImGui writes no log
+// fitted in their rectangles (ui_text_fit.h) in DejaVu Sans, rasterised at the screen's scale
+// (font_bakes.h: sharp on large and high-DPI screens); refused buttons dimmed. ImGui writes no log
 // file, and no settings file unless the window's pointer (ui_pointer.h) gives it imgui.ini in the data
 // folder.
 #pragma once
@@ -10,6 +11,7 @@
 #include <unordered_set>
 
 #include "render/ui/button_look.h"
+#include "render/ui/font_bakes.h"
 #include "render/ui/ui_layout.h"
 
 struct ImFont;
@@ -44,6 +46,8 @@ class UiRenderer {
 
  private:
   void drawText(const UiDraw& d, const Color& color, float screenHeight);
+  /// Rasterises the font at `bakes` into ImGui's atlas (and its texture, once made).
+  void bake(const FontBakes& bakes);
   /// One warning line per sprite name the library lacks.
   void warnIfUnknown(const std::string& sprite);
 
@@ -51,7 +55,11 @@ class UiRenderer {
   Log& log_;
   std::unordered_set<std::string> unknownSprites_;  // warned about once each
   ImGuiContext* context_ = nullptr;
-  ImFont* font_ = nullptr;
+  ImFont* font_ = nullptr;       // the body bake
+  ImFont* titleFont_ = nullptr;  // the title bake (the fallback font too when the file is missing)
+  FontBakes bakes_;
+  bool fontFile_ = false;
+  bool texturesMade_ = false;  // the back end has made the atlas's texture (at the first frame)
   bool ok_ = false;
   std::string fontWarning_;
 };
