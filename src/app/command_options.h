@@ -28,6 +28,9 @@ struct CommandOptions {
   /// --record FILE: the window session is written there as a scenario script (session_recorder.h),
   /// stepped at the fixed frame time `frameSeconds`, with stepped loads.
   std::string recordPath;
+  /// --slow-motion N: the window session steps at the fixed frame time `frameSeconds`, paced at 1/N of
+  /// real time (the game's clock and everything timed in it run N times slower); 1 plays as usual.
+  double slowMotion = 1;
   /// --size WxH: the window's size, and a screenshot's in pixels.
   int width = 1280;
   int height = 720;

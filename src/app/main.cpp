@@ -50,6 +50,12 @@ int main(int argc, char** argv) {
       ->option_text("FILE")
       ->excludes("--headless")
       ->excludes(screenshot);
+  app.add_option("--slow-motion", options.slowMotion,
+                 "Play in the window N times slower than real time, at the fixed frame time (combines with --record)")
+      ->option_text("N")
+      ->check(finiteNumber & CLI::Range(1.0, 1000.0))
+      ->excludes("--headless")
+      ->excludes(screenshot);
   app.add_option("--frames", options.screenshotFrames, "Frames to draw before the --screenshot (default 1)")
       ->check(CLI::Range(1, 1000000))
       ->needs(screenshot);

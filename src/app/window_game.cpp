@@ -216,8 +216,10 @@ int runWindowGame(const CommandOptions& options, std::ostream& err, const Window
     input->setSampleListener([&recorder](const InputSample& sample) { recorder->sample(sample); });
 
   auto frameStart = Clock::now();
-  // The first frame has nothing to measure; a recorded session keeps its fixed frame time throughout.
-  double frameSeconds = recorder ? options.frameSeconds : kScreenshotFrameSeconds;
+  // A recorded or slowed session steps at the fixed frame time throughout, each step lasting
+  // `slowMotion` times as long in real time; otherwise the first frame has nothing to measure.
+  const bool fixedSteps = recorder || options.slowMotion > 1;
+  double frameSeconds = fixedSteps ? options.frameSeconds : kScreenshotFrameSeconds;
   std::deque<glm::vec2> recordedClicks;  // a recorded frame takes one click, the next ones in the frames after
   bool debugView = false;  // F3
   for (int frame = 1;; ++frame) {
@@ -331,9 +333,10 @@ int runWindowGame(const CommandOptions& options, std::ostream& err, const Window
     if (engine.app().quitRequested()) return ended(0);
 
     if (screenshot) continue;
-    if (recorder) {
-      // Fixed steps paced in real time; a session that falls behind goes on from now, never rushing.
-      frameStart += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+    if (fixedSteps) {
+      // Fixed steps paced in (slowed) real time; a session that falls behind goes on from now, never rushing.
+      frameStart += std::chrono::duration_cast<Clock::duration>(
+          std::chrono::duration<double>(frameSeconds * options.slowMotion));
       std::this_thread::sleep_until(frameStart);
       if (Clock::now() - frameStart > std::chrono::milliseconds(250)) frameStart = Clock::now();
       continue;
