@@ -84,9 +84,12 @@ TEST(SynthesisedClips, DestroyingTheBankWhileTheWorkerIsBusyDropsTheQueue) {
   const size_t before = threadCount();
   auto bank = std::make_unique<hd::SynthesisedClips>(f.log, audiotest::gameScores());
   bank->prepare(f.library);
-  EXPECT_EQ(threadCount(), before + 1) << "prepare starts the worker";
+  // Counted again once the worker runs: a thread sanitizer starts a thread of its own with the first
+  // thread the process makes.
+  const size_t during = threadCount();
+  EXPECT_GT(during, before) << "prepare starts the worker";
   bank.reset();  // returns once the clip in hand is made; the others are never started
-  EXPECT_TRUE(threadCountBecomes(before)) << "the worker ends with the bank: nothing writes into its freed clips";
+  EXPECT_TRUE(threadCountBecomes(during - 1)) << "the worker ends with the bank: nothing writes into its freed clips";
   EXPECT_TRUE(f.lines->lines().empty());
 }
 

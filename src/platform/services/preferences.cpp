@@ -460,8 +460,10 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
       why = fs::file_size(location, ec) == 0 && !ec ? "the file is empty" : "not a database";
       return Outcome::Damaged;
     }
-    if (regular) why = pageCountProblem(location);
-    if (!why.empty()) return Outcome::Damaged;
+    if (regular) {
+      why = pageCountProblem(location);
+      if (!why.empty()) return Outcome::Damaged;
+    }
   }
   // No SQLITE_OPEN_CREATE for the file: a store is only ever made whole by createStore, so one that
   // went missing since the check is an error here, never an empty file.
