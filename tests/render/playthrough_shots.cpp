@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
   if (!hd::setUpGameEngine(engine, options, data.path(), true, std::cerr)) return 1;
   runner.setFirstScene(engine.app().config().firstScene);
 
-  const std::set<std::string> runsFrames{"start", "frames", "seconds", "click", "move", "drive", "button", "input",
+  const std::set<std::string> runsFrames{"start", "frames", "seconds", "click", "move", "drive", "button", "input", "look",
                                          "teleport", "until-log", "expect-no-log"};
   int shot = 0;
   for (const hd::ScenarioCommand& command : script.commands) {
