@@ -1,0 +1,144 @@
+#include "render/gl/scaled_image.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "render/gl/gl.h"
+
+namespace hd {
+namespace {
+
+// One triangle over the whole frame (its corners past the frame's, from the vertex number alone), each
+// pixel the filtered look of the smaller image at its place.
+constexpr const char* kVertexShader = R"(#version 330 core
+out vec2 at;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  at = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFragmentShader = R"(#version 330 core
+in vec2 at;
+uniform sampler2D image;
+out vec4 fragment;
+void main() { fragment = vec4(texture(image, at).rgb, 1.0); }
+)";
+
+unsigned compile(GLenum kind, const char* source) {
+  const GLuint shader = glCreateShader(kind);
+  glShaderSource(shader, 1, &source, nullptr);
+  glCompileShader(shader);
+  GLint done = 0;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
+  if (done) return shader;
+  glDeleteShader(shader);
+  return 0;
+}
+
+}  // namespace
+
+ScaledImage::ScaledImage() {
+  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
+  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
+  if (vs && fs) {
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    GLint linked = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+    if (!linked) {
+      glDeleteProgram(program_);
+      program_ = 0;
+    } else {
+      glUseProgram(program_);
+      glUniform1i(glGetUniformLocation(program_, "image"), 0);
+      glUseProgram(0);
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  glGenVertexArrays(1, &vao_);  // the triangle has no attributes, but a core context draws with one bound
+}
+
+ScaledImage::~ScaledImage() {
+  release();
+  glDeleteVertexArrays(1, &vao_);
+  if (program_) glDeleteProgram(program_);
+}
+
+void ScaledImage::release() {
+  glDeleteFramebuffers(1, &fbo_);
+  glDeleteTextures(1, &color_);
+  glDeleteRenderbuffers(1, &depth_);
+  fbo_ = color_ = depth_ = 0;
+  imageWidth_ = imageHeight_ = 0;
+}
+
+void ScaledImage::begin(int width, int height, float scale, int& drawWidth, int& drawHeight) {
+  frameWidth_ = width;
+  frameHeight_ = height;
+  const float s = std::clamp(std::isfinite(scale) ? scale : 1.0f, 0.25f, 1.0f);
+  drawWidth = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * s)));
+  drawHeight = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * s)));
+  scaled_ = program_ != 0 && (drawWidth < width || drawHeight < height);
+  if (!scaled_) {
+    drawWidth = width;
+    drawHeight = height;
+    return;
+  }
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameFbo_);
+  if (drawWidth != imageWidth_ || drawHeight != imageHeight_) {
+    release();
+    imageWidth_ = drawWidth;
+    imageHeight_ = drawHeight;
+    glGenTextures(1, &color_);
+    glBindTexture(GL_TEXTURE_2D, color_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawWidth, drawHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawWidth, drawHeight);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      // The driver will not draw into it: the frame is drawn at full size.
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFbo_));
+      release();
+      scaled_ = false;
+      drawWidth = width;
+      drawHeight = height;
+      return;
+    }
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+void ScaledImage::finish() {
+  if (!scaled_) return;
+  scaled_ = false;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFbo_));
+  glViewport(0, 0, frameWidth_, frameHeight_);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(program_);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, color_);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glUseProgram(0);
+}
+
+}  // namespace hd
