@@ -186,6 +186,13 @@ void ScenarioRunner::addBuiltInCommands() {
     r.engine().setTimeScale(c.number(0));
     return Outcome::ok();
   });
+  addCommand("physics-phase", [](ScenarioRunner& r, const ScenarioCommand& c) {
+    if (c.args.empty())
+      r.out() << fmt::format("physics phase: {:.6f} ms", static_cast<double>(r.engine().physicsPhaseNs()) / 1e6) << '\n';
+    else
+      r.engine().setPhysicsPhaseNs(static_cast<int64_t>(std::llround(c.number(0) * 1e6)));
+    return Outcome::ok();
+  });
   addCommand("click", onObject([](ScenarioRunner& r, const ScenarioCommand&, SceneObject& o) {
     Ref<Button> button = o.getComponent<Button>();
     if (!button) return Outcome::failed("the object has no Button");

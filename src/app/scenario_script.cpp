@@ -78,6 +78,8 @@ const std::map<std::string, Syntax>& syntaxTable() {
        {"until-log \"TEXT\" [S]", 1, 2,
         [](const Args& a) { return a.size() == 2 ? numberProblem("S", a[1], 0, kMaxSeconds) : ""; }}},
       {"timescale", {"timescale X", 1, 1, [](const Args& a) { return numberProblem("X", a[0], 0, 100); }}},
+      {"physics-phase",
+       {"physics-phase [MS]", 0, 1, [](const Args& a) { return a.empty() ? "" : numberProblem("MS", a[0], 0, 19.999999); }}},
       {"click", {"click PATH", 1, 1, nullptr}},
       {"button",
        {"button NAME", 1, 1, [](const Args& a) { return a[0].empty() ? std::string("NAME must not be empty") : ""; }}},

@@ -161,6 +161,8 @@ void Engine::runPendingStarts() {
   startQueue_.clear();
 }
 
+void Engine::setPhysicsPhaseNs(int64_t ns) { physicsAccumulatorNs_ = std::clamp<int64_t>(ns, 0, kPhysicsStepNs - 1); }
+
 void Engine::runPhysicsSteps() {
   int64_t steps = physicsAccumulatorNs_ / kPhysicsStepNs;
   physicsAccumulatorNs_ %= kPhysicsStepNs;

@@ -37,6 +37,11 @@ class Engine {
   double timeScale() const { return time_.timeScale; }
   /// Negative values count as 0.
   void setTimeScale(double scale);
+  /// The game time carried over to the next frame's physics steps, below one step (0 to 20 ms): where
+  /// the frames fall against the steps. A script sets it so that the same input meets the same steps
+  /// however many frames came before; values outside the range are clamped.
+  int64_t physicsPhaseNs() const { return physicsAccumulatorNs_; }
+  void setPhysicsPhaseNs(int64_t ns);
   /// While suspended (a package's full-screen overlay covers the game: a shown ad), frames run on
   /// with a game delta of 0 whatever the time scale, and the virtual input takes nothing from its
   /// device. The time scale itself is left alone.
