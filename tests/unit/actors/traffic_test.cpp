@@ -24,7 +24,7 @@ struct Traffic : ActorWorld {
   void makeCar(int start = 0, bool goForward = true) {
     hd::ObjectRef o = engine.createObject("Car");
     o->setActive(false);
-    o->addComponent<hd::NavAgent>()->acceleration = 2.0f;
+    o->addComponent<hd::NavAgent>()->acceleration = 50.0f;
     auto body = o->addComponent<hd::BoxCollider>();
     body->size = {1.6f, 1.2f, 2.0f};
     body->center = {0, 0.6f, 0};
