@@ -44,6 +44,12 @@ hd::Ref<hd::Camera> cameraOn(const hd::ObjectRef& object) {
   return object ? object->getComponentInChildren<hd::Camera>(true) : hd::Ref<hd::Camera>{};
 }
 
+// What the enter button's control says a press does, on foot and driving.
+constexpr const char* kGetInPrompt = "Get in";
+constexpr const char* kGetOutPrompt = "Get out";
+// The trigger on the car's look that swings its driver's door open and shut (a prop motion).
+constexpr const char* kDoorTrigger = "Door";
+
 // The first Animator at or under `object` (active or not) whose controller declares `trigger` as a
 // trigger, or null.
 hd::Animator* animatorWithTrigger(const hd::SceneObject& object, std::string_view trigger) {

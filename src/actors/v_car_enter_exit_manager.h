@@ -77,21 +77,16 @@ class VCarEnterExitManager : public hd::Component {
   /// The figure at the wheel while the player drives: dummyFatherDriving for the father, else dummyMother.
   hd::ObjectRef driverFigure() const;
 
-  /// What the enter button's control says it does (ScreenControl::prompt), on foot and driving.
-  static constexpr const char* kGetInPrompt = "Get in";
-  static constexpr const char* kGetOutPrompt = "Get out";
-  /// The trigger on the car's look that swings its driver's door open and shut (a prop motion).
-  static constexpr const char* kDoorTrigger = "Door";
-
-  /// Sets the enter button's prompt for what a press does now: kGetOutPrompt while driving, else
-  /// kGetInPrompt.
+  /// Sets the enter button's prompt (ScreenControl::prompt) for what a press does now: "Get out" while
+  /// driving, else "Get in".
   void showEnterPrompt();
 
   /// Clears `instance` (each launch).
   static void resetStatics();
 
  private:
-  /// Swings the car look's driver's door open and shut (kDoorTrigger on its Animator, if it has one).
+  /// Swings the car look's driver's door open and shut (the "Door" trigger on its Animator, if it has
+  /// one).
   void swingDoor();
 
   hd::Ref<hd::HudNavigation> HNS;
