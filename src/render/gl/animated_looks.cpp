@@ -141,8 +141,6 @@ FigureMotion FrameLooks::motion(const Animator* animator, uint64_t key, const gl
   return m;
 }
 
-bool FrameLooks::shows(const Animator& animator, size_t motion) { return motionSeconds(animator, motion) >= 0.0f; }
-
 float FrameLooks::motionSeconds(const Animator& animator, size_t motion) {
   const AnimatorController* controller = animator.controller();
   if (!controller || motion >= controller->motions.size()) return -1.0f;

@@ -73,11 +73,10 @@ class FrameLooks {
   /// step could take it), its strides, breath, nod and anger. `height` is its look's height and
   /// `scale` that over its rig's. Arm reaches are left to the caller.
   FigureMotion motion(const Animator* animator, uint64_t key, const glm::mat4& stand, float height, float scale);
-  /// Whether the prop `animator` animates is showing the child of its controller's motion `motion` (an
-  /// index into its motions): for that motion's seconds after its trigger, like a figure's talk (first
-  /// asked after the frame it fired, the trigger is old and shows nothing).
-  bool shows(const Animator& animator, size_t motion);
-  /// Game seconds since the trigger of that motion while it runs (as shows() says), else -1.
+  /// Game seconds since the trigger of the prop `animator`'s motion `motion` (an index into its
+  /// controller's motions) while that motion runs, else -1. It runs for the motion's seconds after its
+  /// trigger, like a figure's talk (first asked after the frame it fired, the trigger is old and the
+  /// motion does not run).
   float motionSeconds(const Animator& animator, size_t motion);
   /// How many figures and props are remembered.
   size_t size() const { return figures_.size() + props_.size() + walkers_.size(); }
