@@ -2,9 +2,9 @@
 // `homeday run FILE` replays it headless to the same debug lines: the preference store as the session
 // found it (`prefs`), `start`, then frame by frame what the player did, the hardware's samples
 // (`input`), the clicks on buttons by object path (`click`), the ad overlay's controls
-// (`ads finish`) and the window's focus where it paused the game (`focus lost|back`), and at the end the progress the session reached (`expect-pref`), which the replay
-// checks. Each line is flushed as it is written: a session that crashes leaves all but its last few
-// seconds.
+// (`ads finish`) and the window's focus where it paused the game (`focus lost|back`), and at the end
+// the progress the session reached (`expect-pref`), which the replay checks. Each line is flushed as it
+// is written: a session that crashes leaves all but its last few seconds.
 #pragma once
 
 #include <filesystem>

@@ -248,7 +248,7 @@ void poseFigure(const FigureRig& rig, const RigLook& look, const FigureMotion& m
       if (seated) {
         // Hands in the lap, on the thighs a little ahead of the hips.
         const glm::vec3 hips = origin(out[rig.hips]);
-        const float thigh = rig.legs.empty() ? 0.0f : boneLength(rig, rig.legs.front().lower);
+        const float thigh = boneLength(rig, rig.legs.front().lower);  // seated: the rig has legs
         target = {hips.x + side * 0.07f * rig.height, hips.y + 0.05f * rig.height, hips.z + 0.6f * thigh};
         elbow = {side * 0.4f, 0.0f, -1.0f};
       } else if (motion.angry && rig.hips >= 0) {

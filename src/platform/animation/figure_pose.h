@@ -1,8 +1,9 @@
 // Posing a figure's rig (figure_rig.h) from what its Animator and its motion say, as pure functions:
 // the walk and run cycles mixed by the pace ("Speed"), feet that stand still on the ground while they
 // carry the body, two-bone reaches for arms and legs, breathing, the talking nod, the angry stance and
-// the arms' reach for what the rig layers hold; or seated (in a car, on an arm), hips on the seat. The result is each bone's frame in the figure's space
-// (metres, +y up, +z the way it faces, origin where it stands); whoever draws puts solids on them.
+// the arms' reach for what the rig layers hold; or seated (in a car, on an arm), hips on the seat. The
+// result is each bone's frame in the figure's space (metres, +y up, +z the way it faces, origin where
+// it stands); whoever draws puts solids on them.
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -91,8 +92,9 @@ struct FigureMotion {
   float nodDegrees = 0.0f;
   bool angry = false;
   /// Sitting: the hips on a seat at the figure's origin, thighs forward along it, shins sloping down to
-  /// feet well ahead (as in a car), the back leaning a little back, hands in the lap unless a reach takes them (the wheel); no
-  /// step whatever the ground speed (a figure riding in a car). A rig without legs ignores it.
+  /// feet well ahead (as in a car), the back leaning a little back, hands in the lap unless a reach
+  /// takes them (the wheel); no step whatever the ground speed (a figure riding in a car). A rig
+  /// without legs ignores it.
   bool seated = false;
   std::vector<ArmReach> reaches;
 };

@@ -13,8 +13,8 @@
 
 namespace hd {
 
-/// How much nearer than the near clip plane the camera may come to a followed figure's head (the ball
-/// round it and what it wears) before the head is hidden.
+/// Metres beyond its near clip plane from a followed figure's head (the ball round it and what it
+/// wears) within which the camera hides that head.
 inline constexpr float kHeadClearance = 0.15f;
 
 class ThirdPersonCamera : public Component {
@@ -44,6 +44,7 @@ class ThirdPersonCamera : public Component {
   /// Hides the heads of the Figures on `character` that the camera at `camera` is within reach of
   /// (kHeadClearance beyond its near clip from their head balls), shows the others'.
   void hideHeadsNear(SceneObject& character, glm::vec3 camera);
+  /// Shows the heads it hid (on `hidingOn_`'s Figures) and forgets that character.
   void showHeads();
 
   OrbitRig rig_;

@@ -9,8 +9,9 @@
 
 namespace hd {
 
+/// How the font is rasterised: the two bakes' glyph heights and the body bake's oversampling.
 struct FontBakes {
-  /// Glyph heights in pixels.
+  /// Glyph heights in pixels: ordinary texts, and titles.
   float body = 48.0f;
   float title = 120.0f;
   /// Horizontal oversampling of the body bake (sub-pixel placement of small texts; less at large sizes).
