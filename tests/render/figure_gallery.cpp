@@ -45,6 +45,18 @@ void addSolid(hd::Engine& engine, hd::SceneObject* parent, glm::vec3 at, hd::Sha
   shape->size = size;
   shape->color = color;
 }
+
+// Two holds for the hands (RigLayers) under `parent`, `halfSpan` left and right of `middle`.
+void addHandHolds(hd::Engine& engine, hd::SceneObject* parent, glm::vec3 middle, float halfSpan) {
+  for (const auto& [side, x] : {std::pair{hd::RigSide::Left, -halfSpan}, std::pair{hd::RigSide::Right, halfSpan}}) {
+    hd::ObjectRef grip = engine.createObject("Grip", parent);
+    grip->transform().setLocalPosition(middle + glm::vec3(x, 0, 0));
+    auto layer = grip->addComponent<hd::RigLayer>();
+    layer->arm = side;
+    layer->target = grip;
+  }
+}
+
 constexpr double kFrameSeconds = 1.0 / 60;
 
 }  // namespace
@@ -112,13 +124,7 @@ int main(int argc, char** argv) {
           addSolid(engine, figureObject.get(), glm::vec3(0, -0.15f, -0.02f) * h, hd::ShapeKind::Box, glm::vec3(0.3f, 0.3f, 0.3f) * h, seat);
           addSolid(engine, figureObject.get(), glm::vec3(0, 0.2f, -0.2f) * h, hd::ShapeKind::Box, glm::vec3(0.3f, 0.4f, 0.06f) * h, seat);
           addSolid(engine, figureObject.get(), glm::vec3(0, 0.22f, 0.22f) * h, hd::ShapeKind::Sphere, glm::vec3(0.22f, 0.22f, 0.02f) * h, wheel);
-          for (const auto& [side, x] : {std::pair{hd::RigSide::Left, -0.095f}, std::pair{hd::RigSide::Right, 0.095f}}) {
-            hd::ObjectRef grip = engine.createObject("Grip", figureObject.get());
-            grip->transform().setLocalPosition(glm::vec3(x, 0.256f, 0.196f) * h);
-            auto layer = grip->addComponent<hd::RigLayer>();
-            layer->arm = side;
-            layer->target = grip;
-          }
+          addHandHolds(engine, figureObject.get(), glm::vec3(0, 0.256f, 0.196f) * h, 0.095f * h);
         }
         if (doing == Doing::Carrying) {
           hd::ObjectRef box = engine.createObject("Box", figureObject.get());
@@ -126,13 +132,7 @@ int main(int argc, char** argv) {
           auto solid = box->addComponent<hd::Shape>();
           solid->size = glm::vec3(0.26f, 0.16f, 0.2f) * h;
           solid->color = {0.85f, 0.35f, 0.3f, 1};
-          for (const auto& [side, x] : {std::pair{hd::RigSide::Left, -0.13f}, std::pair{hd::RigSide::Right, 0.13f}}) {
-            hd::ObjectRef grip = engine.createObject("Grip", box.get());
-            grip->transform().setLocalPosition(glm::vec3(x, 0, 0) * h);
-            auto layer = grip->addComponent<hd::RigLayer>();
-            layer->arm = side;
-            layer->target = grip;
-          }
+          addHandHolds(engine, box.get(), glm::vec3(0.0f), 0.13f * h);
         }
         // A second and a half of it: the figure walks and runs along its +z on the spot of the picture
         // (the ground moves under it), and the camera follows.

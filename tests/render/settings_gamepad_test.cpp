@@ -165,10 +165,10 @@ TEST(SettingsScreenWithAGamepad, EveryControlIsReachedAndChangedWithThePadAlone)
   ASSERT_EQ(at, route.size()) << "the route stopped at move " << at;
   EXPECT_TRUE(closed) << "A on Done closes the screen";
 
-  std::set<std::string> expected{"Settings"};
+  // Every control of the screen changed what it shows (A on Settings opened it: checked on the way).
+  std::set<std::string> expected;
   for (const std::string& row : rows) expected.insert({"Less " + row, "More " + row});
   for (const std::string& key : keys) expected.insert("Key " + key);
-  changed.insert("Settings");  // it opened the screen (checked by the route going on inside it)
   EXPECT_EQ(changed, expected);
   const hd::SettingsRead saved = hd::readSettingsFile(settingsFile);
   EXPECT_EQ(saved.message, "");

@@ -4,8 +4,11 @@
 // a replay would aim elsewhere as comments, and the progress at the end.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <string>
 
 #include "app/session_recorder.h"
 #include "platform/core/engine.h"
@@ -22,6 +25,24 @@ std::string readFile(const std::filesystem::path& path) {
   return text.str();
 }
 
+// A session recorded into a temporary folder at 60 frames a second, over an engine and a store in
+// memory.
+struct Recording {
+  hd::test::TempDir tmp;
+  hd::Engine engine;
+  hd::Preferences prefs = hd::Preferences::inMemory(engine.log());
+  std::string error;
+  std::unique_ptr<hd::SessionRecorder> rec;
+
+  /// Opens the file and begins with the store as it is now; false (with `error`) when it cannot.
+  bool begin() {
+    rec = hd::SessionRecorder::open(file(), error);
+    if (rec) rec->begin(prefs, 1.0 / 60);
+    return rec != nullptr;
+  }
+  std::filesystem::path file() const { return tmp / "s.scenario"; }
+};
+
 // The lines after the two header comments.
 std::string body(const std::string& text) {
   size_t at = 0;
@@ -30,9 +51,9 @@ std::string body(const std::string& text) {
 }
 
 TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
-  hd::test::TempDir tmp;
-  hd::Engine engine;
-  hd::Preferences prefs = hd::Preferences::inMemory(engine.log());
+  Recording r;
+  hd::Engine& engine = r.engine;
+  hd::Preferences& prefs = r.prefs;
   prefs.setInt("coins", 40);
   prefs.setString("name", "Ann \"the\" player");
   prefs.setString("broken", "two\nlines");  // a script line cannot hold it
@@ -41,10 +62,8 @@ TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
   engine.createObject("Twin");
   hd::ObjectRef secondTwin = engine.createObject("Twin");
 
-  std::string error;
-  std::unique_ptr<hd::SessionRecorder> rec = hd::SessionRecorder::open(tmp / "s.scenario", error);
-  ASSERT_TRUE(rec) << error;
-  rec->begin(prefs, 1.0 / 60);
+  ASSERT_TRUE(r.begin()) << r.error;
+  hd::SessionRecorder* rec = r.rec.get();
   auto frame = [&](hd::InputSample sample) {
     rec->sample(sample);
     rec->endFrame();
@@ -66,7 +85,7 @@ TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
   rec->finish(prefs);
   rec->endFrame();  // after the end nothing more is written
 
-  EXPECT_EQ(body(readFile(tmp / "s.scenario")),
+  EXPECT_EQ(body(readFile(r.file())),
             "# The preference store as the session found it:\n"
             "prefs clear\n"
             "# left out: a stored value a script cannot write\n"
@@ -92,13 +111,9 @@ TEST(SessionRecorder, WritesChangesFrameByFrameAndTheProgressAtTheEnd) {
 // The camera: a mouse's turn belongs to its one sample (two equal turns in a row are two lines, or the
 // replay would turn once), the right stick's rates are held like the other axes.
 TEST(SessionRecorder, CameraTurnsAreOneSamplesAndStickRatesAreHeld) {
-  hd::test::TempDir tmp;
-  hd::Engine engine;
-  hd::Preferences prefs = hd::Preferences::inMemory(engine.log());
-  std::string error;
-  std::unique_ptr<hd::SessionRecorder> rec = hd::SessionRecorder::open(tmp / "s.scenario", error);
-  ASSERT_TRUE(rec) << error;
-  rec->begin(prefs, 1.0 / 60);
+  Recording r;
+  ASSERT_TRUE(r.begin()) << r.error;
+  hd::SessionRecorder* rec = r.rec.get();
   auto frame = [&](hd::LookAxes look, hd::MovementAxes movement = {}) {
     rec->sample({{}, movement, {}, look});
     rec->endFrame();
@@ -114,9 +129,9 @@ TEST(SessionRecorder, CameraTurnsAreOneSamplesAndStickRatesAreHeld) {
   rec->sample({{}, {}, {}, {2, 0, 0, 0}});  // two samples in one frame: both turns count
   rec->sample({{}, {}, {}, {0.5f, 1, 0, 0}});
   rec->endFrame();
-  rec->finish(prefs);
+  rec->finish(r.prefs);
 
-  const std::string text = readFile(tmp / "s.scenario");
+  const std::string text = readFile(r.file());
   const size_t from = text.find("start\n") + 6;
   EXPECT_EQ(text.substr(from, text.find("# The progress") - from),
             "input 1 0 0 0 0 0 0 1.35 -0.3\n"
@@ -135,18 +150,13 @@ TEST(SessionRecorder, AFileThatCannotBeWrittenIsNamed) {
 }
 
 TEST(SessionRecorder, LongStillStretchesAreWrittenAsTheyGo) {
-  hd::test::TempDir tmp;
-  hd::Engine engine;
-  hd::Preferences prefs = hd::Preferences::inMemory(engine.log());
-  std::string error;
-  std::unique_ptr<hd::SessionRecorder> rec = hd::SessionRecorder::open(tmp / "s.scenario", error);
-  ASSERT_TRUE(rec) << error;
-  rec->begin(prefs, 1.0 / 60);
-  for (long long i = 0; i < hd::SessionRecorder::kMaxPendingFrames + 5; ++i) rec->endFrame();
+  Recording r;
+  ASSERT_TRUE(r.begin()) << r.error;
+  for (long long i = 0; i < hd::SessionRecorder::kMaxPendingFrames + 5; ++i) r.rec->endFrame();
   // Before the end: what a crash would leave.
-  EXPECT_NE(readFile(tmp / "s.scenario").find("start\nframes 600\n"), std::string::npos);
-  rec->finish(prefs);
-  EXPECT_NE(readFile(tmp / "s.scenario").find("start\nframes 600\nframes 5\n"), std::string::npos);
+  EXPECT_NE(readFile(r.file()).find("start\nframes 600\n"), std::string::npos);
+  r.rec->finish(r.prefs);
+  EXPECT_NE(readFile(r.file()).find("start\nframes 600\nframes 5\n"), std::string::npos);
 }
 
 }  // namespace
