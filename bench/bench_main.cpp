@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
        {"navigation agents, per frame (N = agents)", "Navigation/CrowdFrame", 0.5e6, "us"},
        {"30 traffic cars and 10 watchers on a town, per frame (N = agents)", "Actors/TownFrame", 1e6, "us"},
        {"skeleton posing of 50 figures, per frame", "Figures/Pose50", 0.5e6, "us"},
-       {"gameplay frame at 1280x720, median (N = 0 follow camera, 1 wide shot, 2 wide shot with four figures walking)", "GameplayFrame", 16.7e6, "ms"},
+       {"gameplay frame at 1280x720, median (N = 0 follow camera, 1 wide shot, 2 it with four figures walking, 10 + L level L's busiest moment)", "GameplayFrame", 16.7e6, "ms"},
        {"whole-game playthrough, wall time per game frame (>= 300x real time)", "Playthrough/WholeGame", 55.6e3, "us"}},
       {{"trigger step growth with the number of zones", "TriggerStep/Physics", 1.2},
        {"scene switch growth, sequences, 1k to 100k", "SceneSwitch/Sequences", 2.0},

@@ -1,25 +1,32 @@
 // The full frame of the gameplay scene as the window plays it, at 1280x720: Engine::runFrame, the 3D
-// image (collectFrameScene and ShapeRenderer), the UI and the resolve, finished on the GPU (glFinish)
-// so a software renderer's threads are counted. Level 0 is started as its playthrough starts it (Go
-// clicked, the mother in the bedroom under her follow camera); N = 0 looks through that camera, N = 1
-// through the cutscene camera's wide shot of the house from the yard, N = 2 the same with four of the
-// family walking across the middle of it (the busiest view with figures). The figure is the median frame;
-// cpu_ms is the CPU time of all the process's threads per frame (the renderer's threads included),
-// which a busy machine does not inflate: on an idle one the frame takes about cpu_ms / LP_NUM_THREADS.
+// image (collectFrameScene and ShapeRenderer, at the render scale the window chooses for the driver),
+// the UI and the resolve, finished on the GPU (glFinish) so a software renderer's threads are counted.
+// The views (kViews): level 0 started as its playthrough starts it (Go clicked, the mother in the
+// bedroom under her follow camera) seen through that camera (N = 0), through the cutscene camera's wide
+// shot of the house from the yard (N = 1), and that with four of the family walking across its middle
+// (N = 2); then the busiest moment of each level 1-9 (N = 10 + level), reached by playing the level's
+// playthrough up to a line of it, and seen through the camera the player has then while the town's
+// traffic drives on. The figure is the median frame; cpu_ms is the CPU time of all the process's threads
+// per frame (the renderer's threads included), which a busy machine does not inflate: on an idle one the
+// frame takes about cpu_ms / LP_NUM_THREADS. HOMEDAY_RENDER_SCALE (a percentage) overrides the scale.
 // Needs a display: run it through scripts/bench-window (a virtual X server, Mesa's software renderer).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <glm/gtc/quaternion.hpp>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "app/command_options.h"
 #include "app/input_commands.h"
 #include "app/scenario_runner.h"
 #include "app/scenario_script.h"
+#include "app/services_commands.h"
 #include "bench_summary.h"
 #include "core/game_statics.h"
 #include "core/game_types.h"
@@ -31,7 +38,10 @@
 #include "platform/ui/ui_sprite_library.h"
 #include "render/gl/frame_scene.h"
 #include "render/gl/gl.h"
+#include "render/gl/gl_driver.h"
+#include "render/settings/render_scale.h"
 #include "render/gl/render_target.h"
+#include "render/gl/scaled_image.h"
 #include "render/gl/shape_renderer.h"
 #include "render/ui/ui_layout.h"
 #include "render/ui/ui_renderer.h"
@@ -50,6 +60,58 @@ click Canvas/ObjectiveScreen/Go
 seconds 1
 )";
 
+// A level's busiest moment: its playthrough (content/playthroughs/) played up to the first line that
+// starts with `before`, which does not run.
+struct Moment {
+  int level;
+  const char* playthrough;
+  const char* before;
+  const char* what;
+};
+constexpr Moment kMoments[] = {
+    {1, "level01.scenario", "expect-log \"Left weight :1\"", "the living room's toys, the babysitter at the teddy"},
+    {2, "level02.scenario", "teleport Level02/BringBall/Gate", "the yard with the dog and the ball"},
+    {3, "level03.scenario", "drive 0 0 1.1", "the car driving off with the son, traffic in the street"},
+    {4, "level04.scenario", "expect-log \"Current Task :1\"", "the school's corridor and classroom, the teacher on patrol"},
+    {5, "level05.scenario", "drive 0 0 0.8", "the car driving to the bank, traffic in the street"},
+    {6, "level06.scenario", "drive 0.3 0 1.5", "the ambulance in the street, siren and traffic"},
+    {7, "level07.scenario", "move 0 1 1.56", "the nurse at the house, the mother with the baby"},
+    {8, "level08.scenario", "look 90 0", "the yard: the dog, coins, birds"},
+    {9, "level09.scenario", "frames 10", "the family at home for dinner"},
+};
+
+const Moment* momentOf(int64_t n) {
+  for (const Moment& m : kMoments)
+    if (10 + m.level == n) return &m;
+  return nullptr;
+}
+
+// The moment's playthrough up to its line; false with `error` set when the file or the line is missing.
+bool momentScript(const Moment& m, hd::ScenarioScript& script, std::string& error) {
+  const std::filesystem::path file = std::filesystem::path(HOMEDAY_SOURCE_DIR) / "content" / "playthroughs" / m.playthrough;
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in || !hd::parseScenarioScript(text.str(), file.string(), script, error)) {
+    if (error.empty()) error = file.string() + ": cannot be read";
+    return false;
+  }
+  const std::string_view before = m.before;
+  for (size_t i = 0; i < script.commands.size(); ++i)
+    if (std::string_view(script.commands[i].text()).substr(0, before.size()) == before) {
+      script.commands.resize(i);
+      return true;
+    }
+  error = file.string() + ": no line starts with " + m.before;
+  return false;
+}
+
+// The render scale of the window's frame on this driver, or HOMEDAY_RENDER_SCALE's percentage.
+float benchRenderScale() {
+  if (const char* percent = std::getenv("HOMEDAY_RENDER_SCALE")) return static_cast<float>(std::atof(percent)) / 100.0f;
+  return hd::renderScaleFor(hd::kRenderScaleAuto, hd::softwareRenderer());
+}
+
 // The window and what draws into it, made once for every run: SDL opens one window per process.
 struct Screen {
   std::string error;  // before the window: Window::open writes it
@@ -58,10 +120,12 @@ struct Screen {
   hd::Log log;
   hd::SpriteLibrary sprites;
   std::unique_ptr<hd::UiRenderer> ui;
+  std::unique_ptr<hd::ScaledImage> scaled;
   hd::RenderTarget target;
   Screen() : window(hd::Window::open({"Homeday bench", kWidth, kHeight, true}, error)) {
     if (!window) return;
     renderer = std::make_unique<hd::ShapeRenderer>();
+    scaled = std::make_unique<hd::ScaledImage>();
     sprites.loadFile((std::filesystem::path(HOMEDAY_SOURCE_DIR) / "content" / hd::SpriteLibrary::kContentPath).string());
     ui = std::make_unique<hd::UiRenderer>(sprites, log);
     if (!renderer->ok()) error = "the renderer does not start: " + renderer->error();
@@ -102,15 +166,18 @@ void gameplayFrame(benchmark::State& state) {
   std::ostringstream log;
   hd::ScenarioRunner runner(engine, log);
   hd::addInputCommands(runner);
+  hd::addServicesCommands(runner);
   hd::ScenarioScript script;
   std::string error;
+  const Moment* moment = momentOf(state.range(0));
+  if (moment) state.SetLabel("level " + std::to_string(moment->level) + ": " + moment->what);
   if (!hd::setUpGameEngine(engine, options, data.path(), true, log) ||
-      !hd::parseScenarioScript(kStartLevel, "bench", script, error) ||
-      runner.run(script) != hd::ScenarioStatus::Passed) {
-    state.SkipWithError(("level 0 does not start: " + log.str() + error).c_str());
+      !(moment ? momentScript(*moment, script, error) : hd::parseScenarioScript(kStartLevel, "bench", script, error)) ||
+      (runner.setFirstScene(engine.app().config().firstScene), runner.run(script)) != hd::ScenarioStatus::Passed) {
+    state.SkipWithError(("the view does not start: " + log.str() + error).c_str());
     return;
   }
-  if (state.range(0) >= 1) engine.find("CutsceneCamera")->setActive(true);
+  if (!moment && state.range(0) >= 1) engine.find("CutsceneCamera")->setActive(true);
   // N = 2: four of the family walking across the middle of the wide shot, moved a step each frame.
   std::vector<hd::ObjectRef> walkers;
   if (state.range(0) == 2) {
@@ -134,43 +201,84 @@ void gameplayFrame(benchmark::State& state) {
 
   hd::FrameLooks looks;
   const float aspect = static_cast<float>(kWidth) / kHeight;
-  // The whole frame, and where its time goes: each part is finished before the next starts.
-  std::vector<double> frames, engineParts, sceneParts, uiParts, resolveParts;
   using Clock = std::chrono::steady_clock;
   auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
+  const float renderScale = benchRenderScale();
   size_t shapes = 0;
+  // The 3D image at the render scale, then the UI over it at full size, as the window draws a frame.
+  // With `stats`, each part is finished on the driver and timed: slower, since the parts no longer overlap.
+  struct Parts {
+    hd::RenderPassStats passes;
+    double upscale = 0.0, ui = 0.0, resolve = 0.0;
+  };
+  auto drawFrame = [&](Parts* parts) {
+    screen.target.resize(kWidth, kHeight);
+    screen.target.bindForDrawing();
+    const hd::FrameScene scene = hd::collectFrameScene(engine, aspect, looks);
+    shapes = scene.shapes.size();
+    int drawWidth = kWidth, drawHeight = kHeight;
+    screen.scaled->begin(kWidth, kHeight, renderScale, drawWidth, drawHeight);
+    if (parts)
+      screen.renderer->draw(scene, drawWidth, drawHeight, parts->passes);
+    else
+      screen.renderer->draw(scene, drawWidth, drawHeight);
+    auto part = Clock::now();
+    auto endPart = [&](double Parts::*seconds) {
+      if (!parts) return;
+      glFinish();
+      parts->*seconds = since(part);
+      part = Clock::now();
+    };
+    screen.scaled->finish();
+    endPart(&Parts::upscale);
+    screen.ui->draw(hd::layOutUi(engine, kWidth, kHeight), kWidth, kHeight);
+    endPart(&Parts::ui);
+    screen.target.resolve();
+    endPart(&Parts::resolve);
+  };
+  // The timed frames: one wait for the driver at the end, where the window's frame waits for the swap.
+  std::vector<double> frames, engineParts;
   const double cpuStart = processSeconds();
   for (auto _ : state) {
     const auto start = Clock::now();
     for (hd::ObjectRef& o : walkers) o->transform().setPosition(o->transform().position() + o->transform().forward() * 0.025f);
     engine.runFrame(kFrameSeconds);
     engineParts.push_back(since(start));
-    auto part = Clock::now();
-    screen.target.resize(kWidth, kHeight);
-    screen.target.bindForDrawing();
-    const hd::FrameScene scene = hd::collectFrameScene(engine, aspect, looks);
-    shapes = scene.shapes.size();
-    screen.renderer->draw(scene, kWidth, kHeight);
+    drawFrame(nullptr);
     glFinish();
-    sceneParts.push_back(since(part));
-    part = Clock::now();
-    screen.ui->draw(hd::layOutUi(engine, kWidth, kHeight), kWidth, kHeight);
-    glFinish();
-    uiParts.push_back(since(part));
-    part = Clock::now();
-    screen.target.resolve();
-    glFinish();
-    resolveParts.push_back(since(part));
     frames.push_back(since(start));
   }
-  state.counters["cpu_ms"] = (processSeconds() - cpuStart) / static_cast<double>(frames.size()) * 1e3;
+  const double cpuPerFrame = (processSeconds() - cpuStart) / static_cast<double>(frames.size());
+  // Where the time goes: frames after the timed ones, each part finished before the next.
+  std::vector<double> shadowParts, opaqueParts, restParts, upscaleParts, uiParts, resolveParts;
+  Parts parts;
+  for (int i = 0; i < 20; ++i) {
+    engine.runFrame(kFrameSeconds);
+    drawFrame(&parts);
+    shadowParts.push_back(parts.passes.shadowSeconds);
+    opaqueParts.push_back(parts.passes.opaqueSeconds);
+    restParts.push_back(parts.passes.restSeconds);
+    upscaleParts.push_back(parts.upscale);
+    uiParts.push_back(parts.ui);
+    resolveParts.push_back(parts.resolve);
+  }
+  const hd::RenderPassStats& stats = parts.passes;
   state.counters["per_item"] = median(frames);
   state.counters["median_ms"] = median(frames) * 1e3;
   state.counters["engine_ms"] = median(engineParts) * 1e3;
-  state.counters["scene_ms"] = median(sceneParts) * 1e3;
+  state.counters["shadow_ms"] = median(shadowParts) * 1e3;
+  state.counters["opaque_ms"] = median(opaqueParts) * 1e3;
+  state.counters["sky_glass_ms"] = median(restParts) * 1e3;
+  state.counters["upscale_ms"] = median(upscaleParts) * 1e3;
   state.counters["ui_ms"] = median(uiParts) * 1e3;
   state.counters["resolve_ms"] = median(resolveParts) * 1e3;
+  state.counters["tris_near"] = static_cast<double>(stats.triangles[0]);
+  state.counters["tris_far"] = static_cast<double>(stats.triangles[1]);
+  state.counters["tris_camera"] = static_cast<double>(stats.triangles[2]);
+  state.counters["draws"] = static_cast<double>(stats.drawCalls[0] + stats.drawCalls[1] + stats.drawCalls[2]);
   state.counters["shapes"] = static_cast<double>(shapes);
+  state.counters["scale"] = renderScale;
+  state.counters["cpu_ms"] = cpuPerFrame * 1e3;
 }
 
 }  // namespace
@@ -179,8 +287,9 @@ void gameplayFrame(benchmark::State& state) {
 // thread's half second of CPU time comes to some 100 frames.
 BENCHMARK(gameplayFrame)
     ->Name("GameplayFrame")
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
+    ->Apply([](benchmark::internal::Benchmark* b) {
+      for (int64_t n : {0, 1, 2}) b->Arg(n);
+      for (const Moment& m : kMoments) b->Arg(10 + m.level);
+    })
     ->Unit(benchmark::kMillisecond)
     ->ComputeStatistics("min", hd::bench::minimum);

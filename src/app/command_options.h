@@ -36,6 +36,9 @@ struct CommandOptions {
   int height = 720;
   /// --size was given: the window opens at it rather than at the size the settings remember.
   bool sizeGiven = false;
+  /// --render-scale: percent of each side the 3D image is drawn at (render_scale.h), over the
+  /// settings' choice; -1: none given (a screenshot then draws at full size, a player's window as set).
+  int renderScale = -1;
 };
 
 /// Reads a --size value "WxH" (each 1 to 16384) into `width` and `height`; false when it is not one.

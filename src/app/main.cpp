@@ -59,6 +59,11 @@ int main(int argc, char** argv) {
   app.add_option("--frames", options.screenshotFrames, "Frames to draw before the --screenshot (default 1)")
       ->check(CLI::Range(1, 1000000))
       ->needs(screenshot);
+  app.add_option("--render-scale", options.renderScale,
+                 "Percent of each side the 3D image is drawn at before it is stretched over the window: 100, 75, 50, "
+                 "or 0 for the window's choice (default: the settings', full size for a --screenshot)")
+      ->option_text("PERCENT")
+      ->check(CLI::IsMember({0, 100, 75, 50}));
   std::string size;
   app.add_option("--size", size,
                  "The window's size (default: its last size, 1280x720 at first), and the screenshot's in pixels (default 1280x720)")

@@ -22,8 +22,10 @@
 #include "render/gl/frame_scene.h"
 #include "render/input/keyboard_device.h"
 #include "render/input/mouse_look_device.h"
+#include "render/gl/gl_driver.h"
 #include "render/gl/png_file.h"
 #include "render/gl/render_target.h"
+#include "render/gl/scaled_image.h"
 #include "render/sound/score_book.h"
 #include "render/sound/sdl_audio_device.h"
 #include "render/gl/shape_renderer.h"
@@ -186,6 +188,14 @@ int runWindowGame(const CommandOptions& options, std::ostream& err, const Window
   }
   if (!ui.fontWarning().empty()) engine.log().warning(ui.fontWarning());
   RenderTarget target;
+  ScaledImage scaledImage;
+  const bool softwareDriver = softwareRenderer();
+  // The render scale: --render-scale, else the settings' (the settings screen may change it at any
+  // frame); a screenshot draws at full size unless asked otherwise, so it looks the same on every driver.
+  auto renderScale = [&] {
+    return renderScaleFor(options.renderScale >= 0 ? options.renderScale : screenshot ? 100 : settings.renderScale,
+                          softwareDriver);
+  };
   FrameLooks looks;  // figures' step phases and talk timing, from frame to frame
   UiFrame shownUi;  // the UI of the image on screen, which clicks are aimed at
   AdOverlayFrame shownAds;  // the stand-ins' banners and shown ad over it
@@ -294,7 +304,11 @@ int runWindowGame(const CommandOptions& options, std::ostream& err, const Window
       target.resize(width, height);
       target.bindForDrawing();
       const FrameScene scene = collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks);
-      renderer.draw(scene, width, height);
+      // The 3D image at the render scale, the UI over it at full size.
+      int drawWidth = width, drawHeight = height;
+      scaledImage.begin(width, height, renderScale(), drawWidth, drawHeight);
+      renderer.draw(scene, drawWidth, drawHeight);
+      scaledImage.finish();
       shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height),
                          controlKeysFor(lastInput, devices.keyboard ? devices.keyboard->bindings() : settings.keys));
       if (debugView && scene.hasCamera)

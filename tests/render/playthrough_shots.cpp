@@ -2,9 +2,11 @@
 // it (fixed 1/60 s frames, the game's content), and after each command that runs frames the frame is
 // drawn as the window draws it (the 3D image, then the UI) and written to OUT/NNN-LINE-COMMAND.png.
 // For looking at the game's image along its playthroughs without clicking through them; needs a
-// display (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 where there is none).
+// display (xvfb-run with LIBGL_ALWAYS_SOFTWARE=1 where there is none). The 3D image is drawn at the
+// render scale the window takes by default on the driver (HOMEDAY_RENDER_SCALE, a percentage, over it).
 // Usage: render_playthrough_shots CONTENT SCRIPT OUT [WIDTHxHEIGHT] [--debug-view]
 // (--debug-view: with the window's F3 debug view on).
+#include <cstdlib>
 #include <fmt/format.h>
 
 #include <filesystem>
@@ -27,7 +29,10 @@
 #include "render/gl/frame_scene.h"
 #include "render/gl/png_file.h"
 #include "render/gl/render_target.h"
+#include "render/gl/gl_driver.h"
+#include "render/gl/scaled_image.h"
 #include "render/gl/shape_renderer.h"
+#include "render/settings/render_scale.h"
 #include "render/ui/ad_overlay.h"
 #include "render/ui/ui_layout.h"
 #include "render/ui/ui_renderer.h"
@@ -68,6 +73,11 @@ int main(int argc, char** argv) {
   sprites.loadFile((options.contentDir / hd::SpriteLibrary::kContentPath).string());
   hd::UiRenderer ui(sprites, engine.log());
   hd::RenderTarget target;
+  hd::ScaledImage scaled;
+  // The render scale the window takes on this driver by default, or HOMEDAY_RENDER_SCALE's percentage.
+  const float renderScale = std::getenv("HOMEDAY_RENDER_SCALE")
+                                ? static_cast<float>(std::atof(std::getenv("HOMEDAY_RENDER_SCALE"))) / 100.0f
+                                : hd::renderScaleFor(hd::kRenderScaleAuto, hd::softwareRenderer());
   hd::FrameLooks looks;
   std::ostringstream log;
   hd::ScenarioRunner runner(engine, log);
@@ -92,7 +102,10 @@ int main(int argc, char** argv) {
     target.resize(width, height);
     target.bindForDrawing();
     const hd::FrameScene scene = hd::collectFrameScene(engine, static_cast<float>(width) / static_cast<float>(height), looks);
-    renderer.draw(scene, width, height);
+    int drawWidth = width, drawHeight = height;
+    scaled.begin(width, height, renderScale, drawWidth, drawHeight);
+    renderer.draw(scene, drawWidth, drawHeight);
+    scaled.finish();
     hd::UiFrame frame = hd::layOutUi(engine, static_cast<float>(width), static_cast<float>(height));
     if (debugView && scene.hasCamera)
       frame.debugLines = hd::projectDebugLines(hd::collectDebugLines(engine), scene.projection * scene.view,

@@ -18,7 +18,8 @@
 # (103, 115, 131) (the sky's light and a quarter of the sun) in the shadow of the white box standing on
 # it. Then the street at dusk (tests/render/street with the game's car look): the pavement and the road
 # under a lamp and the wall beside it, lit by the lamp's warm light; without it they are (42, 26, 21),
-# (42, 26, 21) and (98, 61, 45). Last a figure of boxes drawn from its rig (tests/render/figure).
+# (42, 26, 21) and (98, 61, 45). Last a figure of boxes drawn from its rig (tests/render/figure). The
+# first scene is drawn a second time with the 3D image at half size (--render-scale 50).
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
 set -euo pipefail
 homeday=$1
@@ -50,6 +51,18 @@ if [ "$warnings" != 1 ]; then
   echo "FAIL: $warnings warnings about the missing sprite, expected 1"
   exit 1
 fi
+
+# The same scene with the 3D image drawn at half of each side and stretched over the frame: the shot is
+# still the size asked for, the boxes and the sky keep their colours, and the UI, drawn over it at full
+# size, keeps its sharp edges (sky one pixel outside the panel).
+timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
+  "$homeday" --content "$src/tests/render/content" --data-dir "$out/data" --render-scale 50 \
+  --screenshot "$out/half.png" --frames 3 --size 320x240 </dev/null 2>"$out/stderr" || { cat "$out/stderr"; exit 1; }
+"$check" "$out/half.png" 320x240 4 \
+  0.01,0.99=178,212,240 0.99,0.99=178,212,240 \
+  0.99,0.01=51,102,204 0.81,0.01=51,102,204 0.79,0.01=133,174,227 \
+  0.5,0.5=222,0,0 0.83,0.5=0,234,0 0.5,0.917=255,128,0
+echo "screenshot: the 3D image at half size under a full-size UI"
 
 # The box's shadow on the ground, between the box and the camera, and the ground around it in full
 # sun: no shadow acne on lit ground, no light under the box's shadow.

@@ -2,19 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "render/gl/gl.h"
 
 namespace hd {
 namespace {
 
-// One triangle over the whole frame (its corners past the frame's, from the vertex number alone), each
-// pixel the filtered look of the smaller image at its place.
+// Two triangles (a strip) over the whole frame, corners from the vertex number alone, each pixel the
+// filtered look of the smaller image at its place. A software renderer fills an axis-aligned rectangle
+// of a plain texture copy by a faster path than a triangle clipped at the frame's edges.
 constexpr const char* kVertexShader = R"(#version 330 core
 out vec2 at;
 void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
   at = p;
   gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
@@ -24,7 +24,7 @@ constexpr const char* kFragmentShader = R"(#version 330 core
 in vec2 at;
 uniform sampler2D image;
 out vec4 fragment;
-void main() { fragment = vec4(texture(image, at).rgb, 1.0); }
+void main() { fragment = texture(image, at); }
 )";
 
 unsigned compile(GLenum kind, const char* source) {
@@ -135,7 +135,7 @@ void ScaledImage::finish() {
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, color_);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
   glBindVertexArray(0);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);

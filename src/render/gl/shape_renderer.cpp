@@ -1,12 +1,15 @@
 #include "render/gl/shape_renderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 
 #include "render/gl/gl.h"
 #include "render/gl/gl_driver.h"
+#include "render/gl/mesh_detail.h"
 #include "render/gl/shadow_view.h"
 #include "render/gl/sky.h"
 #include "render/gl/srgb.h"
@@ -336,9 +339,10 @@ ShapeRenderer::ShapeRenderer() {
 }
 
 void ShapeRenderer::makeShadowMap() {
+  shadowMapSize_ = softwareRenderer() ? kSoftwareShadowMapSize : kShadowMapSize;
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 2 * kShadowMapSize, kShadowMapSize, 0, GL_DEPTH_COMPONENT,
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, 2 * shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT,
                GL_FLOAT, nullptr);
   // A filtered lookup compares 2 x 2 texels and blends them, softening edges over a texel; on a software
   // renderer that costs 1.5 to 3 ms of a 1280 x 720 frame, so there the edges stay hard (one texel).
@@ -386,19 +390,23 @@ ShapeRenderer::~ShapeRenderer() {
   if (skyProgram_) glDeleteProgram(skyProgram_);
 }
 
-// A shape's batch: its mesh, whether it is see-through, and whether its model mirrors it (which turns
-// its triangles' winding round).
-size_t batchOf(const ShapeDraw& shape) {
-  return static_cast<size_t>(shape.mesh) * 4 + (shape.seeThrough() ? 2 : 0) +
+// A shape's batch: the mesh it is drawn with, whether it is see-through, and whether its model mirrors
+// it (which turns its triangles' winding round).
+size_t batchOf(const ShapeDraw& shape, UnitMesh mesh) {
+  return static_cast<size_t>(mesh) * 4 + (shape.seeThrough() ? 2 : 0) +
          (glm::determinant(glm::mat3(shape.model)) < 0.0f ? 1 : 0);
 }
 
-void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<glm::mat4, kPasses>& views) {
+void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<PassView, kPasses>& views) {
   distances_.resize(scene.shapes.size());
+  sizes_.resize(scene.shapes.size());
   for (size_t i = 0; i < scene.shapes.size(); ++i) {
-    const glm::vec3 at(scene.shapes[i].model[3]);
-    distances_[i] = glm::dot(at - scene.cameraPosition, at - scene.cameraPosition);
+    const glm::mat4& model = scene.shapes[i].model;
+    const glm::vec3 at(model[3]);
+    distances_[i] = glm::distance(at, scene.cameraPosition);
+    sizes_[i] = std::max({glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])), glm::length(glm::vec3(model[2]))});
   }
+  meshOf_.resize(scene.shapes.size());
   // Each pass gets its own run of instances: what its view may show (of the casters, for the sun's),
   // in batches, nearest first within a batch: what is hidden behind a nearer shape then fails the depth
   // test before it is shaded, which a software renderer's time follows closely. See-through shapes go
@@ -406,22 +414,25 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<gl
   instanceData_.clear();
   int next = 0;
   for (size_t pass = 0; pass < kPasses; ++pass) {
-    const ViewVolume volume(views[pass]);
+    const ViewVolume volume(views[pass].viewProjection);
+    const float smallest = views[pass].smallestSide, share = views[pass].smallestShare;
     order_.clear();
     for (size_t i = 0; i < scene.shapes.size(); ++i) {
       const ShapeDraw& shape = scene.shapes[i];
-      if ((pass == kCameraPass || shape.castsShadow) && volume.mayContainUnitMesh(shape.model))
-        order_.push_back(static_cast<uint32_t>(i));
+      if (!(pass == kCameraPass || shape.castsShadow)) continue;
+      if (tooSmallToDraw(sizes_[i], distances_[i], smallest, share) || !volume.mayContainUnitMesh(shape.model)) continue;
+      order_.push_back(static_cast<uint32_t>(i));
+      meshOf_[i] = meshForDetail(shape.mesh, pass == kCameraPass, sizes_[i], distances_[i]);
     }
     std::sort(order_.begin(), order_.end(), [&](uint32_t a, uint32_t b) {
-      const size_t batchA = batchOf(scene.shapes[a]), batchB = batchOf(scene.shapes[b]);
+      const size_t batchA = batchOf(scene.shapes[a], meshOf_[a]), batchB = batchOf(scene.shapes[b], meshOf_[b]);
       if (batchA != batchB) return batchA < batchB;
       return scene.shapes[a].seeThrough() ? distances_[a] > distances_[b] : distances_[a] < distances_[b];
     });
     for (Batch& b : batches_[pass]) b = {next, 0};
     for (uint32_t i : order_) {
       const ShapeDraw& shape = scene.shapes[i];
-      Batch& b = batches_[pass][batchOf(shape)];
+      Batch& b = batches_[pass][batchOf(shape, meshOf_[i])];
       if (b.count++ == 0) b.first = next;
       ++next;
       const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(shape.model)));
@@ -447,9 +458,15 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<gl
       }
     }
   }
+  // The buffer is made anew only when it must grow: a software renderer allocates (and the system
+  // maps and unmaps) the whole store at every glBufferData, which cost more than the copy.
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-               GL_STREAM_DRAW);
+  const size_t bytes = instanceData_.size() * sizeof(float);
+  if (bytes > instanceBytes_) {
+    instanceBytes_ = bytes + bytes / 2;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
 }
 
 void ShapeRenderer::drawInstances(size_t pass, bool leftHanded, bool seeThrough) {
@@ -490,7 +507,24 @@ void ShapeRenderer::drawInstances(size_t pass, bool leftHanded, bool seeThrough)
   glDisable(GL_CULL_FACE);
 }
 
-void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
+void ShapeRenderer::draw(const FrameScene& scene, int width, int height) { drawFrame(scene, width, height, nullptr); }
+
+void ShapeRenderer::draw(const FrameScene& scene, int width, int height, RenderPassStats& stats) {
+  stats = {};
+  drawFrame(scene, width, height, &stats);
+}
+
+void ShapeRenderer::drawFrame(const FrameScene& scene, int width, int height, RenderPassStats* stats) {
+  using Clock = std::chrono::steady_clock;
+  auto partStart = Clock::now();
+  // With stats: the part so far finished on the driver, its time added to `seconds`.
+  auto endPart = [&](double RenderPassStats::*seconds) {
+    if (!stats) return;
+    glFinish();
+    const auto now = Clock::now();
+    stats->*seconds += std::chrono::duration<double>(now - partStart).count();
+    partStart = now;
+  };
   const Color sunColor = linearFromSrgb(scene.lightColor);
   const glm::vec3 sunLight = glm::vec3(sunColor.r, sunColor.g, sunColor.b) * scene.lightIntensity;
   const SkyLook sky = skyFor(scene.lightDirection, sunLight);
@@ -504,21 +538,34 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
 
   // The shadow maps, side by side in one texture: depth from the sun over the near part of the view
   // and over all of the shadow distance, pushed back by the surface's slope so lit faces clear it.
-  const ShadowView sun[2] = {fitShadowView(scene, 0.0f, kShadowSplit, kShadowMapSize),
-                             fitShadowView(scene, 0.0f, kShadowDistance, kShadowMapSize)};
+  const ShadowView sun[2] = {fitShadowView(scene, 0.0f, kShadowSplit, shadowMapSize_),
+                             fitShadowView(scene, 0.0f, kShadowDistance, shadowMapSize_)};
   const glm::mat4 viewProjection = scene.projection * scene.view;
-  uploadInstances(scene, {sun[0].viewProjection, sun[1].viewProjection, viewProjection});
+  // A pixel at a distance of 1 in front of the camera is this many world units across.
+  const float pixel = 2.0f / (std::abs(scene.projection[1][1]) * static_cast<float>(std::max(height, 1)));
+  uploadInstances(scene, {PassView{sun[0].viewProjection, kSmallestShadowTexels * sun[0].texelSize, 0.0f},
+                          PassView{sun[1].viewProjection, kSmallestShadowTexels * sun[1].texelSize, 0.0f},
+                          PassView{viewProjection, 0.0f, kSmallestPixels * pixel}});
+  if (stats)
+    for (size_t pass = 0; pass < kPasses; ++pass)
+      for (size_t b = 0; b < kBatches; ++b) {
+        const int count = batches_[pass][b].count;
+        if (count == 0) continue;
+        stats->instances[pass] += count;
+        stats->triangles[pass] += static_cast<long>(count) * meshes_[b / 4].indexCount / 3;
+        ++stats->drawCalls[pass];
+      }
   if (shadows()) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, 2 * kShadowMapSize, kShadowMapSize);
+    glViewport(0, 0, 2 * shadowMapSize_, shadowMapSize_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
     glUseProgram(depthProgram_);
     for (int i = 0; i < 2; ++i) {
-      glViewport(i * kShadowMapSize, 0, kShadowMapSize, kShadowMapSize);
+      glViewport(i * shadowMapSize_, 0, shadowMapSize_, shadowMapSize_);
       glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun[i].viewProjection));
       drawInstances(static_cast<size_t>(i), false, false);
     }
@@ -526,6 +573,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
   }
+  endPart(&RenderPassStats::shadowSeconds);
 
   glUseProgram(program_);
   glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -553,11 +601,12 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glUniform1f(shadowSplit_, 0.95f * kShadowSplit);
   glUniform1f(shadowLight_, kShadowLight);
   glUniform2f(shadowFade_, 0.9f * sun[1].distance, sun[1].distance);
-  glUniform2f(shadowTexel_, 1.0f / (2.0f * kShadowMapSize), 1.0f / kShadowMapSize);
+  glUniform2f(shadowTexel_, 1.0f / (2.0f * shadowMapSize_), 1.0f / shadowMapSize_);
   glUniform1i(shadowSampler_, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   drawInstances(kCameraPass, true, false);
+  endPart(&RenderPassStats::opaqueSeconds);
 
   // The sky behind everything opaque, then the sun's disc on it.
   glm::mat4 turn = scene.view;
@@ -592,6 +641,7 @@ void ShapeRenderer::draw(const FrameScene& scene, int width, int height) {
   glDepthFunc(GL_LESS);
   glBindTexture(GL_TEXTURE_2D, 0);
   glUseProgram(0);
+  endPart(&RenderPassStats::restSeconds);
 }
 
 }  // namespace hd

@@ -4,7 +4,8 @@
 // into the horizon with distance; then the sky (a gradient, the sun and its glow) behind them, then
 // see-through shapes blended over it all. Light adds up linearly and is written as sRGB. Shapes are
 // drawn instanced, one draw call per unit mesh and pass (two for a mesh some shapes mirror), closed
-// meshes without the faces turned away. Needs a current OpenGL context for its whole life.
+// meshes without the faces turned away, spheres and cylinders far away and in the shadow maps with
+// their coarse meshes. Needs a current OpenGL context for its whole life.
 #pragma once
 
 #include <array>
@@ -36,8 +37,21 @@ inline constexpr float kShadowDistance = 30.0f;
 inline constexpr float kShadowLight = 0.25f;
 /// Within this distance along the view shadows come from a second, finer map of the near part.
 inline constexpr float kShadowSplit = 8.0f;
-/// Texels a side of each of the two shadow maps.
+/// Texels a side of each of the two shadow maps; a software renderer, which fills every texel of them
+/// on the CPU (more texels than the screen has pixels), takes smaller maps.
 inline constexpr int kShadowMapSize = 1024;
+inline constexpr int kSoftwareShadowMapSize = 768;
+
+/// Where a frame's 3D image went, for profiling: each part's seconds until the driver had finished it
+/// (measured only when asked, since waiting for each part costs the overlap between them), and what
+/// each pass drew.
+struct RenderPassStats {
+  double shadowSeconds = 0.0;  // the instances sorted and uploaded, both shadow maps drawn
+  double opaqueSeconds = 0.0;  // the camera's opaque shapes
+  double restSeconds = 0.0;    // the sky and the see-through shapes
+  /// Per pass (the near shadow map, the far one, the camera's): instances, triangles and draw calls.
+  std::array<long, 3> instances{}, triangles{}, drawCalls{};
+};
 
 class ShapeRenderer {
  public:
@@ -56,6 +70,8 @@ class ShapeRenderer {
   /// Clears the bound framebuffer's `width` × `height` pixels to the sky and draws `scene` in them.
   /// The framebuffer bound on entry is bound again on return.
   void draw(const FrameScene& scene, int width, int height);
+  /// The same, finishing each part on the driver (glFinish) and filling `stats`: slower, for profiling.
+  void draw(const FrameScene& scene, int width, int height, RenderPassStats& stats);
 
  private:
   struct Mesh {
@@ -70,12 +86,19 @@ class ShapeRenderer {
   /// The passes: the near shadow map's, the far one's, the camera's.
   static constexpr size_t kPasses = 3;
   static constexpr size_t kCameraPass = 2;
-  /// Fills the instance buffer with one run of instances per pass, of what its view-projection may
-  /// show (the casters only in the shadow passes), in batches (batchOf in the .cpp), nearest first.
-  void uploadInstances(const FrameScene& scene, const std::array<glm::mat4, kPasses>& views);
+  /// What a pass draws: what its view-projection may show whose largest side is at least
+  /// `smallestSide` plus `smallestShare` of its distance from the camera.
+  struct PassView {
+    glm::mat4 viewProjection{1.0f};
+    float smallestSide = 0.0f, smallestShare = 0.0f;
+  };
+  /// Fills the instance buffer with one run of instances per pass, of what its view may show (the
+  /// casters only in the shadow passes), in batches (batchOf in the .cpp), nearest first.
+  void uploadInstances(const FrameScene& scene, const std::array<PassView, kPasses>& views);
   /// Draws a pass's instances with the program in use, through a left-handed view (the camera's) or a
   /// right-handed one (the sun's).
   void drawInstances(size_t pass, bool leftHanded, bool seeThrough);
+  void drawFrame(const FrameScene& scene, int width, int height, RenderPassStats* stats);
   void makeShadowMap();
 
   unsigned program_ = 0, depthProgram_ = 0, skyProgram_ = 0;
@@ -84,9 +107,13 @@ class ShapeRenderer {
   unsigned instances_ = 0;  // the per-shape attributes: model matrix, normal matrix, colour
   std::vector<float> instanceData_;
   std::vector<uint32_t> order_;   // the shapes' draw order
-  std::vector<float> distances_;  // squared, from the camera
+  std::vector<float> distances_;  // from the camera
+  std::vector<float> sizes_;      // each shape's largest side
+  std::vector<UnitMesh> meshOf_;  // the mesh each shape is drawn with in the pass being filled
+  size_t instanceBytes_ = 0;      // the instance buffer's size
   std::array<std::array<Batch, kBatches>, kPasses> batches_{};
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowMapSize_ = kShadowMapSize;
   std::string error_;
   // Uniform locations.
   int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1,

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kAround = 32;  // segments around spheres and cylinders
 constexpr int kRings = 16;   // segments from pole to pole of a sphere
-constexpr int kCoarseAround = 16, kCoarseRings = 8;  // the coarse meshes
+constexpr int kCoarseAround = 12, kCoarseRings = 6;  // the coarse meshes
 
 // A flat quad with corners c0..c3 counter-clockwise seen from the side `normal` points to.
 void addQuad(MeshData& m, glm::vec3 c0, glm::vec3 c1, glm::vec3 c2, glm::vec3 c3, glm::vec3 normal) {

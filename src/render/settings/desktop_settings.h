@@ -1,5 +1,5 @@
 // The player's desktop settings: volumes, the window (full screen, its last size and place), vertical
-// sync and the frame cap, pausing when the window loses the focus, and the keys. They belong to this
+// sync, the frame cap and the render scale, pausing when the window loses the focus, and the keys. They belong to this
 // desktop, not to the game's progress: the game's own sound switches stay as its rules have them, and
 // the volumes here scale what those switches let through. Stored by settings_file.h.
 #pragma once
@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "render/settings/key_bindings.h"
+#include "render/settings/render_scale.h"
 
 namespace hd {
 
@@ -33,6 +34,8 @@ struct DesktopSettings {
   bool vsync = true;
   /// One of kFrameCaps.
   int frameCap = 0;
+  /// One of kRenderScales: percent of each side the 3D image is drawn at, or kRenderScaleAuto.
+  int renderScale = kRenderScaleAuto;
   bool pauseOnFocusLoss = true;
   KeyBindings keys;
 

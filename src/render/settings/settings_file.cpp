@@ -46,7 +46,7 @@ bool readBool(const json& doc, const char* name, bool fallback) {
 }
 
 constexpr const char* kKnown[] = {"version", "masterVolume", "musicVolume", "effectsVolume", "fullscreen",
-                                  "windowSize", "windowPosition", "vsync", "frameCap", "pauseOnFocusLoss", "keys"};
+                                  "windowSize", "windowPosition", "vsync", "frameCap", "renderScale", "pauseOnFocusLoss", "keys"};
 
 // The window may be large (several screens) but not absurd.
 constexpr int kMaxWindowUnits = 16384;
@@ -88,6 +88,9 @@ DesktopSettings fromJson(const json& doc, std::vector<std::string>& unknown) {
   s.frameCap = readInt(doc, "frameCap", 0, 1000, s.frameCap);
   if (std::find(kFrameCaps.begin(), kFrameCaps.end(), s.frameCap) == kFrameCaps.end())
     throw Damaged{"\"frameCap\" must be 30, 60, 120 or 0 (none)"};
+  s.renderScale = readInt(doc, "renderScale", 0, 100, s.renderScale);
+  if (std::find(kRenderScales.begin(), kRenderScales.end(), s.renderScale) == kRenderScales.end())
+    throw Damaged{"\"renderScale\" must be 100, 75, 50 or 0 (automatic)"};
   s.pauseOnFocusLoss = readBool(doc, "pauseOnFocusLoss", s.pauseOnFocusLoss);
   if (const json* keys = field(doc, "keys")) {
     if (!keys->is_object()) throw Damaged{"\"keys\" must be an object of action: key name"};
@@ -140,6 +143,7 @@ std::string settingsToJson(const DesktopSettings& s) {
   if (s.windowPlace) doc["windowPosition"] = {s.windowPlace->x, s.windowPlace->y};
   doc["vsync"] = s.vsync;
   doc["frameCap"] = s.frameCap;
+  doc["renderScale"] = s.renderScale;
   doc["pauseOnFocusLoss"] = s.pauseOnFocusLoss;
   json keys = json::object();
   for (KeyAction action : kKeyActions) keys[keyActionId(action)] = keyName(s.keys.key(action));

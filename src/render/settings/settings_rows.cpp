@@ -22,6 +22,16 @@ size_t windowSizeIndex(int width, int height) {
   return kWindowSizes.size() - 1;
 }
 
+// The option `dir` (+1 or -1) from `current` among `options`, round the ends; from a value that is not
+// one of them, as from the first.
+template <size_t N>
+int stepThrough(const std::array<int, N>& options, int current, int dir) {
+  const auto* at = std::find(options.begin(), options.end(), current);
+  const int i = at == options.end() ? 0 : static_cast<int>(at - options.begin());
+  const int n = static_cast<int>(N);
+  return options[static_cast<size_t>(((i + dir) % n + n) % n)];
+}
+
 }  // namespace
 
 int* SettingsRows::volume(std::string_view row) const {
@@ -38,6 +48,8 @@ std::string SettingsRows::text(std::string_view row) const {
   if (row == "pauseOnFocusLoss") return onOff(settings_.pauseOnFocusLoss);
   if (row == "windowSize") return fmt::format("{} × {}", settings_.windowWidth, settings_.windowHeight);
   if (row == "frameCap") return settings_.frameCap > 0 ? fmt::format("{} fps", settings_.frameCap) : "None";
+  if (row == "renderScale")
+    return settings_.renderScale == kRenderScaleAuto ? "Auto" : fmt::format("{} %", settings_.renderScale);
   if (const std::optional<KeyAction> action = keyRow(row))
     return waiting_ == action ? "Press a key" : keyName(settings_.keys.key(*action));
   return {};
@@ -68,10 +80,9 @@ void SettingsRows::step(std::string_view row, int direction) {
   } else if (row == "pauseOnFocusLoss") {
     settings_.pauseOnFocusLoss = !settings_.pauseOnFocusLoss;
   } else if (row == "frameCap") {
-    const auto* at = std::find(kFrameCaps.begin(), kFrameCaps.end(), settings_.frameCap);
-    const int i = at == kFrameCaps.end() ? 0 : static_cast<int>(at - kFrameCaps.begin());
-    const int n = static_cast<int>(kFrameCaps.size());
-    settings_.frameCap = kFrameCaps[static_cast<size_t>(((i + dir) % n + n) % n)];
+    settings_.frameCap = stepThrough(kFrameCaps, settings_.frameCap, dir);
+  } else if (row == "renderScale") {
+    settings_.renderScale = stepThrough(kRenderScales, settings_.renderScale, dir);
   } else if (row == "windowSize") {
     const int n = static_cast<int>(kWindowSizes.size());
     const int i = static_cast<int>(windowSizeIndex(settings_.windowWidth, settings_.windowHeight));

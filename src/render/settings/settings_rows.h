@@ -1,7 +1,7 @@
 // The settings screen's rows over a DesktopSettings: what each row shows, how a press changes it, the
 // volume sliders' values, and remapping a key (a press waits for the next key, which is granted or
 // refused with the reason). Rows are named: "masterVolume", "musicVolume", "effectsVolume",
-// "fullscreen", "windowSize", "vsync", "frameCap", "pauseOnFocusLoss", and "key.ACTION" for each key
+// "fullscreen", "windowSize", "vsync", "frameCap", "renderScale", "pauseOnFocusLoss", and "key.ACTION" for each key
 // action ("key.moveUp", ...). Free of SDL's video and of the game: the window applies what changed.
 #pragma once
 

@@ -41,6 +41,7 @@ hd::DesktopSettings unusual() {
   s.windowPlace = hd::WindowPlace{-40, 12};
   s.vsync = false;
   s.frameCap = 30;
+  s.renderScale = 50;
   s.pauseOnFocusLoss = false;
   EXPECT_EQ(s.keys.rebind(hd::KeyAction::Back, SDL_SCANCODE_LSHIFT), "");
   EXPECT_EQ(s.keys.rebind(hd::KeyAction::MoveUp, SDL_SCANCODE_I), "");
@@ -80,6 +81,8 @@ TEST(SettingsFile, ADamagedOrOtherVersionFileIsMovedAsideWithOneMessageAndTheDef
       {"{ \"version\": 1, \"effectsVolume\": 12.5 }", "\"effectsVolume\""},
       {"{ \"version\": 1, \"fullscreen\": 1 }", "\"fullscreen\" must be true or false"},
       {"{ \"version\": 1, \"frameCap\": 45 }", "\"frameCap\" must be 30, 60, 120 or 0"},
+      {"{ \"version\": 1, \"renderScale\": 60 }", "\"renderScale\" must be 100, 75, 50 or 0"},
+      {"{ \"version\": 1, \"renderScale\": 0.5 }", "\"renderScale\""},
       {"{ \"version\": 1, \"windowSize\": [0, 720] }", "\"windowSize\""},
       {"{ \"version\": 1, \"windowSize\": [1280] }", "\"windowSize\""},
       {"{ \"version\": 1, \"windowPosition\": \"left\" }", "\"windowPosition\""},

@@ -27,6 +27,11 @@ TEST(SettingsRows, EachPressMovesItsRowAndTheTextShowsIt) {
       {"frameCap", {+1}, "30 fps"},
       {"frameCap", {-1}, "120 fps"},
       {"frameCap", {+1, +1, +1, +1}, "None"},
+      {"renderScale", {}, "Auto"},
+      {"renderScale", {+1}, "100 %"},
+      {"renderScale", {+1, +1, +1}, "50 %"},
+      {"renderScale", {-1}, "50 %"},  // round
+      {"renderScale", {+1, +1, +1, +1}, "Auto"},
       {"windowSize", {}, "1280 × 720"},
       {"windowSize", {+1}, "1600 × 900"},
       {"windowSize", {-1, -1}, "2560 × 1440"},  // round
