@@ -144,7 +144,7 @@ TEST_F(MenuSettings, TheOpenScreenFitsEveryWindowShapeWithItsButtonsApart) {
         EXPECT_FALSE(overlap(f.buttons[i].rect, f.buttons[j].rect))
             << where << ": " << f.buttons[i].button->object().path() << " and " << f.buttons[j].button->object().path();
     }
-    EXPECT_EQ(reachable, 8 * 2 + 8 + 1) << where;  // < and > per row, a key button each, Done
+    EXPECT_EQ(reachable, 9 * 2 + 8 + 1) << where;  // < and > per row, a key button each, Done
   }
 }
 
