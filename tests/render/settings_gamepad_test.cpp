@@ -85,7 +85,8 @@ TEST(SettingsScreenWithAGamepad, EveryControlIsReachedAndChangedWithThePadAlone)
     for (int i = 0; i < times; ++i) route.push_back({p, i + 1 == times ? expect : ""});
   };
   const std::vector<std::string> rows{"master volume", "music volume", "effects volume", "full screen",
-                                      "window size", "vertical sync", "frame cap", "pause when the window loses focus"};
+                                      "window size", "vertical sync", "frame cap", "render scale",
+                                      "pause when the window loses focus"};
   const std::vector<std::string> keys{"moveUp", "moveDown", "moveLeft", "moveRight", "action", "back", "screenshot", "fullscreen"};
   add(Push::Up, 4);
   add(Push::Left, 4, "Settings");
@@ -108,6 +109,7 @@ TEST(SettingsScreenWithAGamepad, EveryControlIsReachedAndChangedWithThePadAlone)
     if (i + 1 < keys.size()) add(Push::Down, 1, "Key " + keys[i + 1]);
   }
   add(Push::A, 1);  // the last key row stops waiting
+  add(Push::Down, 1, "More " + rows.back());  // the left column's last row is lower than the keys'
   add(Push::Down, 1, "Close");
   add(Push::A, 1);
 
