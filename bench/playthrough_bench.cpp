@@ -1,10 +1,13 @@
-// The whole game played headless as `homeday run content/playthroughs/whole_game.scenario` plays it:
-// from the splash through every level to the menu, each iteration against a fresh engine and data
-// folder. The figure is wall time per game frame (1/60 s of game time), so the target of at least 300
-// times faster than real time is at most (1/60) / 300 s = 55.6 us a frame; "x_real_time" is game
-// seconds per wall second. N = 0: the data folder in the system's temporary folder, as `homeday run`
-// makes it, so each of the preference store's writes waits for its disk; N = 1: the data folder in
-// memory (/dev/shm), the game's own cost (skipped where there is no /dev/shm).
+// Playthroughs played headless as `homeday run` plays them: each level's own script from the menu to
+// its complete screen, and the whole game from the splash through every level to the menu, each
+// iteration against a fresh engine and data folder. The figure is wall time per game frame (1/60 s of
+// game time), so the target of at least 300 times faster than real time is at most (1/60) / 300 s =
+// 55.6 us a frame; "x_real_time" is game seconds per wall second.
+//
+// Where the data folder lives: `Playthrough/WholeGame/0` keeps it in the system's temporary folder, as
+// `homeday run` makes it, so each of the preference store's synced writes waits for its disk;
+// `Playthrough/WholeGame/1` and `Playthrough/Level/N` (N = the level) keep it in memory (/dev/shm),
+// as `TMPDIR=/dev/shm homeday run` does: the game's own cost (skipped where there is no /dev/shm).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +17,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <fmt/format.h>
 
 #include "app/command_options.h"
 #include "app/scenario_command.h"
@@ -30,17 +35,16 @@ long lastFrame(const std::string& output) {
   return frame;
 }
 
-void wholeGame(benchmark::State& state) {
+void playScript(benchmark::State& state, const std::string& scriptName, bool inMemory) {
   game::registerGameTypes();
   const std::filesystem::path source = HOMEDAY_SOURCE_DIR;
   hd::CommandOptions options;
   options.contentDir = source / "content";
-  const bool inMemory = state.range(0) == 1;
   if (inMemory && !std::filesystem::is_directory("/dev/shm")) {
     state.SkipWithError("no /dev/shm for a data folder in memory");
     return;
   }
-  const std::string script = (source / "content/playthroughs/whole_game.scenario").string();
+  const std::string script = (source / "content/playthroughs" / scriptName).string();
   std::vector<double> wall;
   long frames = 0;
   for (auto _ : state) {
@@ -61,7 +65,8 @@ void wholeGame(benchmark::State& state) {
     std::error_code ec;
     if (inMemory) std::filesystem::remove_all(memory, ec);
     if (status != 0) {
-      state.SkipWithError("the whole-game playthrough did not run to its end (homeday run it to see why)");
+      const std::string message = fmt::format("{} did not run to its end (homeday run it to see why)", scriptName);
+      state.SkipWithError(message.c_str());
       return;
     }
     frames = lastFrame(out.str());
@@ -74,8 +79,13 @@ void wholeGame(benchmark::State& state) {
   state.counters["per_item"] = median / static_cast<double>(std::max(frames, 1L));
 }
 
+void wholeGame(benchmark::State& state) { playScript(state, "whole_game.scenario", state.range(0) == 1); }
+
+void level(benchmark::State& state) { playScript(state, fmt::format("level{:02}.scenario", state.range(0)), true); }
+
 }  // namespace
 
 // No min_time or real-time option: they would change the run name the summary looks for; the wall
 // time is taken here around each run.
 BENCHMARK(wholeGame)->Name("Playthrough/WholeGame")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(level)->Name("Playthrough/Level")->DenseRange(0, 9)->Unit(benchmark::kMillisecond);

@@ -16,8 +16,6 @@ Component::~Component() = default;
 
 ObjectRef Component::objectRef() const { return object_->ref(); }
 
-Engine& Component::engine() const { return *object_->engine(); }
-
 namespace {
 const std::string& demangledName(const std::type_info& t) {
   static thread_local std::unordered_map<const std::type_info*, std::string> names;

@@ -50,7 +50,10 @@ class Component {
   /// The object this component is on. Valid for the component's whole life, hooks included.
   SceneObject& object() const { return *object_; }
   ObjectRef objectRef() const;
-  Engine& engine() const;
+  /// The engine the component's object lives in; kept in the component (set when the engine takes
+  /// it in) so that hooks reach the frame's time with one load. Only for components of an engine's
+  /// objects, never of a detached one.
+  Engine& engine() const { return *engine_; }
   /// The registered type name ("GameManager"), used in error lines and state dumps.
   const std::string& typeName() const;
   const TypeInfo* typeInfo() const { return type_; }
@@ -102,6 +105,7 @@ class Component {
   }
 
   SceneObject* object_ = nullptr;
+  Engine* engine_ = nullptr;  // the object's engine, from registration on
   const TypeInfo* type_ = nullptr;
   SlotId slot_{};
   uint32_t hooks_ = 0;

@@ -111,6 +111,7 @@ void Engine::runFrame(double frameSeconds) {
   time_.unscaledDeltaNs = secondsToNs(frameSeconds);
   const double scale = suspended_ ? 0.0 : time_.timeScale;
   time_.deltaNs = static_cast<int64_t>(std::llround(static_cast<double>(time_.unscaledDeltaNs) * scale));
+  time_.deltaSeconds = static_cast<float>(nsToSeconds(time_.deltaNs));
   time_.unscaledTimeNs += time_.unscaledDeltaNs;
   time_.gameTimeNs += time_.deltaNs;
   physicsAccumulatorNs_ += time_.deltaNs;
@@ -295,6 +296,7 @@ void Engine::registerComponent(Component& c) {
   const ComponentPool::Handle h = components_.acquire();
   components_[h.index] = &c;
   c.slot_ = {id_, h.index, h.generation};
+  c.engine_ = this;
   hookListsDirty_ = true;
 }
 

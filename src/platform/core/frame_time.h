@@ -25,6 +25,8 @@ struct FrameTime {
   int64_t gameTimeNs = 0;
   int64_t unscaledTimeNs = 0;
   int64_t deltaNs = 0;
+  /// deltaNs in seconds, set with it, so that reading the delta is a load rather than a conversion.
+  float deltaSeconds = 0;
   int64_t unscaledDeltaNs = 0;
   double timeScale = 1.0;
   /// True while physics-step hooks run: deltaTime() then reads the step length.
@@ -32,7 +34,7 @@ struct FrameTime {
 
   float time() const { return static_cast<float>(nsToSeconds(gameTimeNs)); }
   /// The frame's game delta in seconds (0.02 inside a physics step).
-  float deltaTime() const { return inPhysicsStep ? 0.02f : static_cast<float>(nsToSeconds(deltaNs)); }
+  float deltaTime() const { return inPhysicsStep ? 0.02f : deltaSeconds; }
   float unscaledDeltaTime() const { return static_cast<float>(nsToSeconds(unscaledDeltaNs)); }
   /// The unscaled length of one physics step: 0.02 s divided by the time scale.
   float physicsStepUnscaled() const { return timeScale > 0 ? static_cast<float>(0.02 / timeScale) : 0.0f; }
