@@ -174,6 +174,8 @@ struct PhysicsSystem::Impl {
   std::vector<ObjectRef> pendingMovers;
   std::vector<int32_t> activeMovers;  // live mover indices, depth-first at each step
   uint64_t staticEpoch = 1;           // changes whenever a static tree does
+  int queryBatches = 0;               // QueryBatch objects alive
+  bool batchPrepared = false;         // a query of the current batch has synced the world
 
   // Scratch of the sensor pass.
   std::vector<PairRecord> scratchTriggers, scratchContacts;
@@ -752,6 +754,18 @@ struct PhysicsSystem::Impl {
     // broadphase does.
     trees[kMovers].optimizeIncremental(1);
   }
+
+  // Before a query: the world brought up to the scene, the movers' leaves where they stand and the
+  // depth-first order current. Inside a batch, after its first query, nothing has moved since. (The
+  // movers' tree then misses the balancing pass each query gave it; its shape changes only how fast
+  // a query walks it: queries order what they find by the objects' order, never by the walk.)
+  void prepareQuery() {
+    if (queryBatches > 0 && batchPrepared) return;
+    sync();
+    refreshMoverLeaves();
+    engine.order();
+    batchPrepared = queryBatches > 0;
+  }
 };
 
 PhysicsSystem::PhysicsSystem(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
@@ -765,6 +779,12 @@ glm::vec3 PhysicsSystem::gravity() const { return gl(impl_->world.getGravity());
 void PhysicsSystem::setGravity(const glm::vec3& g) { impl_->world.setGravity(bt(g)); }
 
 void PhysicsSystem::sync() { impl_->sync(); }
+
+PhysicsSystem::QueryBatch::QueryBatch(PhysicsSystem& physics) : physics_(physics) { ++physics_.impl_->queryBatches; }
+
+PhysicsSystem::QueryBatch::~QueryBatch() {
+  if (--physics_.impl_->queryBatches == 0) physics_.impl_->batchPrepared = false;
+}
 
 void PhysicsSystem::colliderAdded(Collider& c) {
   if (c.physicsIndex_ != -1) return;
@@ -799,9 +819,7 @@ void PhysicsSystem::componentDestroyed(Component& component) {
 std::optional<RayHit> PhysicsSystem::raycast(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
                                              uint32_t layerMask, TriggerQuery triggers) {
   Impl& im = *impl_;
-  im.sync();
-  im.refreshMoverLeaves();
-  im.engine.order();
+  im.prepareQuery();
   const float len = glm::length(direction);
   if (len <= 0.0f || maxDistance < 0.0f) return std::nullopt;
   const glm::vec3 dir = direction / len;
@@ -834,9 +852,7 @@ std::optional<RayHit> PhysicsSystem::raycast(const glm::vec3& origin, const glm:
 std::vector<Ref<Collider>> PhysicsSystem::overlapSphere(const glm::vec3& center, float radius, uint32_t layerMask,
                                                         TriggerQuery triggers) {
   Impl& im = *impl_;
-  im.sync();
-  im.refreshMoverLeaves();
-  im.engine.order();
+  im.prepareQuery();
   WorldShape probe;
   probe.kind = ShapeKind::Sphere;
   probe.center = center;

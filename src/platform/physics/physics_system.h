@@ -61,6 +61,20 @@ class PhysicsSystem : public EngineSystem {
   /// steps do this themselves.
   void sync();
 
+  /// While one lives, queries bring the world up to the scene only at the first of them: for a run of
+  /// queries between which nothing in the scene changes (a swept sphere's probes). Nested batches
+  /// count as one.
+  class QueryBatch {
+   public:
+    explicit QueryBatch(PhysicsSystem& physics);
+    ~QueryBatch();
+    QueryBatch(const QueryBatch&) = delete;
+    QueryBatch& operator=(const QueryBatch&) = delete;
+
+   private:
+    PhysicsSystem& physics_;
+  };
+
   /// A mover component (PhysicsMover) appeared on `object`, went, or changed what it puts into the
   /// world: the object's colliders are placed anew at the next sync.
   void moverChanged(SceneObject& object);

@@ -13,6 +13,8 @@ std::optional<float> sphereCast(PhysicsSystem& physics, const glm::vec3& from, c
   const float n = glm::length(direction);
   if (!(n > 0.0f) || !(length >= 0.0f) || !(radius > 0.0f)) return std::nullopt;
   const glm::vec3 dir = direction / n;
+  // The probes meet one unchanged world: it is brought up to the scene once.
+  PhysicsSystem::QueryBatch batch(physics);
   auto touches = [&](float t) {
     for (const Ref<Collider>& c : physics.overlapSphere(from + dir * t, radius))
       if (!ignore || !ignore(*c)) return true;

@@ -17,6 +17,7 @@ class SceneObject;
 /// `from` along `direction` (normalised here) before it touches a solid collider that `ignore` does
 /// not name (triggers are never met); 0 when it touches one where it starts; nothing when the way is
 /// clear or the direction has no length. Steps of half the radius cannot pass through anything.
+/// `ignore` must not change the scene (the probes share one sync of the world).
 std::optional<float> sphereCast(PhysicsSystem& physics, const glm::vec3& from, const glm::vec3& direction, float radius,
                                 float length, const std::function<bool(const Collider&)>& ignore = {});
 
