@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
        {"skeleton posing of 50 figures, per frame", "Figures/Pose50", 0.5e6, "us"},
        {"gameplay frame at 1280x720, median (N = 0 follow camera, 1 wide shot, 2 it with four figures walking, 10 + L level L's busiest moment)", "GameplayFrame", 16.7e6, "ms"},
        {"whole-game playthrough, wall time per game frame (>= 300x real time)", "Playthrough/WholeGame", 55.6e3, "us"},
-       {"each level's playthrough, wall time per game frame (>= 300x real time; N = level)", "Playthrough/Level", 55.6e3, "us"}},
+       {"each level's share of the whole game, wall time per game frame (>= 300x real time; N = level)", "Playthrough/Level", 55.6e3, "us"}},
       {{"trigger step growth with the number of zones", "TriggerStep/Physics", 1.2},
        {"scene switch growth, sequences, 1k to 100k", "SceneSwitch/Sequences", 2.0},
        {"scene switch growth, repeating calls, 1k to 100k", "SceneSwitch/Repeats", 2.0}});

@@ -8,7 +8,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "platform/navigation/nav_geometry.h"
@@ -64,6 +68,8 @@ constexpr float kUprightRise = 0.1f;
 // Tiles are this many cells a side (76.8 m at 0.3 m): small enough that a tile's voxels stay in the
 // processor's caches while Recast works on them, large enough that the borders they share cost little.
 constexpr int kTileCells = 256;
+// At most this many threads build a mesh's tiles.
+constexpr int kMaxBuildThreads = 4;
 
 // Keeps Recast's first error message; Recast writes nothing else we need.
 class BuildContext : public rcContext {
@@ -246,6 +252,29 @@ struct TileData {
   int polygons = 0;
 };
 
+// A tile built on its own, and what went wrong when it could not be.
+struct BuiltTile {
+  TileData tile;
+  std::string error;
+  bool built = false;
+};
+
+// The tiles of one build; frees the data of those the mesh did not take.
+class BuiltTiles {
+ public:
+  explicit BuiltTiles(size_t count) : tiles_(count) {}
+  ~BuiltTiles() {
+    for (BuiltTile& t : tiles_)
+      if (t.tile.data) dtFree(t.tile.data);
+  }
+  BuiltTiles(const BuiltTiles&) = delete;
+  BuiltTiles& operator=(const BuiltTiles&) = delete;
+  BuiltTile& at(int i) { return tiles_[static_cast<size_t>(i)]; }
+
+ private:
+  std::vector<BuiltTile> tiles_;
+};
+
 // Builds tile (tx, tz) of the grid `grid` (whose width and height are the whole grid's). The tile's
 // heightfield reaches `borderSize` cells into its neighbours so that erosion and regions see past its
 // edges; its polygons stop at the edges, where Detour links them to the neighbours'.
@@ -413,26 +442,53 @@ std::unique_ptr<NavMesh> buildNavMesh(const NavGeometry& geometry, const NavMesh
 
   BuildContext ctx;
   const Rasterisable input = prepare(ctx, geometry, cfg);
-  int polygons = 0;
-  for (int tz = 0; tz < tilesZ; ++tz)
-    for (int tx = 0; tx < tilesX; ++tx) {
-      TileData tile;
-      if (!buildTile(ctx, cfg, input, s, tx, tz, tile, error)) return nullptr;
-      if (!tile.data) continue;
-      if (tile.polygons > meshParams.maxPolys) {
-        dtFree(tile.data);
-        error = fmt::format("tile ({}, {}) has {} polygons, more than the {} a tile can hold", tx, tz, tile.polygons,
-                            meshParams.maxPolys);
-        return nullptr;
-      }
-      // Once added the mesh owns the data; a failed add leaves it with us.
-      if (dtStatusFailed(detour->addTile(tile.data, tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
-        dtFree(tile.data);
-        error = fmt::format("Detour could not add tile ({}, {})", tx, tz);
-        return nullptr;
-      }
-      polygons += tile.polygons;
+  // Tiles do not depend on each other: they are built side by side, then added in grid order, so the
+  // mesh (its tiles' and polygons' references) and the first error are those of a build in turn.
+  const int count = tilesX * tilesZ;
+  BuiltTiles tiles(static_cast<size_t>(count));
+  std::atomic<int> next{0};
+  auto work = [&] {
+    for (int i = next.fetch_add(1); i < count; i = next.fetch_add(1)) {
+      BuildContext tileCtx;
+      tileCtx.firstError = ctx.firstError;
+      BuiltTile& t = tiles.at(i);
+      t.built = buildTile(tileCtx, cfg, input, s, i % tilesX, i / tilesX, t.tile, t.error);
     }
+  };
+  {
+    const int threads = std::min({count, kMaxBuildThreads, std::max(1, static_cast<int>(std::thread::hardware_concurrency()))});
+    std::vector<std::jthread> helpers;
+    for (int t = 1; t < threads; ++t) {
+      try {
+        helpers.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // no more threads to be had: the ones running take the rest
+      }
+    }
+    work();
+  }
+  int polygons = 0;
+  for (int i = 0; i < count; ++i) {
+    BuiltTile& t = tiles.at(i);
+    const int tx = i % tilesX, tz = i / tilesX;
+    if (!t.built) {
+      error = t.error;
+      return nullptr;
+    }
+    if (!t.tile.data) continue;
+    if (t.tile.polygons > meshParams.maxPolys) {
+      error = fmt::format("tile ({}, {}) has {} polygons, more than the {} a tile can hold", tx, tz, t.tile.polygons,
+                          meshParams.maxPolys);
+      return nullptr;
+    }
+    // Once added the mesh owns the data; a failed add leaves it with us.
+    if (dtStatusFailed(detour->addTile(t.tile.data, t.tile.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+      error = fmt::format("Detour could not add tile ({}, {})", tx, tz);
+      return nullptr;
+    }
+    t.tile.data = nullptr;
+    polygons += t.tile.polygons;
+  }
   if (polygons == 0) return nullptr;  // nothing an agent fits on
   return std::make_unique<NavMesh>(detour.release(), geometry.min, geometry.max, polygons);
 }
