@@ -92,7 +92,7 @@ class Component {
     bool enabled = true;
     bool activated = false;  // got onActivate and no onDeactivate since
     bool started = false;    // got onStart
-    bool dying = false;      // its object is marked for deferred destruction
+    bool dying = false;      // its object is being destroyed (marked, or going now)
   };
   static_assert(sizeof(HookState) == sizeof(uint32_t));
 

@@ -517,6 +517,7 @@ void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
   for (SceneObject* o : tree) {
     o->destroyed_ = true;
     o->beingDestroyed_ = true;
+    for (auto& c : o->components_) c->hookState_.dying = true;
     if (o->activeInHierarchy_) wasActive.push_back(o);
     o->activeInHierarchy_ = false;
   }

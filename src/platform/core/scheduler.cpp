@@ -180,7 +180,12 @@ void Scheduler::resumeDue() {
   // those begun in this frame (a wait begun in frame F never ends in F), in the order they began.
   due_.clear();
   later_.clear();
-  for (Entry* e : frameWaits_) (e->beginFrame < t.frame ? due_ : later_).push_back(e);
+  for (Entry* e : frameWaits_) {
+    if (e->beginFrame < t.frame)
+      due_.push_back({e->waitOrder, e});
+    else
+      later_.push_back(e);
+  }
   frameWaits_.swap(later_);
   later_.clear();
   laterTimed_.clear();
@@ -190,21 +195,26 @@ void Scheduler::resumeDue() {
       --endedInHeap_;
       release(d.entry);
     } else if (d.entry->beginFrame < t.frame) {
-      due_.push_back(d.entry);
+      due_.push_back({d.waitOrder, d.entry});
     } else {
       laterTimed_.push_back(d);
     }
   }
   for (const Timed& d : laterTimed_) heapPush(d);
-  std::sort(due_.begin(), due_.end(), [](const Entry* a, const Entry* b) { return a->waitOrder < b->waitOrder; });
+  std::sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.waitOrder < b.waitOrder; });
 
   bool keptFrameWait = false;
-  // The due entries and their coroutine frames lie anywhere in memory: fetch a few ahead of use.
+  // The due entries, their coroutine frames and their owners lie anywhere in memory: fetch a few
+  // ahead of use (an entry first, then what it points to).
   constexpr size_t kEntryAhead = 8, kFrameAhead = 4;
   for (size_t i = 0, n = due_.size(); i < n; ++i) {
-    if (i + kEntryAhead < n) __builtin_prefetch(due_[i + kEntryAhead]);
-    if (i + kFrameAhead < n && due_[i + kFrameAhead]->handle) __builtin_prefetch(due_[i + kFrameAhead]->handle.address());
-    Entry* e = due_[i];
+    if (i + kEntryAhead < n) __builtin_prefetch(due_[i + kEntryAhead].entry);
+    if (i + kFrameAhead < n) {
+      const Entry* ahead = due_[i + kFrameAhead].entry;
+      if (ahead->handle) __builtin_prefetch(ahead->handle.address());
+      if (const Component* c = engine_.resolveComponent(ahead->owner)) __builtin_prefetch(c);
+    }
+    Entry* e = due_[i].entry;
     if (e->ended) {
       release(e);
       continue;
@@ -215,7 +225,7 @@ void Scheduler::resumeDue() {
       release(e);
       continue;
     }
-    if (owner->object().beingDestroyed()) {
+    if (owner->hookState_.dying) {  // its object is being destroyed
       // Still due, as it was, next frame: its place among the waits is kept.
       if (e->handle.promise().wait.kind == SequenceWait::Seconds) {
         heapPush({t.gameTimeNs, e->waitOrder, e});

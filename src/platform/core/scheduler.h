@@ -108,7 +108,12 @@ class Scheduler {
   std::vector<Entry*> frameWaits_;  // one-frame waits, in the order they began
   std::vector<Timed> timed_;        // waits of seconds: a min-heap on (due time, wait order)
   size_t endedInHeap_ = 0;
-  std::vector<Entry*> due_;         // scratch for resumeDue: what resumes this frame
+  /// A due wait with its wait order beside it, so sorting the frame's due waits touches no entry.
+  struct Due {
+    uint64_t waitOrder;
+    Entry* entry;
+  };
+  std::vector<Due> due_;            // scratch for resumeDue: what resumes this frame
   std::vector<Entry*> later_;       // scratch for resumeDue: due, but begun in this frame
   std::vector<Timed> laterTimed_;   // the same for waits of seconds
   std::vector<Entry*> running_;  // sequences inside a step, innermost last
