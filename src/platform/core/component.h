@@ -3,10 +3,13 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <string>
 
+#include "platform/core/component_slabs.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
 
@@ -33,6 +36,15 @@ class Component {
   virtual ~Component();
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
+
+  // Components live in slabs by size (component_slabs.h), side by side with others of their type.
+  static void* operator new(std::size_t size) { return componentSlabs::allocate(size); }
+  static void operator delete(void* p, std::size_t size) noexcept { componentSlabs::release(p, size); }
+  // Over-aligned types keep to the heap's aligned blocks.
+  static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
+  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
+    ::operator delete(p, size, align);
+  }
 
   // Hooks, in the order and under the rules of docs/engine.md.
   virtual void onCreate() {}

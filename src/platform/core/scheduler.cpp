@@ -127,7 +127,6 @@ Scheduler::Timed Scheduler::heapPop() {
   std::pop_heap(timed_.begin(), timed_.end(), DueLater{});
   Timed t = timed_.back();
   timed_.pop_back();
-  t.entry->inHeap = false;
   return t;
 }
 
@@ -189,8 +188,14 @@ void Scheduler::resumeDue() {
   frameWaits_.swap(later_);
   later_.clear();
   laterTimed_.clear();
-  while (!timed_.empty() && timed_.front().dueNs <= t.gameTimeNs) {
-    Timed d = heapPop();
+  // Popped first and looked at after, so that reading the entries (anywhere in memory) overlaps.
+  popped_.clear();
+  while (!timed_.empty() && timed_.front().dueNs <= t.gameTimeNs) popped_.push_back(heapPop());
+  constexpr size_t kPoppedAhead = 8;
+  for (size_t i = 0, n = popped_.size(); i < n; ++i) {
+    if (i + kPoppedAhead < n) __builtin_prefetch(popped_[i + kPoppedAhead].entry);
+    const Timed& d = popped_[i];
+    d.entry->inHeap = false;
     if (d.entry->ended) {
       --endedInHeap_;
       release(d.entry);

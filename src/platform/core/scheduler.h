@@ -88,6 +88,7 @@ class Scheduler {
   /// Queues `e`, waiting since now, behind every wait begun before it.
   void queue(Entry* e);
   void heapPush(Timed t);
+  /// Takes the earliest off the heap; the caller clears its entry's inHeap.
   Timed heapPop();
   /// Drops ended waits from the heap once they are most of it.
   void compactHeap();
@@ -116,6 +117,7 @@ class Scheduler {
   std::vector<Due> due_;            // scratch for resumeDue: what resumes this frame
   std::vector<Entry*> later_;       // scratch for resumeDue: due, but begun in this frame
   std::vector<Timed> laterTimed_;   // the same for waits of seconds
+  std::vector<Timed> popped_;       // scratch for resumeDue: taken from the heap, not yet looked at
   std::vector<Entry*> running_;  // sequences inside a step, innermost last
   std::vector<std::unique_ptr<Repeat>> repeats_;  // in the order they were set up
   std::unordered_map<RepeatId, Repeat*> repeatById_;
