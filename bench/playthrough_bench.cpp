@@ -12,7 +12,13 @@
 // run's debug lines are written: from the end of the level before ("levelwin_ level_<N-1>"; the
 // run's start for level 0, so the splash and the menu count there) to its own "levelwin_ level_<N>",
 // so Next, the load, the objective screen and the play all count.
+//
+// Beside the wall time each figure has the process's CPU time (every thread: the navigation mesh's
+// tiles are built on several), "cpu_x_real_time": on a machine shared with other work the wall
+// time grows with their load, the CPU time much less.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,11 +40,19 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// CPU seconds of every thread of the process so far.
+double processCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // Keeps each line written with the moment its end was written.
 class TimedLines : public std::streambuf {
  public:
   struct Line {
     Clock::time_point at;
+    double cpuSeconds;
     std::string text;
   };
   const std::vector<Line>& lines() const { return lines_; }
@@ -47,7 +61,7 @@ class TimedLines : public std::streambuf {
   int overflow(int c) override {
     if (c == traits_type::eof()) return traits_type::not_eof(c);
     if (c == '\n') {
-      lines_.push_back({Clock::now(), std::move(current_)});
+      lines_.push_back({Clock::now(), processCpuSeconds(), std::move(current_)});
       current_.clear();
     } else {
       current_.push_back(static_cast<char>(c));
@@ -68,6 +82,7 @@ std::optional<long> frameOf(const std::string& line) {
 
 struct Share {
   double wallSeconds = 0;
+  double cpuSeconds = 0;
   long frames = 0;
 };
 
@@ -83,23 +98,28 @@ std::optional<WholeRun> playWholeGame(const hd::CommandOptions& options, std::st
   std::ostream out(&timed);
   std::ostream err(&timed);
   const Clock::time_point start = Clock::now();
+  const double startCpu = processCpuSeconds();
   const int status = hd::runScenarioCommand(options, {script}, out, err);
   const Clock::time_point end = Clock::now();
+  const double endCpu = processCpuSeconds();
   if (status != 0) {
     error = "the whole-game playthrough did not run to its end (homeday run it to see why)";
     return std::nullopt;
   }
   WholeRun run;
   run.whole.wallSeconds = std::chrono::duration<double>(end - start).count();
+  run.whole.cpuSeconds = endCpu - startCpu;
   Clock::time_point from = start;
+  double fromCpu = startCpu;
   long fromFrame = 0;
   for (const TimedLines::Line& line : timed.lines()) {
     const std::optional<long> frame = frameOf(line.text);
     if (!frame) continue;
     run.whole.frames = *frame;
     if (line.text.find(fmt::format("levelwin_ level_{}", run.levels.size())) == std::string::npos) continue;
-    run.levels.push_back({std::chrono::duration<double>(line.at - from).count(), *frame - fromFrame});
+    run.levels.push_back({std::chrono::duration<double>(line.at - from).count(), line.cpuSeconds - fromCpu, *frame - fromFrame});
     from = line.at;
+    fromCpu = line.cpuSeconds;
     fromFrame = *frame;
   }
   return run;
@@ -133,6 +153,10 @@ void report(benchmark::State& state, std::vector<Share> shares) {
   state.counters["game_frames"] = static_cast<double>(median.frames);
   state.counters["wall_s"] = median.wallSeconds;
   state.counters["x_real_time"] = static_cast<double>(median.frames) / 60.0 / median.wallSeconds;
+  std::vector<double> cpu;
+  for (const Share& s : shares) cpu.push_back(s.cpuSeconds);
+  std::sort(cpu.begin(), cpu.end());
+  state.counters["cpu_x_real_time"] = static_cast<double>(median.frames) / 60.0 / cpu[cpu.size() / 2];
   state.counters["per_item"] = median.wallSeconds / static_cast<double>(std::max(median.frames, 1L));
 }
 
