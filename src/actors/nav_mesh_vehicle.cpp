@@ -7,15 +7,27 @@
 #include "platform/navigation/nav_agent.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_mover.h"
+#include "platform/physics/physics_shapes.h"
 
 namespace game {
 
 namespace {
 
-/// The tag of the object a collider moves with: the body's, for a collider on a part of it.
-const std::string& bodyTag(const hd::Collider& c) {
-  const hd::SceneObject* mover = hd::movingObjectOf(c.object());
-  return (mover ? *mover : c.object()).tag();
+/// The object a collider moves with: the body, for a collider on a part of it.
+hd::SceneObject& bodyOf(const hd::Collider& c) {
+  hd::SceneObject* mover = hd::movingObjectOf(c.object());
+  return mover ? *mover : c.object();
+}
+
+/// The switched-on colliders that move with `body` (on it and on parts without a body of their own),
+/// solid ones or triggers.
+void collidersOf(hd::SceneObject& body, const hd::SceneObject& at, bool triggers, std::vector<hd::Collider*>& out) {
+  if (!at.activeInHierarchy()) return;
+  if (&at != &body && hd::isMovingObject(at)) return;
+  for (auto& c : at.components())
+    if (auto* collider = dynamic_cast<hd::Collider*>(c.get()); collider && collider->enabled() && collider->isTrigger == triggers)
+      out.push_back(collider);
+  for (const hd::SceneObject* child : at.children()) collidersOf(body, *child, triggers, out);
 }
 
 }  // namespace
@@ -54,12 +66,56 @@ void NavMeshVehicle::onStart() {
   headFor(currentIndex);
 }
 
+NavMeshVehicle::Holder& NavMeshVehicle::holder(const hd::Ref<hd::Collider>& other) {
+  hd::SceneObject& body = bodyOf(*other);
+  for (Holder& h : holders_)
+    if (h.body.get() == &body) return h;
+  holders_.push_back({body.ref()});
+  return holders_.back();
+}
+
+void NavMeshVehicle::dropIdle() {
+  // A body switched off leaves the physics' pairs without a word; so does this car switched off.
+  std::erase_if(holders_, [](const Holder& h) {
+    return !h.body || !h.body->activeInHierarchy() || (!h.pairedWithSensor && !h.touching);
+  });
+}
+
+bool NavMeshVehicle::heldByPlayer() const {
+  std::vector<hd::Collider*> sensors;
+  collidersOf(object(), object(), true, sensors);
+  for (const Holder& h : holders_) {
+    hd::SceneObject* body = h.body.get();
+    if (h.touching) return true;
+    if (!h.pairedWithSensor) continue;
+    // The pair may be the player's own trigger (a car's wide enter/exit volume) meeting this car: only
+    // the player's solid shapes inside the stop sensor count.
+    std::vector<hd::Collider*> solids;
+    collidersOf(*body, *body, false, solids);
+    for (hd::Collider* sensor : sensors) {
+      const hd::WorldShape ahead = sensor->worldShape();
+      for (hd::Collider* solid : solids)
+        if (hd::shapeDistance(ahead, solid->worldShape()) <= 0.0f) return true;
+    }
+  }
+  return false;
+}
+
+void NavMeshVehicle::onDeactivate() { holders_.clear(); }
+
 void NavMeshVehicle::onFrame() {
+  dropIdle();
+  const bool held = heldByPlayer();
+  if (held != wasHeld_) Stop = held;
+  wasHeld_ = held;
   if (car) car->speed = Stop ? 0.0f : speed;
 }
 
 void NavMeshVehicle::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
-  if (other->object().tag() == "Path") {
+  // A car turning sharply through a point can leave its trigger with its front and meet it again with
+  // its body: the point it has just moved on from does not move it on a second time.
+  if (other->object().tag() == "Path" && other->object().ref() != passedPoint_) {
+    passedPoint_ = other->object().ref();
     const int last = static_cast<int>(path.size()) - 1;
     if (currentIndex < last && goForward) {
       ++currentIndex;
@@ -71,19 +127,19 @@ void NavMeshVehicle::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
       headFor(0);
     }
   }
-  if (bodyTag(*other) == "Player") Stop = true;
+  if (bodyOf(*other).tag() == "Player") holder(other).pairedWithSensor = true;
 }
 
 void NavMeshVehicle::onTriggerLeave(const hd::Ref<hd::Collider>& other) {
-  if (bodyTag(*other) == "Player") Stop = false;
+  if (bodyOf(*other).tag() == "Player") holder(other).pairedWithSensor = false;
 }
 
 void NavMeshVehicle::onContactBegin(const hd::Ref<hd::Collider>& other) {
-  if (bodyTag(*other) == "Player") Stop = true;
+  if (bodyOf(*other).tag() == "Player") holder(other).touching = true;
 }
 
 void NavMeshVehicle::onContactEnd(const hd::Ref<hd::Collider>& other) {
-  if (bodyTag(*other) == "Player") Stop = false;
+  if (bodyOf(*other).tag() == "Player") holder(other).touching = false;
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 // A traffic car: drives its route of points (each a trigger tagged "Path") over and over by giving its
-// navigation agent a destination and a speed, and stands still while the player is in front of it
-// (inside its trigger volume) or touching it.
+// navigation agent a destination and a speed, and stands still while the player is in front of it (a
+// solid collider of the player's inside the car's own trigger volume, its stop sensor) or touching it.
 #pragma once
 
 #include <vector>
@@ -36,9 +36,13 @@ class NavMeshVehicle : public hd::Component, public hd::DebugDrawn {
   void onCreate() override;
   /// Heads for the point it stands on.
   void onStart() override;
-  /// The agent's speed: 0 while held, else `speed`.
+  /// Holds or releases the car as the player's bodies in front of it or touching it come and go; the
+  /// agent's speed: 0 while held, else `speed`.
   void onFrame() override;
-  /// A "Path" point moves it on along the route; the player holds it.
+  /// Forgets the player's bodies (the physics forgets their pairs with a switched-off car).
+  void onDeactivate() override;
+  /// A "Path" point moves it on along the route (not the one it has just moved on from, met again);
+  /// the player holds it.
   void onTriggerEnter(const hd::Ref<hd::Collider>& other) override;
   void onTriggerLeave(const hd::Ref<hd::Collider>& other) override;
   void onContactBegin(const hd::Ref<hd::Collider>& other) override;
@@ -48,11 +52,29 @@ class NavMeshVehicle : public hd::Component, public hd::DebugDrawn {
   void drawDebug(std::vector<hd::DebugLine>& out) const override;
 
  private:
+  /// A player's body that met the car's trigger volume (a pair the physics reported: its own or the
+  /// car's trigger overlapping the other) or touches the car.
+  struct Holder {
+    hd::ObjectRef body;
+    bool pairedWithSensor = false;
+    bool touching = false;
+  };
+
+  Holder& holder(const hd::Ref<hd::Collider>& other);
+  void dropIdle();
+  /// A holder, switched on, touches the car or has a solid collider inside one of the car's triggers.
+  bool heldByPlayer() const;
   /// The route has a point at `index`; otherwise one error line (once) and false.
   bool hasPoint(int index);
   void headFor(int index);
 
   hd::Ref<hd::NavAgent> car;
+  /// The "Path" point whose trigger last moved the car on.
+  hd::ObjectRef passedPoint_;
+  std::vector<Holder> holders_;
+  /// What heldByPlayer() said last frame: `Stop` follows its changes, so a value other code writes
+  /// stands until the player's hold changes.
+  bool wasHeld_ = false;
   bool reportedRoute_ = false;
 };
 

@@ -1,6 +1,8 @@
-// Traffic cars: the route rule on five points and on two, goForward held back, and the hold while the
-// player stands in front of the car (its trigger volume) or touches it.
+// Traffic cars: the route rule on five points and on two, goForward held back, and the hold while a
+// player's body stands in front of the car (inside its trigger volume) or touches it.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "actor_world.h"
 #include "actors/nav_mesh_vehicle.h"
@@ -112,20 +114,89 @@ TEST(TrafficHold, APlayerInFrontHoldsTheCarUntilTheyLeave) {
   EXPECT_GT(t.where().z, held.z + 0.2f) << "it drives on";
 }
 
-TEST(TrafficHold, AContactEndingWhileThePlayerIsStillInFrontReleasesTheCar) {
+// The hold follows what stands in front of the car or touches it, whatever the order the pairs begin
+// and end in: a player's own wide trigger volume reaching the car (a car parked beside the lane) holds
+// nothing, and a held car drives on once nobody's body is in its way any more.
+TEST(TrafficHold, HeldWhileAPlayersBodyIsInFrontOrTouchingAndOnlyThen) {
+  struct Case {
+    const char* name;
+    /// Puts players round the car (driving +z, its sensor z 1 to 3 ahead of its middle).
+    std::function<void(Traffic&, glm::vec3 at)> place;
+    bool heldThen;
+    /// Then changes what stands there.
+    std::function<void(Traffic&, glm::vec3 at)> change;
+    bool heldAfter;
+  };
+  auto parkedCar = [](Traffic& t, glm::vec3 at) -> hd::SceneObject& {
+    // A player's car standing beside the lane: a solid body clear of the traffic car, and the wide
+    // enter/exit trigger volume round it that reaches over the lane.
+    hd::SceneObject& car = t.box("ParkedCar", at, {1.8f, 1.2f, 4.2f});
+    car.setTag("Player");
+    car.addComponent<hd::RigidBody>()->isKinematic = true;
+    auto volume = car.addComponent<hd::BoxCollider>();
+    volume->isTrigger = true;
+    volume->size = {5.2f, 2.0f, 6.6f};
+    return car;
+  };
+  const Case cases[] = {
+      {"a car parked beside the lane, its volume over the car", [&](Traffic& t, glm::vec3 at) { parkedCar(t, at + glm::vec3(2.4f, 0.6f, 2.5f)); },
+       false, [](Traffic&, glm::vec3) {}, false},
+      {"a car parked beside the lane pulls out in front",
+       [&](Traffic& t, glm::vec3 at) { parkedCar(t, at + glm::vec3(2.4f, 0.6f, 3.0f)); }, false,
+       [](Traffic& t, glm::vec3 at) { t.engine.find("ParkedCar")->transform().setPosition(at + glm::vec3(0.3f, 0.6f, 4.5f)); }, true},
+      {"the player in front switched off (gone into a car)", [](Traffic& t, glm::vec3 at) { t.player(at + glm::vec3(0, 0.5f, 2.5f)); }, true,
+       [](Traffic& t, glm::vec3) { t.engine.find("Player")->setActive(false); }, false},
+      {"one of two players in front steps away", [](Traffic& t, glm::vec3 at) {
+         t.player(at + glm::vec3(-0.4f, 0.5f, 2.5f)).setName("First");
+         t.player(at + glm::vec3(0.4f, 0.5f, 2.0f)).setName("Second");
+       }, true, [](Traffic& t, glm::vec3) { t.engine.find("First")->transform().setPosition({10, 0.5f, 0}); }, true},
+      {"touching and in front, steps back out of contact", [](Traffic& t, glm::vec3 at) { t.player(at + glm::vec3(0, 0.5f, 1.39f)); }, true,
+       [](Traffic& t, glm::vec3 at) { t.engine.find("Player")->transform().setPosition(at + glm::vec3(0, 0.5f, 2.5f)); }, true},
+      {"touching from the side, steps away", [](Traffic& t, glm::vec3 at) { t.player(at + glm::vec3(1.19f, 0.5f, 0)); }, true,
+       [](Traffic& t, glm::vec3) { t.engine.find("Player")->transform().setPosition({10, 0.5f, 0}); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Traffic t;
+    t.floor();
+    t.route(5, 10.0f);
+    t.makeCar();
+    t.frames(60);
+    ASSERT_GT(t.car->currentIndex, 0);
+    // The car stopped where it is (speed 0 from the next frame), so the players stand where meant.
+    t.car->speed = 0.0f;
+    t.frames(2);
+    const glm::vec3 at = t.where();
+    c.place(t, at);
+    t.frames(2);
+    EXPECT_EQ(t.car->Stop, c.heldThen) << "placed";
+    c.change(t, at);
+    t.frames(2);
+    EXPECT_EQ(t.car->Stop, c.heldAfter) << "changed";
+  }
+}
+
+TEST(TrafficHold, AReleasedCarDrivesPastACarParkedBesideTheLane) {
   Traffic t;
   t.floor();
   t.route(5, 10.0f);
+  hd::SceneObject& parked = t.box("ParkedCar", {2.4f, 0.6f, 0}, {1.8f, 1.2f, 4.2f});
+  parked.setTag("Player");
+  parked.addComponent<hd::RigidBody>()->isKinematic = true;
+  auto volume = parked.addComponent<hd::BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = {5.2f, 2.0f, 6.6f};
   t.makeCar();
-  t.frames(60);
-  // The player against the car's body (a contact) and inside its front trigger.
-  hd::SceneObject& player = t.player(t.where() + glm::vec3(0, 0.5f, 1.39f));
-  t.frames(2);
-  EXPECT_TRUE(t.car->Stop);
-  // Stepping back out of contact but staying in front: the contact's end releases it.
-  player.transform().setPosition(t.where() + glm::vec3(0, 0.5f, 2.5f));
-  t.frames(2);
-  EXPECT_FALSE(t.car->Stop);
+  // From z -16 past the parked car at z 0 to point 3 (z 14) and round again: never held.
+  bool everHeld = false;
+  std::vector<int> seen{t.car->currentIndex};
+  for (int i = 0; i < 60 * 12 && !(seen.size() > 1 && t.car->currentIndex == 0); ++i) {
+    t.frames(1);
+    everHeld = everHeld || t.car->Stop;
+    if (t.car->currentIndex != seen.back()) seen.push_back(t.car->currentIndex);
+  }
+  EXPECT_FALSE(everHeld);
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 0})) << "round its route";
 }
 
 }  // namespace
