@@ -44,9 +44,13 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
 bool setUpGameEngine(Engine& engine, const CommandOptions& options, const std::filesystem::path& dataDir,
                      bool headless, std::ostream& err) {
   if (!options.logFile.empty()) {
-    auto file = std::make_shared<FileLogSink>(options.logFile);
+    // A write that fails later is said once on the terminal (the stream outlives every engine the
+    // command runs); the game goes on without the file.
+    auto file = std::make_shared<FileLogSink>(options.logFile, [&err](const std::string& message) {
+      err << "homeday: " << message << "\n" << std::flush;
+    });
     if (!file->ok()) {
-      err << "homeday: " << options.logFile << ": cannot be opened for writing\n";
+      err << "homeday: " << file->openError() << "\n";
       return false;
     }
     engine.log().addSink(file);

@@ -55,6 +55,7 @@ class Engine;
 /// and the preference store in `dataDir`. `headless` (stepped loads, links recorded) for runs at a fixed
 /// frame time; otherwise as a window plays (threaded loads, links opened on the desktop). False after
 /// one "homeday: ..." line on `err` when the log file cannot be opened or the content's settings are bad.
+/// A later write to the log file that fails is one such line too, so `err` must outlive `engine`.
 bool setUpGameEngine(Engine& engine, const CommandOptions& options, const std::filesystem::path& dataDir,
                      bool headless, std::ostream& err);
 

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/focus_commands.h"
 #include "app/input_commands.h"
@@ -11,6 +9,7 @@
 #include "app/scenario_script.h"
 #include "app/services_commands.h"
 #include "core/game_statics.h"
+#include "platform/scene/content_root.h"
 #include "platform/services/application.h"
 #include "platform/services/data_dir.h"
 #include "platform/core/engine.h"
@@ -32,13 +31,13 @@ bool readScript(const std::string& file, const CommandOptions& options, ScriptRu
     error = file + (std::filesystem::exists(file, ec) ? ": not a file" : ": no such script file");
     return false;
   }
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (!(text << in.rdbuf())) {
-    error = file + ": cannot be read";
+  std::string text;
+  std::string why;
+  if (!readTextFile(file, kMaxScenarioScriptBytes, text, why)) {
+    error = file + ": " + why;
     return false;
   }
-  if (!parseScenarioScript(text.str(), file, out.script, error)) return false;
+  if (!parseScenarioScript(text, file, out.script, error)) return false;
   // The header's folders are the script's own: relative to the folder it lies in.
   out.options = options;
   const std::filesystem::path folder = std::filesystem::path(file).parent_path();

@@ -3,6 +3,7 @@
 // half-played. The language is described in docs/scenario-scripts.md.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ struct ScenarioScript {
   std::string contentDir;
   std::string dataDir;
 };
+
+/// The largest script file read; a longer one is refused before it is read.
+inline constexpr uintmax_t kMaxScenarioScriptBytes = 16u << 20;
 
 /// Splits `text` into commands and checks each against its syntax. False with `error` set to
 /// "<file>:<line>: <why>" for the first wrong line.

@@ -20,9 +20,11 @@ SessionLog::SessionLog(Log& log, std::ostream& err, const EnvLookup& env) : log_
     err << "homeday: no log file: " << error << "\n";
     return;
   }
-  sink_ = std::make_shared<FileLogSink>(file.string());
+  sink_ = std::make_shared<FileLogSink>(file.string(), [&err](const std::string& message) {
+    err << "homeday: " << message << "\n" << std::flush;
+  });
   if (!sink_->ok()) {
-    err << "homeday: no log file: " << file.string() << ": cannot be opened for writing\n";
+    err << "homeday: no log file: " << sink_->openError() << "\n";
     sink_.reset();
     return;
   }

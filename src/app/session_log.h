@@ -22,7 +22,8 @@ class SessionLog {
 
   /// Rotates the earlier logs, adds the file to `log`'s sinks and installs the crash log. When the
   /// folder or the file cannot be had: one "homeday: ..." line on `err`, and the session goes on
-  /// without a log file (path() empty).
+  /// without a log file (path() empty). A write to the file that fails later is one such line too, so
+  /// `err` must outlive this object.
   SessionLog(Log& log, std::ostream& err, const EnvLookup& env = processEnvironment());
   /// Takes the file off `log` and the crash handler off the process.
   ~SessionLog();

@@ -14,6 +14,8 @@ trap 'rm -rf "$empty"' EXIT
 # its content folder (no --content on the command line).
 printf 'start\nframes 2\nexpect-state-hash panels.golden\n' >"$empty/golden.scenario"
 printf '#! --content %s\nstart\nexpect-text Canvas/Title "Choose a room"\n' "$content" >"$empty/header.scenario"
+# A script over the 16 MiB cap (sparse: it costs no disk).
+truncate -s 17M "$empty/huge.scenario"
 
 # arguments | expected exit status | pattern the combined output must match
 cases=(
@@ -51,6 +53,9 @@ cases=(
   "--content $content run $fixtures/unknown_scene.scenario|1|^F0 E Scene 'Attic' couldn't be loaded"
   "--content $content --verbose run $fixtures/fails.scenario|1|^> expect-text Canvas/Title \"Pick a room\"$"
   "--content $content --log-file $empty/log.txt run $fixtures/unknown_scene.scenario|1|Attic"
+  "--content $content --log-file $empty/nowhere/log.txt run $src/tests/scenarios/panels.scenario|2|^homeday: .*nowhere/log.txt: cannot be opened for writing: No such file or directory$"
+  "--content $content --log-file /dev/full run $fixtures/unknown_scene.scenario|1|^homeday: /dev/full: cannot be written \(No space left on device\); the log goes on without it$"
+  "--content $content run $empty/huge.scenario|2|huge.scenario: the file is 17825792 bytes, over the limit of 16777216 bytes$"
   "--content $content --data-dir $empty/new/data run $src/tests/scenarios/panels.scenario|0|^pref visits=1$"
   "--content $content --data-dir $src/README.md run $src/tests/scenarios/panels.scenario|2|^homeday: data folder .*README.md: cannot create it"
   "validate $content|0|^no problems in [0-9]+ scenes? and [0-9]+ prefabs?$"

@@ -119,6 +119,22 @@ TEST_F(ApplicationTest, EverythingElseIsRefusedWithTheReason) {
   }
 }
 
+// A link is decided on up to the size cap; one byte more is refused unread, and its line shows only
+// the link's start.
+TEST_F(ApplicationTest, ALinkOverTheSizeCapIsRefusedInOneShortLine) {
+  const std::string start = "https://homeday.example/?q=";
+  const std::string atCap = start + std::string(hd::kMaxUrlBytes - start.size(), 'a');
+  auto app = makeApp();
+  EXPECT_TRUE(app.openUrl(atCap));
+  sink->clear();
+  EXPECT_FALSE(app.openUrl(atCap + "a"));
+  EXPECT_EQ(recorder->opened(), std::vector<std::string>{atCap});
+  auto lines = sink->lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "Application.openUrl: refused " + atCap.substr(0, 64) +
+                               "...: the URL is 8193 bytes, over the limit of 8192 bytes");
+}
+
 TEST_F(ApplicationTest, EachRequestWritesOneLine) {
   auto app = makeApp();
   app.openUrl("https://homeday.example/help");

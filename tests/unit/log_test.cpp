@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/text/log.h"
 #include "temp_dir.h"
@@ -27,6 +29,25 @@ TEST(LogSinks, WriteControlBytesEscapedSoALineStaysOneLine) {
   std::stringstream text;
   text << in.rdbuf();
   EXPECT_EQ(text.str(), expected + "\nF4 I caf\xc3\xa9 \"quoted\" \\x41\n");
+}
+
+// A log file that cannot be had says so once, naming the file and the system's reason: at open (a
+// folder that is not there) and on a write that fails later (/dev/full takes the open, refuses every
+// write), however many lines come after.
+TEST(LogSinks, AFileThatCannotBeWrittenIsOneMessageNamingItAndWhy) {
+  hd::test::TempDir dir;
+  const std::string missing = (dir.path() / "nowhere" / "log.txt").string();
+  hd::FileLogSink unopened(missing);
+  EXPECT_FALSE(unopened.ok());
+  EXPECT_EQ(unopened.openError(), missing + ": cannot be opened for writing: No such file or directory");
+
+  std::vector<std::string> messages;
+  hd::FileLogSink full("/dev/full", [&](const std::string& m) { messages.push_back(m); });
+  ASSERT_TRUE(full.ok()) << full.openError();
+  EXPECT_TRUE(full.openError().empty());
+  for (int i = 0; i < 3; ++i) full.write({i, hd::LogLevel::Info, "a line"});
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "/dev/full: cannot be written (No space left on device); the log goes on without it");
 }
 
 }  // namespace

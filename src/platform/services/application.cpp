@@ -7,8 +7,10 @@
 namespace hd {
 
 bool Application::openUrl(std::string_view url) {
-  // The URL may come from data and carry anything; keep the log line one line.
-  const std::string shown = escapeForLog(url);
+  // The URL may come from data and carry anything; keep the log line one line, and short when the
+  // link is too long to be decided on.
+  const std::string shown =
+      url.size() > kMaxUrlBytes ? escapeForLog(url.substr(0, 64)) + "..." : escapeForLog(url);
   UrlDecision decision = checkUrl(url, config_);
   if (!decision.allowed) {
     log_.warning("Application.openUrl: refused {}: {}", shown, decision.reason);

@@ -87,6 +87,7 @@ UrlDecision checkMarket(std::string_view rest, const AppConfig& config) {
 
 UrlDecision checkUrl(std::string_view url, const AppConfig& config) {
   if (url.empty()) return refuse("empty URL");
+  if (url.size() > kMaxUrlBytes) return refuse(fmt::format("the URL is {} bytes, over the limit of {} bytes", url.size(), kMaxUrlBytes));
   for (char c : url) {
     auto byte = static_cast<unsigned char>(c);
     if (byte <= 0x20 || byte >= 0x7F) return refuse("spaces, control and non-ASCII characters are not allowed");

@@ -18,10 +18,13 @@ struct UrlDecision {
   std::string reason;
 };
 
+/// The longest link decided on; a longer one is refused unread.
+inline constexpr size_t kMaxUrlBytes = 8u << 10;
+
 /// Decides on `url`. Allowed: "market://ACTION[?QUERY]" (ACTION lower-case letters) and
 /// "https://HOST[/...][?...][#...]" with HOST in `config.allowedHosts`. Schemes and hosts match
 /// case-insensitively. Refused: any space, control or non-ASCII byte, user info ("@" before the host),
-/// a port, characters outside RFC 3986, and every other scheme.
+/// a port, characters outside RFC 3986, a link over kMaxUrlBytes, and every other scheme.
 UrlDecision checkUrl(std::string_view url, const AppConfig& config);
 
 }  // namespace hd

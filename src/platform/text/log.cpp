@@ -1,6 +1,8 @@
 #include "platform/text/log.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/text/log_escape.h"
 
@@ -57,18 +59,27 @@ void StreamLogSink::write(const LogLine& line) {
   std::fflush(stream_);
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+FileLogSink::FileLogSink(const std::string& path, WriteFailure onWriteFailure)
+    : path_(path), file_(std::fopen(path.c_str(), "a")), onWriteFailure_(std::move(onWriteFailure)) {
+  if (!file_) openError_ = fmt::format("{}: cannot be opened for writing: {}", path, std::strerror(errno));
+}
 
 FileLogSink::~FileLogSink() {
   if (file_) std::fclose(file_);
 }
 
 void FileLogSink::write(const LogLine& line) {
-  if (!file_) return;
+  if (!file_ || failed_) return;
   std::string text = formatLogLine(line);
   text.push_back('\n');
-  std::fwrite(text.data(), 1, text.size(), file_);
-  std::fflush(file_);
+  errno = 0;
+  const bool written = std::fwrite(text.data(), 1, text.size(), file_) == text.size() && std::fflush(file_) == 0;
+  if (written) return;
+  failed_ = true;
+  const int code = errno;
+  if (onWriteFailure_)
+    onWriteFailure_(fmt::format("{}: cannot be written ({}); the log goes on without it",
+                                path_, code ? std::strerror(code) : "write error"));
 }
 
 }  // namespace hd

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <fmt/format.h>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -80,19 +82,28 @@ class StreamLogSink : public LogSink {
   std::FILE* stream_;
 };
 
-/// Appends lines in the same format to a file; each line is flushed as it is written.
+/// Appends lines in the same format to a file; each line is flushed as it is written. The first line
+/// that cannot be written (a full disk, a device gone) is reported once through `onWriteFailure`,
+/// with the file and the system's reason; the lines after it are dropped.
 class FileLogSink : public LogSink {
  public:
-  /// Opens (creates or appends to) `path`; `ok()` tells whether that worked.
-  explicit FileLogSink(const std::string& path);
+  using WriteFailure = std::function<void(const std::string& message)>;
+  /// Opens (creates or appends to) `path`; `ok()` tells whether that worked, `openError()` why not.
+  explicit FileLogSink(const std::string& path, WriteFailure onWriteFailure = {});
   ~FileLogSink() override;
   FileLogSink(const FileLogSink&) = delete;
   FileLogSink& operator=(const FileLogSink&) = delete;
   bool ok() const { return file_ != nullptr; }
+  /// "PATH: cannot be opened for writing: REASON" when the file could not be opened; else empty.
+  const std::string& openError() const { return openError_; }
   void write(const LogLine& line) override;
 
  private:
+  std::string path_;
   std::FILE* file_ = nullptr;
+  std::string openError_;
+  WriteFailure onWriteFailure_;
+  bool failed_ = false;
 };
 
 /// "F<frame> <I|W|E> <text>", the one format every text sink uses; control bytes in the text are
