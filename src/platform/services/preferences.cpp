@@ -134,6 +134,11 @@ std::string pageCountProblem(const std::string& path) {
   // folder it cannot use rather than as a damaged file.
   if (const uint32_t format = bigEndian(header + 44, 4); format > 4)
     return fmt::format("the header's schema format {} is not one SQLite writes", format);
+  // Every store is UTF-8 (1; 0 before the first table). Any other text encoding SQLite refuses once
+  // it has read the schema ("attached databases must use the same text encoding"), which would read
+  // as a folder it cannot use too.
+  if (const uint32_t encoding = bigEndian(header + 56, 4); encoding > 1)
+    return fmt::format("the header's text encoding {} is not UTF-8", encoding);
   uint32_t pageSize = bigEndian(header + 16, 2);
   if (pageSize == 1) pageSize = 65536;
   if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return fmt::format("the header's page size {} is not a page size", pageSize);
@@ -515,7 +520,12 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
     if (schema == Schema::Foreign) return Outcome::Damaged;
     if (schema == Schema::Empty && !layDownSchema(raw, why)) return Outcome::Unavailable;
     int64_t migrated = -1;
-    if (schema == Schema::Older && (migrated = migrateFromV1(raw, why)) < 0) return Outcome::Unavailable;
+    if (schema == Schema::Older && (migrated = migrateFromV1(raw, why)) < 0) {
+      // SQLite never writes two rows under one key of a table keyed by it, so a copy that meets two
+      // has read damaged pages the quick check let through: the file is damaged, as a corrupt page is.
+      const int code = sqlite3_errcode(raw);
+      return (code & 0xFF) == SQLITE_CONSTRAINT ? Outcome::Damaged : outcomeOf(code);
+    }
     if (!exec(raw, "COMMIT", why)) return Outcome::Unavailable;
     if (migrated >= 0)
       log_->info("preferences: {} moved to store format {}: each of its {} values now carries a checksum", location,
