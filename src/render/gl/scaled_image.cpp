@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "render/gl/gl.h"
+#include "render/gl/shader_program.h"
 
 namespace hd {
 namespace {
@@ -11,7 +13,7 @@ namespace {
 // Two triangles (a strip) over the whole frame, corners from the vertex number alone, each pixel the
 // filtered look of the smaller image at its place. A software renderer fills an axis-aligned rectangle
 // of a plain texture copy by a faster path than a triangle clipped at the frame's edges.
-constexpr const char* kVertexShader = R"(#version 330 core
+constexpr const char* kVertexShader = R"(
 out vec2 at;
 void main() {
   vec2 p = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
@@ -20,47 +22,23 @@ void main() {
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
+constexpr const char* kFragmentShader = R"(
 in vec2 at;
 uniform sampler2D image;
 out vec4 fragment;
 void main() { fragment = texture(image, at); }
 )";
 
-unsigned compile(GLenum kind, const char* source) {
-  const GLuint shader = glCreateShader(kind);
-  glShaderSource(shader, 1, &source, nullptr);
-  glCompileShader(shader);
-  GLint done = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
-  if (done) return shader;
-  glDeleteShader(shader);
-  return 0;
-}
-
 }  // namespace
 
 ScaledImage::ScaledImage() {
-  const GLuint vs = compile(GL_VERTEX_SHADER, kVertexShader);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, kFragmentShader) : 0;
-  if (vs && fs) {
-    program_ = glCreateProgram();
-    glAttachShader(program_, vs);
-    glAttachShader(program_, fs);
-    glLinkProgram(program_);
-    GLint linked = 0;
-    glGetProgramiv(program_, GL_LINK_STATUS, &linked);
-    if (!linked) {
-      glDeleteProgram(program_);
-      program_ = 0;
-    } else {
-      glUseProgram(program_);
-      glUniform1i(glGetUniformLocation(program_, "image"), 0);
-      glUseProgram(0);
-    }
+  std::string error;  // a driver that cannot build it draws the frame at full size
+  program_ = linkShaderProgram("#version 330 core\n", kVertexShader, kFragmentShader, error);
+  if (program_) {
+    glUseProgram(program_);
+    glUniform1i(glGetUniformLocation(program_, "image"), 0);
+    glUseProgram(0);
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
   glGenVertexArrays(1, &vao_);  // the triangle has no attributes, but a core context draws with one bound
 }
 

@@ -10,6 +10,7 @@
 #include "render/gl/gl.h"
 #include "render/gl/gl_driver.h"
 #include "render/gl/mesh_detail.h"
+#include "render/gl/shader_program.h"
 #include "render/gl/shadow_view.h"
 #include "render/gl/sky.h"
 #include "render/gl/srgb.h"
@@ -208,55 +209,17 @@ std::string shaderHeader() {
   return header;
 }
 
-unsigned compile(GLenum kind, const char* source, std::string& error) {
-  const GLuint shader = glCreateShader(kind);
-  const std::string header = shaderHeader();
-  const char* parts[2] = {header.c_str(), source};
-  glShaderSource(shader, 2, parts, nullptr);
-  glCompileShader(shader);
-  GLint done = 0;
-  glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
-  if (!done) {
-    char log[1024] = {};
-    glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-    error = std::string(kind == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log;
-    glDeleteShader(shader);
-    return 0;
-  }
-  return shader;
-}
-
-unsigned link(const char* vertex, const char* fragment, std::string& error) {
-  const GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-  const GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-  GLuint program = 0;
-  if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) {
-      char log[1024] = {};
-      glGetProgramInfoLog(program, sizeof log, nullptr, log);
-      error = std::string("shader program: ") + log;
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return program;
-}
-
 }  // namespace
 
 ShapeRenderer::ShapeRenderer() {
-  program_ = link(kVertexShader, kFragmentShader, error_);
+  const std::string header = shaderHeader();
+  const auto link = [&](const char* vertex, const char* fragment) {
+    return linkShaderProgram(header, vertex, fragment, error_);
+  };
+  program_ = link(kVertexShader, kFragmentShader);
   if (!program_) return;
-  depthProgram_ = link(kDepthVertexShader, kDepthFragmentShader, error_);
-  skyProgram_ = depthProgram_ ? link(kSkyVertexShader, kSkyFragmentShader, error_) : 0;
+  depthProgram_ = link(kDepthVertexShader, kDepthFragmentShader);
+  skyProgram_ = depthProgram_ ? link(kSkyVertexShader, kSkyFragmentShader) : 0;
   if (!skyProgram_) {
     glDeleteProgram(program_);
     if (depthProgram_) glDeleteProgram(depthProgram_);
