@@ -42,8 +42,8 @@ class Component {
   static void operator delete(void* p, std::size_t size) noexcept { componentSlabs::release(p, size); }
   // Over-aligned types keep to the heap's aligned blocks.
   static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); }
-  static void operator delete(void* p, std::size_t size, std::align_val_t align) noexcept {
-    ::operator delete(p, size, align);
+  static void operator delete(void* p, std::size_t /*size*/, std::align_val_t align) noexcept {
+    ::operator delete(p, align);  // the unsized form: clang declares the sized ones only on request
   }
 
   // Hooks, in the order and under the rules of docs/engine.md.

@@ -67,7 +67,7 @@ void* allocate(std::size_t size) {
 void release(void* p, std::size_t size) noexcept {
   if (!p) return;
   if (size == 0 || size > kLargest) {
-    ::operator delete(p, size);
+    ::operator delete(p);
     return;
   }
   const std::size_t index = classOf(size);
