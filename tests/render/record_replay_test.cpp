@@ -28,6 +28,7 @@
 #include "platform/packages/focus_navigator.h"
 #include "render/ui/ad_overlay.h"
 #include "render/ui/ui_layout.h"
+#include "window_session.h"
 
 namespace {
 
@@ -138,11 +139,8 @@ class OtherWindow {
 TEST(RecordedSession, ReplaysHeadlessToTheSameDebugLinesAndProgress) {
   hd::TempFolder tmp("homeday-record");
   ASSERT_TRUE(tmp.ok());
-  // The session's own log and desktop settings go into the test's folder; no sound card is wanted (its
-  // warning is the window's, which a replay has no reason to write).
-  setenv("XDG_STATE_HOME", (tmp.path() / "state").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // No sound card: its warning is the window's, which a replay has no reason to write.
+  keepWindowSessionIn(tmp.path());
   game::registerGameTypes();
 
   // A player who has been here before: a level opened by a video, and a value that needs quoting.

@@ -21,6 +21,7 @@
 #include "platform/core/scene_object.h"
 #include "platform/packages/focus_navigator.h"
 #include "platform/services/temp_folder.h"
+#include "window_session.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "render/settings/settings_file.h"
@@ -54,9 +55,7 @@ std::string lastName(const std::string& path) { return path.substr(path.rfind('/
 TEST(SettingsScreenWithAGamepad, EveryControlIsReachedAndChangedWithThePadAlone) {
   hd::TempFolder tmp("homeday-pad-settings");
   ASSERT_TRUE(tmp.ok());
-  setenv("XDG_STATE_HOME", (tmp.path() / "state").c_str(), 1);
-  setenv("XDG_CONFIG_HOME", (tmp.path() / "config").c_str(), 1);
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  keepWindowSessionIn(tmp.path());
   // A window under the virtual X server may lack the focus; the pad must still be read.
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   game::registerGameTypes();

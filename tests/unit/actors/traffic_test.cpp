@@ -39,6 +39,13 @@ struct Traffic : ActorWorld {
     car->goForward = goForward;
     o->setActive(true);
   }
+  /// On a floor, a car a second along a five-point route 10 units apart (past its first point).
+  void carUnderWay() {
+    floor();
+    route(5, 10.0f);
+    makeCar();
+    frames(60);
+  }
   glm::vec3 where() const { return car->object().transform().position(); }
   /// Frames until the car heads for `index` (or `limit` frames); the indices it headed for meanwhile.
   std::vector<int> headingsUntil(int index, int limit) {
@@ -94,10 +101,7 @@ TEST(TrafficRoute, AnEmptyRouteIsOneErrorAndTheCarStays) {
 
 TEST(TrafficHold, APlayerInFrontHoldsTheCarUntilTheyLeave) {
   Traffic t;
-  t.floor();
-  t.route(5, 10.0f);
-  t.makeCar();
-  t.frames(60);
+  t.carUnderWay();
   ASSERT_GT(t.car->currentIndex, 0);
   hd::SceneObject& player = t.player(t.where() + glm::vec3(0, 0.5f, 2.5f));
   t.frames(2);
@@ -158,10 +162,7 @@ TEST(TrafficHold, HeldWhileAPlayersBodyIsInFrontOrTouchingAndOnlyThen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Traffic t;
-    t.floor();
-    t.route(5, 10.0f);
-    t.makeCar();
-    t.frames(60);
+    t.carUnderWay();
     ASSERT_GT(t.car->currentIndex, 0);
     // The car stopped where it is (speed 0 from the next frame), so the players stand where meant.
     t.car->speed = 0.0f;
