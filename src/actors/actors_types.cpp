@@ -49,7 +49,8 @@ void registerActorsTypes() {
       .field("currentIndex", &NavMeshVehicle::currentIndex)
       .field("startIndex", &NavMeshVehicle::startIndex)
       .field("Stop", &NavMeshVehicle::Stop)
-      .field("goForward", &NavMeshVehicle::goForward);
+      .field("goForward", &NavMeshVehicle::goForward)
+      .field("loop", &NavMeshVehicle::loop);
 
   r.add<VEnterExitCar>("VEnterExitCar")
       .field("EnterButton", &VEnterExitCar::EnterButton)

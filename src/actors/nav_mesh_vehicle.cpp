@@ -123,7 +123,7 @@ void NavMeshVehicle::onTriggerEnter(const hd::Ref<hd::Collider>& other) {
     }
     if (currentIndex == last) {
       currentIndex = 0;
-      if (hasPoint(0)) object().transform().setPosition(path[0]->transform().position());
+      if (!loop && hasPoint(0)) object().transform().setPosition(path[0]->transform().position());
       headFor(0);
     }
   }

@@ -31,6 +31,10 @@ class NavMeshVehicle : public hd::Component, public hd::DebugDrawn {
   bool Stop = false;
   /// Advances along the route; when false it stays on its current point.
   bool goForward = true;
+  /// The route is a closed loop (its last driven point short of its first): at the route's end the
+  /// car drives on to the first point, whose trigger moves it on again, instead of being put there at
+  /// once, which would show as a jump of the distance between them and the reach of its sensor.
+  bool loop = false;
 
   /// Puts the car on its start point.
   void onCreate() override;

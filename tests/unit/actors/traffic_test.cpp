@@ -1,7 +1,9 @@
-// Traffic cars: the route rule on five points and on two, goForward held back, and the hold while a
-// player's body stands in front of the car (inside its trigger volume) or touches it.
+// Traffic cars: the route rule on five points and on two, a loop driven on from its end, goForward
+// held back, and the hold while a player's body stands in front of the car (inside its trigger volume)
+// or touches it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "actor_world.h"
@@ -69,6 +71,32 @@ TEST(TrafficRoute, FivePointsDriveToPointThreeThenStartAgainFromPointZero) {
   EXPECT_EQ(t.headingsUntil(0, 60 * 20), (std::vector<int>{0, 1, 2, 3, 0}));
   EXPECT_NEAR(t.where().z, -16.0f, 0.3f) << "back on point 0 at once";
   EXPECT_EQ(t.headingsUntil(1, 60), (std::vector<int>{0, 1}));
+}
+
+TEST(TrafficRoute, ALoopDrivesOnFromItsEndToItsStartInsteadOfJumping) {
+  // A ring of four corners and a point on the way back, short of the first, then the end marker (a
+  // plain object there).
+  Traffic t;
+  t.floor();
+  for (glm::vec3 at : {glm::vec3{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}, {-10, 0, 0}})
+    t.points.push_back(&t.point("P" + std::to_string(t.points.size()), at, 1.0f));
+  hd::ObjectRef end = t.engine.createObject("End");
+  end->setTag("Path");
+  t.points.push_back(end.get());
+  t.makeCar();
+  t.car->loop = true;
+  std::vector<int> seen{t.car->currentIndex};
+  float longestStep = 0.0f;
+  glm::vec3 last = t.where();
+  for (int i = 0; i < 60 * 40 && seen.size() < 8; ++i) {
+    t.frames(1);
+    longestStep = std::max(longestStep, glm::length(t.where() - last));
+    last = t.where();
+    if (t.car->currentIndex != seen.back()) seen.push_back(t.car->currentIndex);
+  }
+  // Round the ring, then from the point on the way back on to the first corner and round again.
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, 2, 3, 4, 0, 1, 2}));
+  EXPECT_LT(longestStep, 6.0f / 60.0f * 1.5f) << "no frame moves the car further than it drives";
 }
 
 TEST(TrafficRoute, TwoPointsNeverLeavePointZero) {
