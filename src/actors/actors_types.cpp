@@ -71,6 +71,8 @@ void registerActorsTypes() {
       .field("dummyMother", &VCarEnterExitManager::dummyMother)
       .field("dummyFather", &VCarEnterExitManager::dummyFather)
       .field("dummyFatherDriving", &VCarEnterExitManager::dummyFatherDriving)
+      .field("slowDownNotice", &VCarEnterExitManager::slowDownNotice)
+      .field("slowDownSeconds", &VCarEnterExitManager::slowDownSeconds)
       .operation("UpdateData", &VCarEnterExitManager::UpdateData)
       .operation("Enter", &VCarEnterExitManager::Enter)
       .operation("Exit", &VCarEnterExitManager::Exit);

@@ -1,5 +1,7 @@
 #include "actors/v_car_enter_exit_manager.h"
 
+#include <algorithm>
+
 #include "actors/v_enter_exit_car.h"
 #include "core/data_holder.h"
 #include "core/game_manager.h"
@@ -7,6 +9,7 @@
 #include "platform/animation/animation_animator.h"
 #include "platform/animation/animation_controller.h"
 #include "platform/core/engine.h"
+#include "platform/core/frame_time.h"
 #include "platform/core/scene_object.h"
 #include "platform/packages/car_camera.h"
 #include "platform/packages/car_controller.h"
@@ -87,10 +90,13 @@ void VCarEnterExitManager::onStart() {
 
 void VCarEnterExitManager::onFrame() {
   if (!Car) return;
+  hd::VirtualInput* input = engine().findSystem<hd::VirtualInput>();
+  const bool pressed = input && input->playerButtonDown("A");
+  const int64_t now = engine().time().gameTimeNs;
   if (Car->speedKmh() <= speedLimit) {
+    setActive(slowDownNotice, false);
     if (InVehical && CarTrigger) setActive(CarTrigger->EnterButton, true);
-    hd::VirtualInput* input = engine().findSystem<hd::VirtualInput>();
-    if (input && input->playerButtonDown("A")) {
+    if (pressed) {
       if (InVehical)
         Exit();
       else if (canEnterExit)
@@ -98,6 +104,13 @@ void VCarEnterExitManager::onFrame() {
     }
   } else if (InVehical && CarTrigger) {
     setActive(CarTrigger->EnterButton, false);
+    // The press does nothing at this speed; the driver is told why.
+    if (pressed) {
+      slowDownUntilNs_ = now + hd::secondsToNs(std::max(0.0f, slowDownSeconds));
+      setActive(slowDownNotice, true);
+    } else if (now >= slowDownUntilNs_) {
+      setActive(slowDownNotice, false);
+    }
   }
 }
 
@@ -150,6 +163,7 @@ void VCarEnterExitManager::Enter() {
   setActive(CarControlls, true);
   setActive(playerControlls, false);
   InVehical = true;
+  setActive(slowDownNotice, false);
   showEnterPrompt();
   swingDoor();
 }
@@ -190,6 +204,7 @@ void VCarEnterExitManager::Exit() {
     player->setActive(true);
   }
   InVehical = false;
+  setActive(slowDownNotice, false);
   showEnterPrompt();
   swingDoor();
 }

@@ -2,9 +2,12 @@
 // character and the car (cameras, on-screen control sets, the HUD navigation's player, the car's
 // engine and body, the figures seated in the car and the companion following on foot). The on-screen
 // button "A" gets in while the character stands beside the car, and out again while the car is at or
-// below speedLimit. The button's prompt follows: "Get in" beside the car, "Get out" while driving; and
-// the car's look swings its driver's door open and shut at each hand-over.
+// below speedLimit. The button's prompt follows: "Get in" beside the car, "Get out" while driving; a
+// press while the car is faster than that shows a notice to slow down first; and the car's look swings
+// its driver's door open and shut at each hand-over.
 #pragma once
+
+#include <cstdint>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -55,6 +58,12 @@ class VCarEnterExitManager : public hd::Component {
   /// The father's figure at the wheel, shown in place of dummyMother while the father drives (the
   /// character getting in is the gameplay manager's DadController); left unset, dummyMother shows.
   hd::ObjectRef dummyFatherDriving;
+  /// Shown when "A" is pressed while the car is faster than speedLimit (the press does nothing then):
+  /// a line asking the driver to slow down first. Hidden once the car is at or below the limit (the
+  /// button shows again), after slowDownSeconds, and at each hand-over. May be unset.
+  hd::ObjectRef slowDownNotice;
+  /// Seconds of game time the notice stays after the press while the car is still too fast.
+  float slowDownSeconds = 3.0f;
 
   void onCreate() override;
   /// Switches the car camera off and finds the scene's HUD navigation service.
@@ -91,6 +100,7 @@ class VCarEnterExitManager : public hd::Component {
 
   hd::Ref<hd::HudNavigation> HNS;
   hd::ObjectRef tpsInCar_;  // the third-person camera switched off by Enter, switched on by Exit
+  int64_t slowDownUntilNs_ = 0;  // game time until which slowDownNotice stays
 };
 
 }  // namespace game

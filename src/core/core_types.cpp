@@ -12,6 +12,7 @@
 #include "core/objective_line.h"
 #include "core/show_for_level.h"
 #include "core/timer.h"
+#include "core/zone_notice.h"
 #include "interactions/text_typer.h"
 #include "platform/scene/scene_validator.h"
 #include "platform/core/type_registry.h"
@@ -138,6 +139,7 @@ void registerCoreTypes() {
 
   // The HUD's objective line and the first level's hint.
   r.add<ObjectiveLine>("ObjectiveLine").field("Line", &ObjectiveLine::Line).field("Pill", &ObjectiveLine::Pill);
+  r.add<ZoneNotice>("ZoneNotice").field("Notice", &ZoneNotice::Notice);
   r.add<ShowForLevel>("ShowForLevel").field("Target", &ShowForLevel::Target).field("Level", &ShowForLevel::Level);
 
   addCoreRules(hd::ValidationRules::instance());

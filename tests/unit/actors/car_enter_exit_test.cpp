@@ -1,5 +1,6 @@
 // Getting in and out of the player's car: the enter button beside the car, the hand-over there and
-// back with every object it switches, the button around the speed limit while driving, a companion
+// back with every object it switches, the button around the speed limit while driving (and the notice
+// to slow down that a press above it shows), a companion
 // riding along as the seated figure, the father's figure at the wheel when he drives, and the
 // third-person camera's far clip from "CamFar" zones; the button's prompt and the door's swing at each
 // hand-over.
@@ -270,8 +271,11 @@ TEST(CarEnterExit, TheSteeringWheelTurnsWithTheFrontWheels) {
   EXPECT_EQ(hd::steeringWheelTurn(std::nanf(""), 2.0f), glm::quat(1, 0, 0, 0));
 }
 
-TEST(CarEnterExit, AboveTheSpeedLimitTheButtonHidesAndDoesNothing) {
+TEST(CarEnterExit, AboveTheSpeedLimitTheButtonHidesAndAPressOnlySaysToSlowDown) {
   CarWorld w;
+  hd::ObjectRef notice = w.engine.createObject("SlowDown");
+  notice->setActive(false);
+  w.manager->slowDownNotice = notice;
   w.walkTo({-2.0f, 0, 0});
   w.pressA();
   ASSERT_TRUE(w.manager->InVehical);
@@ -280,12 +284,35 @@ TEST(CarEnterExit, AboveTheSpeedLimitTheButtonHidesAndDoesNothing) {
   w.frames(1);
   ASSERT_GT(w.carController->speedKmh(), 10.0f);
   EXPECT_FALSE(w.enterButton->activeSelf());
+  EXPECT_FALSE(notice->activeSelf()) << "nothing to say before a press";
   w.pressA();
   EXPECT_TRUE(w.manager->InVehical) << "the press is ignored above the limit";
-  // Braking to the limit or below shows it again.
+  EXPECT_TRUE(notice->activeSelf()) << "the driver is told to slow down first";
+  // Braking to the limit or below shows the button again, and the notice goes.
   w.driveUntil(-1.0f, [&] { return w.carController->speedKmh() <= 10.0f; });
   w.frames(1);
   EXPECT_TRUE(w.enterButton->activeSelf());
+  EXPECT_FALSE(notice->activeSelf());
+  EXPECT_TRUE(w.manager->InVehical) << "the earlier press does not get the driver out later";
+}
+
+TEST(CarEnterExit, TheSlowDownNoticeGoesAfterItsTimeWhileTheCarStaysFast) {
+  CarWorld w;
+  hd::ObjectRef notice = w.engine.createObject("SlowDown");
+  notice->setActive(false);
+  w.manager->slowDownNotice = notice;
+  w.manager->slowDownSeconds = 1.0f;
+  w.walkTo({-2.0f, 0, 0});
+  w.pressA();
+  w.driveUntil(1.0f, [&] { return w.carController->speedKmh() > 20.0f; });
+  w.input->setDrive({0.4f, 0.0f});
+  w.pressA();
+  ASSERT_TRUE(notice->activeSelf());
+  w.frames(50);
+  EXPECT_TRUE(notice->activeSelf()) << "still there before its second is over";
+  w.frames(15);
+  ASSERT_GT(w.carController->speedKmh(), 10.0f);
+  EXPECT_FALSE(notice->activeSelf());
 }
 
 TEST(CarEnterExit, ACompanionRidesAsTheSeatedFatherAndComesBackAtTheTasksFollowPoint) {
