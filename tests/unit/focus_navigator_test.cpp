@@ -1,7 +1,8 @@
 // Moving a focus between buttons with the movement axes and pressing the focused one: the first push
 // shows the focus, pushes go to the nearest button that way, buttons a click would not reach are
 // passed over, a panel shown over the screen takes the focus, a held push repeats, and the press
-// clicks.
+// clicks; a direction held as the screen opens waits to be let go, and a shortcut takes the focus to
+// its button.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@ using ::testing::IsEmpty;
 
 constexpr double kFrame = 1.0 / 60;
 
-// Three buttons in a row and one under the middle one; a locked button on the right; a panel with a
-// backdrop and one button, hidden. A click on a button switches its marker off.
+// Three buttons in a row (the middle and the right one with keyboard shortcuts) and one under the
+// middle one; a locked button on the right; a panel with a backdrop and one button, hidden. A click on
+// a button switches its marker off.
 constexpr const char* kScreen = R"({
   "scene": "Focus",
   "objects": [
@@ -25,8 +27,10 @@ constexpr const char* kScreen = R"({
     { "name": "Left", "components": [ { "type": "Rect", "anchoredPosition": [-200, 100] },
       { "type": "Button", "onClick": [ { "call": "#leftMark/SetActive", "arg": false } ] } ] },
     { "name": "Middle", "components": [ { "type": "Rect", "anchoredPosition": [0, 100] },
-      { "type": "Button", "onClick": [ { "call": "#middleMark/SetActive", "arg": false } ] } ] },
-    { "name": "Right", "components": [ { "type": "Rect", "anchoredPosition": [200, 90] }, { "type": "Button" } ] },
+      { "type": "Button", "onClick": [ { "call": "#middleMark/SetActive", "arg": false } ] },
+      { "type": "ButtonShortcut", "buttonName": "Digit2" } ] },
+    { "name": "Right", "components": [ { "type": "Rect", "anchoredPosition": [200, 90] }, { "type": "Button" },
+      { "type": "ButtonShortcut", "buttonName": "Digit3" } ] },
     { "name": "Locked", "components": [ { "type": "Rect", "anchoredPosition": [400, 100] },
       { "type": "Button", "interactable": false } ] },
     { "name": "Below", "components": [ { "type": "Rect", "anchoredPosition": [30, -150] }, { "type": "Button" } ] },
@@ -114,6 +118,37 @@ TEST_F(FocusScene, AHeldPushMovesAgainAfterTheDelayAndThePressClicksTheFocusedBu
   frames(1);
   EXPECT_FALSE(engine.find("MiddleMark")->activeSelf());
   EXPECT_TRUE(engine.find("LeftMark")->activeSelf());
+}
+
+TEST_F(FocusScene, ADirectionHeldAsTheScreenOpensMovesNothingUntilLetGo) {
+  // Walking up to a screen with a key held: the screen opens under the held key.
+  engine.find("Navigator")->setActive(false);
+  input.setMovement({0, 1});
+  frames(1);
+  engine.find("Navigator")->setActive(true);
+  frames(40);
+  EXPECT_EQ(focused(), "none");
+  EXPECT_EQ(ringParent(), "hidden");
+  input.setMovement({});
+  frames(1);
+  push(0, 1);
+  EXPECT_EQ(focused(), "Left") << "a new push shows the focus";
+}
+
+TEST_F(FocusScene, AShortcutPressedWhileTheFocusShowsTakesItToItsButton) {
+  input.press("Digit2");
+  frames(2);
+  EXPECT_FALSE(engine.find("MiddleMark")->activeSelf()) << "the shortcut clicks";
+  EXPECT_EQ(ringParent(), "hidden") << "and shows no focus of its own";
+  push(0, 1);
+  ASSERT_EQ(focused(), "Left");
+  input.press("Digit3");
+  frames(1);
+  EXPECT_EQ(focused(), "Right");
+  EXPECT_EQ(ringParent(), "Right");
+  input.press("Digit2");
+  frames(1);
+  EXPECT_EQ(focused(), "Middle");
 }
 
 }  // namespace

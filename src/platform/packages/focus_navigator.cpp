@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/scene_object.h"
+#include "platform/packages/button_shortcut.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/ui/ui_pointer_refusal.h"
 #include "platform/ui/ui_rect.h"
@@ -86,6 +87,17 @@ void FocusNavigator::onStart() {
   if (highlight) highlight->setActive(false);
 }
 
+void FocusNavigator::onActivate() {
+  VirtualInput* input = input_ ? input_ : engine().findSystem<VirtualInput>();
+  if (!input) return;
+  const MovementAxes axes = input->movement();
+  heldX_ = direction(axes.horizontal);
+  heldY_ = direction(axes.vertical);
+  heldFor_ = 0.0f;
+  nextRepeat_ = repeatDelay;
+  heldBeforeOpen_ = heldX_ != 0 || heldY_ != 0;
+}
+
 void FocusNavigator::focus(Ref<Button> button) {
   focused_ = button;
   placeHighlight();
@@ -110,12 +122,13 @@ void FocusNavigator::onFrame() {
   const int dx = direction(axes.horizontal), dy = direction(axes.vertical);
   bool move = false;
   if (dx != heldX_ || dy != heldY_) {
+    heldBeforeOpen_ = false;
     heldX_ = dx;
     heldY_ = dy;
     heldFor_ = 0.0f;
     nextRepeat_ = repeatDelay;
     move = dx != 0 || dy != 0;
-  } else if (dx != 0 || dy != 0) {
+  } else if ((dx != 0 || dy != 0) && !heldBeforeOpen_) {
     heldFor_ += engine().time().unscaledDeltaTime();
     if (heldFor_ >= nextRepeat_) {
       move = true;
@@ -133,6 +146,13 @@ void FocusNavigator::onFrame() {
       if (Ref<Button> next = focusTargetFrom(engine(), x, y, dx, dy, focused_.get())) focus(next);
     }
   }
+  // A shortcut pressed while the focus shows takes the focus to the button it clicks (one that is also
+  // the press button clicks the focused button itself, so it moves nothing).
+  if (focused_)
+    for (const Target& t : targets(engine()))
+      for (const Ref<ButtonShortcut>& shortcut : t.button->object().getComponents<ButtonShortcut>())
+        if (!shortcut->buttonName.empty() && shortcut->buttonName != pressButton && input_->buttonDown(shortcut->buttonName))
+          focus(t.button);
   if (!pressButton.empty() && input_->buttonDown(pressButton)) {
     if (focused_) {
       focused_->click();

@@ -4,7 +4,10 @@
 // object (a Rect and an Image, such as a ring) that the navigator moves into the focused button and
 // stretches over it. Only buttons a click would reach are focused: active, interactable, not under a
 // non-interactable canvas group and with no visible image drawn over their middle (a panel shown over
-// them), so an open panel keeps the focus among its own buttons.
+// them), so an open panel keeps the focus among its own buttons. A direction already held when the
+// navigator is switched on (a key still down from walking up to the screen) counts only once let go;
+// and while the focus shows, a button's shortcut (ButtonShortcut) pressed moves the focus onto the
+// button it clicks, so the highlight never rests on a key other than the one the keyboard pressed.
 #pragma once
 
 #include <string>
@@ -29,6 +32,8 @@ class FocusNavigator : public Component {
   float repeatSeconds = 0.15f;
 
   void onStart() override;
+  /// Takes the direction held now as already seen, so that it moves nothing until it changes.
+  void onActivate() override;
   /// Moves the focus for a new push of the axes (and again while held), keeps it on a button that can be reached (or moves
   /// it to the nearest one that can), places the highlight, and clicks on a press.
   void onFrame() override;
@@ -49,6 +54,7 @@ class FocusNavigator : public Component {
   int heldX_ = 0, heldY_ = 0;  // the direction held in the last frame, -1, 0 or 1 per axis
   float heldFor_ = 0.0f;       // seconds it has been held
   float nextRepeat_ = 0.0f;
+  bool heldBeforeOpen_ = false;  // the direction held was already held when switched on
 };
 
 /// The buttons a FocusNavigator can focus in `engine`, and the one it moves to from `from` (a point on
