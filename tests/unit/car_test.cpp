@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/view/camera.h"
 #include "platform/physics/collider.h"
@@ -166,6 +169,86 @@ TEST(CarController, DrivesOnWhenItsBodyIsRebuilt) {
   road.frames(2 * kSecond);
   EXPECT_GT(road.controller->speedKmh(), 15.0f) << "the vehicle moved over to the new body";
   EXPECT_GT(road.at().z, 6.0f);
+}
+
+// The family car's body meeting a kerb, a wall or a post, driven at it at full throttle for six
+// seconds from 8 m away: a plain box with the usual friction, or a box with a rounded nose (a capsule
+// across its front) and no body friction.
+struct Obstacle {
+  hd::Engine engine;
+  ObjectRef car;
+  Ref<CarController> controller;
+
+  Obstacle(float yawDegrees, glm::vec3 size, glm::vec3 at, bool rounded) {
+    engine.addSystem(std::make_unique<hd::PhysicsSystem>(engine));
+    ObjectRef floor = engine.createObject("Floor");
+    floor->transform().setPosition({0, -0.5f, 0});
+    floor->addComponent<hd::BoxCollider>()->size = {600, 1, 600};
+    ObjectRef obstacle = engine.createObject("Obstacle");
+    obstacle->transform().setPosition(at + glm::vec3(0, size.y / 2, 0));
+    obstacle->addComponent<hd::BoxCollider>()->size = size;
+    car = engine.createObject("Car");
+    car->transform().setPosition({0, 0.1f, 0});
+    car->transform().setRotation(glm::angleAxis(glm::radians(yawDegrees), glm::vec3(0, 1, 0)));
+    auto shell = car->addComponent<hd::BoxCollider>();
+    shell->size = {1.8f, 1.1f, rounded ? 3.1f : 4.2f};
+    shell->center = {0, 0.75f, rounded ? -0.55f : 0.0f};
+    if (rounded) {
+      auto nose = car->addComponent<hd::CapsuleCollider>();
+      nose->direction = 0;
+      nose->radius = 0.55f;
+      nose->height = 1.8f;
+      nose->center = {0, 0.75f, 1.55f};
+    }
+    car->addComponent<hd::RigidBody>()->mass = 1200;
+    controller = car->addComponent<CarController>();
+    controller->startupDelay = 0.0f;
+    if (rounded) controller->bodyFriction = 0.0f;
+    controller->startEngine();
+    frames(kSecond);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) engine.runFrame(kFrame);
+  }
+  /// The slowest the car went in the last three of six seconds at full throttle.
+  float slowestAfterTheMeeting() {
+    controller->setDriveInput(1, 0);
+    frames(3 * kSecond);
+    float slowest = 1e9f;
+    for (int i = 0; i < 3 * kSecond; ++i) {
+      frames(1);
+      slowest = std::min(slowest, controller->speedKmh());
+    }
+    return slowest;
+  }
+};
+
+TEST(CarController, ARoundedFrictionlessNoseGlancesOffPostsAndSlidesAlongWallsAPlainBoxSticksTo) {
+  const glm::vec3 kerb{60, 0.12f, 0.2f}, wall{60, 1.2f, 0.2f}, post{0.2f, 4, 0.2f};
+  const struct {
+    const char* what;
+    float yaw;
+    glm::vec3 size, at;
+    bool rounded;
+    bool drivesOn;  // still faster than 10 km/h after meeting it
+  } cases[] = {
+      {"a kerb met square is climbed", 0, kerb, {0, 0, 8}, false, true},
+      {"a kerb met square is climbed (rounded)", 0, kerb, {0, 0, 8}, true, true},
+      {"a wall met at 60 degrees stops a plain box", 30, wall, {0, 0, 8}, false, false},
+      {"a wall met at 60 degrees is slid along", 30, wall, {0, 0, 8}, true, true},
+      {"a wall met at 30 degrees is slid along", 60, wall, {0, 0, 8}, true, true},
+      {"a post met with a corner stops a plain box", 0, post, {0.8f, 0, 8}, false, false},
+      {"a post met with a corner is glanced off", 0, post, {0.8f, 0, 8}, true, true},
+      {"a post met with the middle of the nose stops it", 0, post, {0, 0, 8}, true, false},
+  };
+  for (const auto& c : cases) {
+    Obstacle course(c.yaw, c.size, c.at, c.rounded);
+    const float slowest = course.slowestAfterTheMeeting();
+    if (c.drivesOn)
+      EXPECT_GT(slowest, 10.0f) << c.what;
+    else
+      EXPECT_LT(slowest, 2.0f) << c.what;
+  }
 }
 
 TEST(CarController, SteeringTurnsItTheWayItIsTold) {

@@ -125,6 +125,7 @@ void CarController::beforeWorldStep(double stepSeconds) {
   if (!drivable) return;
   if (!vehicle_) vehicle_ = std::make_unique<Vehicle>(physics->world(BulletAccess{}), *chassis);
   chassis->setActivationState(DISABLE_DEACTIVATION);  // a parked car must still answer the throttle
+  chassis->setFriction(std::max(0.0f, bodyFriction));
   tuneWheels();
   stepSeconds_ = stepSeconds;
   drive(static_cast<float>(stepSeconds));
@@ -219,6 +220,7 @@ void registerCarTypes() {
       .field("suspensionCompression", &CarController::suspensionCompression)
       .field("frictionSlip", &CarController::frictionSlip)
       .field("rollInfluence", &CarController::rollInfluence)
+      .field("bodyFriction", &CarController::bodyFriction)
       .field("maxMotorForce", &CarController::maxMotorForce)
       .field("maxBrake", &CarController::maxBrake)
       .field("coastBrake", &CarController::coastBrake)

@@ -38,6 +38,10 @@ class CarController : public Component, public PhysicsMover {
   float frictionSlip = 2.0f;
   /// How much cornering forces roll the body: 0 none, 1 fully.
   float rollInfluence = 0.1f;
+  /// Friction of the car's body where it meets walls, posts and other cars (not the tyres' grip, which
+  /// the wheels' rays give): 0.5 is the physics' usual; near 0 a car meeting a wall at an angle slides
+  /// along it instead of sticking to it.
+  float bodyFriction = 0.5f;
 
   // Driving. Forces in newtons, for a body of a car's mass (RigidBody.mass about 1200).
   /// Pull of the engine at full throttle, shared by the front wheels.
