@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "render/gl/color_texture.h"
 #include "render/gl/gl.h"
 #include "render/gl/gl_driver.h"
 
@@ -23,17 +24,30 @@ unsigned makeRenderbuffer(GLenum format, int samples, int width, int height) {
   return rb;
 }
 
+unsigned makeFramebuffer(GLenum colorKind, unsigned color, unsigned depth) {
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  if (colorKind == GL_TEXTURE_2D)
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  else
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  if (depth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  return fbo;
+}
+
 }  // namespace
 
 RenderTarget::~RenderTarget() { release(); }
 
 void RenderTarget::release() {
-  if (imageFbo_ != drawFbo_) glDeleteFramebuffers(1, &imageFbo_);
+  if (overlayFbo_ != imageFbo_) glDeleteFramebuffers(1, &overlayFbo_);
+  glDeleteFramebuffers(1, &imageFbo_);
   glDeleteFramebuffers(1, &drawFbo_);
   glDeleteRenderbuffers(1, &drawColor_);
   glDeleteRenderbuffers(1, &drawDepth_);
-  glDeleteRenderbuffers(1, &imageColor_);
-  drawFbo_ = imageFbo_ = drawColor_ = drawDepth_ = imageColor_ = 0;
+  glDeleteTextures(1, &image_);
+  drawFbo_ = overlayFbo_ = imageFbo_ = drawColor_ = drawDepth_ = image_ = 0;
 }
 
 void RenderTarget::resize(int width, int height) {
@@ -50,29 +64,27 @@ void RenderTarget::resize(int width, int height) {
   samples_ = softwareRenderer() ? 0 : std::min(kWantedSamples, static_cast<int>(maxSamples));
   if (samples_ < 2) samples_ = 0;
 
-  drawColor_ = makeRenderbuffer(GL_RGBA8, samples_, width, height);
+  image_ = makeColorTexture(width, height, false);
+  imageFbo_ = makeFramebuffer(GL_TEXTURE_2D, image_, 0);
   drawDepth_ = makeRenderbuffer(GL_DEPTH_COMPONENT24, samples_, width, height);
-  glGenFramebuffers(1, &drawFbo_);
-  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, drawColor_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, drawDepth_);
-
-  // Without samples the drawing is the image already: there is nothing to resolve.
   if (samples_ > 0) {
-    imageColor_ = makeRenderbuffer(GL_RGBA8, 0, width, height);
-    glGenFramebuffers(1, &imageFbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, imageFbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, imageColor_);
+    drawColor_ = makeRenderbuffer(GL_RGBA8, samples_, width, height);
+    drawFbo_ = makeFramebuffer(GL_RENDERBUFFER, drawColor_, drawDepth_);
+    overlayFbo_ = makeFramebuffer(GL_RENDERBUFFER, drawColor_, 0);
   } else {
-    imageFbo_ = drawFbo_;
+    // Without samples the drawing is the image already: there is nothing to resolve.
+    drawFbo_ = makeFramebuffer(GL_TEXTURE_2D, image_, drawDepth_);
+    overlayFbo_ = imageFbo_;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderTarget::bindForDrawing() { glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_); }
 
+void RenderTarget::bindForOverlay() { glBindFramebuffer(GL_FRAMEBUFFER, overlayFbo_); }
+
 void RenderTarget::resolve() {
-  if (imageFbo_ == drawFbo_) return;
+  if (samples_ == 0) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo_);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, imageFbo_);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);

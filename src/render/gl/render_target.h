@@ -2,7 +2,9 @@
 // is not a software renderer, which would spend more on them than on the rest of the frame),
 // resolved into a plain one that is shown in the window and read for screenshots. Drawing off-screen
 // keeps a screenshot exactly the size asked for, whatever the window is, and keeps the last image for
-// a frame that shows the previous one again. Needs a current OpenGL context for its whole life.
+// a frame that shows the previous one again. What is drawn over the 3D image without depth (the
+// stretched image of a render scale, the UI) goes through a framebuffer of the colour alone. Needs a
+// current OpenGL context for its whole life.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +29,10 @@ class RenderTarget {
 
   /// Binds the drawing framebuffer: draw the frame after this.
   void bindForDrawing();
+  /// Binds the drawing framebuffer's colour without its depth, for what is drawn over the 3D image
+  /// without a depth test (a stretched image, the UI): without depth in the framebuffer a software
+  /// renderer fills such plain copies by a path several times faster than its shaders.
+  void bindForOverlay();
   /// Resolves what was drawn into the plain image (nothing to do without samples: the drawing
   /// framebuffer is the image then).
   void resolve();
@@ -42,8 +48,9 @@ class RenderTarget {
   void release();
 
   int width_ = 0, height_ = 0, samples_ = 0;
-  unsigned drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;
-  unsigned imageFbo_ = 0, imageColor_ = 0;
+  unsigned drawFbo_ = 0, drawColor_ = 0, drawDepth_ = 0;  // drawColor_: multisampled only
+  unsigned overlayFbo_ = 0;                               // the drawing colour alone
+  unsigned imageFbo_ = 0, image_ = 0;                     // the plain image (a texture)
 };
 
 }  // namespace hd

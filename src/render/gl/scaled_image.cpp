@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "render/gl/color_texture.h"
 #include "render/gl/gl.h"
 #include "render/gl/shader_program.h"
 
@@ -68,19 +69,13 @@ void ScaledImage::begin(int width, int height, float scale, int& drawWidth, int&
     drawHeight = height;
     return;
   }
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frameFbo_);
   if (drawWidth != imageWidth_ || drawHeight != imageHeight_) {
+    GLint frame = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &frame);
     release();
     imageWidth_ = drawWidth;
     imageHeight_ = drawHeight;
-    glGenTextures(1, &color_);
-    glBindTexture(GL_TEXTURE_2D, color_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, drawWidth, drawHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    color_ = makeColorTexture(drawWidth, drawHeight, true);
     glGenRenderbuffers(1, &depth_);
     glBindRenderbuffer(GL_RENDERBUFFER, depth_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, drawWidth, drawHeight);
@@ -89,8 +84,8 @@ void ScaledImage::begin(int width, int height, float scale, int& drawWidth, int&
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-      // The driver will not draw into it: the frame is drawn at full size.
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFbo_));
+      // The driver will not draw into it: the frame is drawn at full size, into the framebuffer bound before.
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frame));
       release();
       scaled_ = false;
       drawWidth = width;
@@ -104,7 +99,6 @@ void ScaledImage::begin(int width, int height, float scale, int& drawWidth, int&
 void ScaledImage::finish() {
   if (!scaled_) return;
   scaled_ = false;
-  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(frameFbo_));
   glViewport(0, 0, frameWidth_, frameHeight_);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);

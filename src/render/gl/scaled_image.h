@@ -19,9 +19,10 @@ class ScaledImage {
 
   /// Starts the 3D image of a `width` × `height` frame at `scale` (clamped to 0.25..1) of each side:
   /// binds the smaller image and sets `drawWidth` × `drawHeight` to its size (the frame's own size and
-  /// framebuffer at a scale of 1). Draw the 3D image after this, then call `finish`.
+  /// framebuffer at a scale of 1). Draw the 3D image after this, then bind the frame's framebuffer
+  /// (best without depth: RenderTarget::bindForOverlay) and call `finish`.
   void begin(int width, int height, float scale, int& drawWidth, int& drawHeight);
-  /// Stretches what was drawn since `begin` over the framebuffer bound before it, and binds that again.
+  /// Stretches what was drawn since `begin` over the `width` × `height` framebuffer bound now.
   void finish();
 
  private:
@@ -31,7 +32,6 @@ class ScaledImage {
   unsigned fbo_ = 0, color_ = 0, depth_ = 0;
   int imageWidth_ = 0, imageHeight_ = 0;
   int frameWidth_ = 0, frameHeight_ = 0;
-  int frameFbo_ = 0;
   bool scaled_ = false;
 };
 
