@@ -1,6 +1,7 @@
 // The full frame of the gameplay scene as the window plays it, at 1280x720: Engine::runFrame, the 3D
 // image (collectFrameScene and ShapeRenderer, at the render scale the window chooses for the driver),
-// the UI and the resolve, finished on the GPU (glFinish) so a software renderer's threads are counted.
+// the UI (the HUD as a desktop shows it: no touch controls) and the resolve, finished on the GPU
+// (glFinish) so a software renderer's threads are counted.
 // The views (kViews): level 0 started as its playthrough starts it (Go clicked, the mother in the
 // bedroom under her follow camera) seen through that camera (N = 0), through the cutscene camera's wide
 // shot of the house from the yard (N = 1), and that with four of the family walking across its middle
@@ -42,6 +43,8 @@
 #include "render/settings/render_scale.h"
 #include "render/gl/render_target.h"
 #include "render/gl/scaled_image.h"
+#include "render/input/input_kind.h"
+#include "render/settings/key_bindings.h"
 #include "render/gl/shape_renderer.h"
 #include "render/ui/ui_layout.h"
 #include "render/ui/ui_renderer.h"
@@ -200,6 +203,8 @@ void gameplayFrame(benchmark::State& state) {
   }
 
   hd::FrameLooks looks;
+  // The HUD as the window starts it on a desktop: the last input a keyboard, so no touch controls.
+  const hd::ControlKeys hud = hd::controlKeysFor(hd::InputKind::Keyboard, hd::KeyBindings{});
   const float aspect = static_cast<float>(kWidth) / kHeight;
   using Clock = std::chrono::steady_clock;
   auto since = [](Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); };
@@ -229,9 +234,10 @@ void gameplayFrame(benchmark::State& state) {
       parts->*seconds = since(part);
       part = Clock::now();
     };
+    screen.target.bindForOverlay();
     screen.scaled->finish();
     endPart(&Parts::upscale);
-    screen.ui->draw(hd::layOutUi(engine, kWidth, kHeight), kWidth, kHeight);
+    screen.ui->draw(hd::layOutUi(engine, kWidth, kHeight, hud), kWidth, kHeight);
     endPart(&Parts::ui);
     screen.target.resolve();
     endPart(&Parts::resolve);
