@@ -1,7 +1,8 @@
 // A small preference store damaged in every way a disk or a copy can damage it: cut at every length,
 // and single bits flipped at a sample of positions. Each damaged file must either read back exactly as
 // written or be moved aside with one warning; a changed value, a lost key or a silent fresh store is
-// a fault.
+// a fault. A store written before the checksums is flipped too: it has nothing to tell a changed value
+// by, but it must never leave the player's folder unused (settings in memory only, said every run).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -91,8 +92,16 @@ class DamagedStoreTable : public ::testing::Test {
     Preferences prefs = Preferences::open(path, log);
     const std::vector<std::string> read = describe(prefs.entries());
     const auto lines = sink->lines();
-    if (lines.empty() && prefs.durable() && read == written) {
+    // A store before the checksums says once that it moved to this build's format.
+    const bool quiet = beforeChecksums ? lines.size() == 1 && lines[0].level == hd::LogLevel::Info &&
+                                             lines[0].text.find("moved to store format 2") != std::string::npos
+                                       : lines.empty();
+    if (quiet && prefs.durable() && read == written) {
       ++exact;
+      return;
+    }
+    if (quiet && prefs.durable() && beforeChecksums) {
+      ++readChanged;
       return;
     }
     std::string aside;
@@ -114,18 +123,37 @@ class DamagedStoreTable : public ::testing::Test {
   }
 
   void report(const char* table, size_t cases) {
-    std::cout << fmt::format("{}: {} damaged files, {} read exactly, {} moved aside, {} faults\n", table, cases, exact, movedAsideCount,
-                             faults.size());
+    std::cout << fmt::format("{}: {} damaged files, {} read exactly, {} read changed, {} moved aside, {} faults\n", table, cases, exact,
+                             readChanged, movedAsideCount, faults.size());
     for (size_t i = 0; i < faults.size() && i < 20; ++i) ADD_FAILURE() << faults[i];
-    EXPECT_TRUE(faults.empty()) << faults.size() << " damaged files read with changed values";
-    EXPECT_EQ(exact + movedAsideCount, static_cast<int>(cases));
+    EXPECT_TRUE(faults.empty()) << faults.size() << " damaged files read wrongly";
+    EXPECT_EQ(exact + readChanged + movedAsideCount, static_cast<int>(cases));
+  }
+
+  // Flips each bit of every byte of the file header, every `usedStep`th byte the rest of the store
+  // uses (page headers, cell pointers, the schema and the records are not zero), and every 37th of
+  // the unused space, where a flip must change nothing.
+  void flipBits(int usedStep) {
+    std::vector<size_t> positions;
+    int used = 0;
+    for (size_t at = 0; at < store.size(); ++at)
+      if (at < 100 || (store[at] != 0 && used++ % usedStep == 0) || (store[at] == 0 && at % 37 == 0)) positions.push_back(at);
+    for (size_t at : positions)
+      for (int bit = 0; bit < 8; ++bit) {
+        std::string flipped = store;
+        flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
+        tryStore(fmt::format("bit {} of byte {} flipped", bit, at), flipped);
+      }
+    report("bit flips", positions.size() * 8);
   }
 
   ScratchFolder folder;
   fs::path path = folder.path() / Preferences::kFileName;
   std::vector<std::string> written;
   std::string store;
+  bool beforeChecksums = false;
   int exact = 0;
+  int readChanged = 0;  // only a store before the checksums, which cannot tell
   int movedAsideCount = 0;
   std::vector<std::string> faults;
 };
@@ -137,21 +165,22 @@ TEST_F(DamagedStoreTable, AStoreCutAtAnyLengthIsMovedAside) {
   EXPECT_EQ(exact, 0);
 }
 
-TEST_F(DamagedStoreTable, AStoreWithAnyBitFlippedReadsExactlyOrIsMovedAside) {
-  // Every byte of the file header, every other byte the rest of the store uses (page headers, cell
-  // pointers, the schema and the records are not zero), and every 37th of the unused space, where a
-  // flip must change nothing.
-  std::vector<size_t> positions;
-  int used = 0;
-  for (size_t at = 0; at < store.size(); ++at)
-    if (at < 100 || (store[at] != 0 && used++ % 2 == 0) || (store[at] == 0 && at % 37 == 0)) positions.push_back(at);
-  for (size_t at : positions)
-    for (int bit = 0; bit < 8; ++bit) {
-      std::string flipped = store;
-      flipped[at] = static_cast<char>(flipped[at] ^ (1 << bit));
-      tryStore(fmt::format("bit {} of byte {} flipped", bit, at), flipped);
-    }
-  report("bit flips", positions.size() * 8);
+TEST_F(DamagedStoreTable, AStoreWithAnyBitFlippedReadsExactlyOrIsMovedAside) { flipBits(2); }
+
+// The store of a build before the checksums (tests/unit/fixtures/preferences-format1.db, 8 KB in 4 KB
+// pages), flipped at every byte it uses: each copy moves to this build's format or is moved aside,
+// never left unused. Two flips made the schema's entry name its table in a blob, which the move to
+// this build's format then could not rename.
+TEST_F(DamagedStoreTable, AStoreWrittenBeforeTheChecksumsWithAnyBitFlippedMovesOnOrIsMovedAside) {
+  store = readFile(fs::path(HOMEDAY_SOURCE_DIR) / "tests/unit/fixtures/preferences-format1.db");
+  beforeChecksums = true;
+  {
+    writeFile(path, store);
+    hd::Log log;
+    written = describe(Preferences::open(path, log).entries());
+  }
+  ASSERT_EQ(written.size(), 15u);
+  flipBits(1);
 }
 
 }  // namespace

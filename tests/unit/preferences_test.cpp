@@ -198,6 +198,8 @@ TEST_F(PreferencesTest, AValueOfTheWrongKindOrRangeReadsAsTheDefaultWithAWarning
   EXPECT_EQ(prefs.getInt("int", 0), 7);
 }
 
+const fs::path kFuzzCorpus = fs::path(HOMEDAY_SOURCE_DIR) / "tests/fuzz/corpus/preferences";
+
 // Ways a store file can be found damaged; each writes the file (and maybe companions) at `path`.
 struct Damage {
   const char* name;
@@ -269,6 +271,12 @@ const Damage kDamages[] = {
        bytes[18] = 3;
        writeFile(path, bytes);
      }},
+    // Two found by fuzzing, where SQLite answers "out of memory": a schema record claiming a size no
+    // file holds, and a format 1 store whose check finds damage, then stops on a record's claim.
+    {"a schema record claiming more than the file holds",
+     [](const fs::path& path) { fs::copy_file(kFuzzCorpus / "schema_record_out_of_memory.db", path); }},
+    {"a store before the checksums whose check runs out of memory",
+     [](const fs::path& path) { fs::copy_file(kFuzzCorpus / "format1_check_finds_damage_then_out_of_memory.db", path); }},
     {"a database with another table",
      [](const fs::path& path) { execSql(path, "CREATE TABLE scores (name TEXT, points INTEGER)"); }},
     {"a prefs table of another shape",
@@ -416,6 +424,44 @@ TEST_F(PreferencesTest, AStoreWrittenBeforeTheChecksumsKeepsEveryValueAndGetsThe
   EXPECT_EQ(open().getInt("Coins", 0), 0);
   ASSERT_EQ(lines().size(), 1u);
   EXPECT_NE(lines()[0].text.find("the value of unlockedLevels does not match its checksum"), std::string::npos) << lines()[0].text;
+}
+
+// Short of memory, a store before the checksums is used (moved to this build's format, every value
+// kept) or left for the next run (settings in memory only, one error line), wherever the open runs out:
+// a real lack of memory is never taken for damage, which would move the player's store aside.
+TEST_F(PreferencesTest, AStoreOpenedShortOfMemoryIsUsedOrLeftForTheNextRun) {
+  int used = 0;
+  int left = 0;
+  for (sqlite3_int64 spare = 8 * 1024; spare <= 512 * 1024; spare += 8 * 1024) {
+    SCOPED_TRACE(fmt::format("{} bytes to spare", spare));
+    fs::remove_all(dir.path());
+    fs::create_directories(dir.path());
+    fs::copy_file(kFormat1Fixture, path);
+    sink->clear();
+    {
+      sqlite3_hard_heap_limit64(sqlite3_memory_used() + spare);
+      Preferences prefs = open();
+      sqlite3_hard_heap_limit64(0);
+      ASSERT_EQ(lines().size(), 1u);
+      if (prefs.durable()) {
+        ++used;
+        EXPECT_EQ(lines()[0].level, LogLevel::Info) << lines()[0].text;
+        expectFormat1Values(prefs);
+        continue;
+      }
+      ++left;
+      EXPECT_EQ(lines()[0].level, LogLevel::Error);
+      EXPECT_NE(lines()[0].text.find("cannot use"), std::string::npos) << lines()[0].text;
+    }
+    EXPECT_EQ(listDir(dir.path()), std::vector<std::string>{Preferences::kFileName});
+    sink->clear();
+    expectFormat1Values(open());
+    ASSERT_EQ(lines().size(), 1u);
+    EXPECT_NE(lines()[0].text.find("moved to store format 2"), std::string::npos) << lines()[0].text;
+  }
+  // The limits reach from an open that cannot start to one that has all it needs.
+  EXPECT_GT(used, 0);
+  EXPECT_GT(left, 0);
 }
 
 // Holds the size of every file this process writes to `bytes` (writes beyond fail as on a full disk)

@@ -162,10 +162,19 @@ Schema readSchema(sqlite3* db, std::string& why) {
   const int64_t storedVersion = version.columnInt(0);
   std::vector<std::string> objects;
   std::string prefsSql;
-  Statement schema(db, "SELECT type, name, sql FROM sqlite_schema");
+  bool prefsEntryDamaged = false;
+  // The comparisons are SQLite's own, so each field must be text as SQLite writes it: a damaged record
+  // can hold "table" as a blob, which reads as the same bytes here but which SQLite's own statements
+  // on the schema (the move to format 2 renames the table) then fail to find.
+  Statement schema(db,
+                   "SELECT type, name, sql, type IS 'table' AND name IS 'prefs' AND tbl_name IS 'prefs' AND typeof(sql) = 'text' "
+                   "FROM sqlite_schema");
   while (schema.step() == SQLITE_ROW) {
     objects.push_back(schema.columnText(0) + " " + schema.columnText(1));
-    if (schema.columnText(0) == "table" && schema.columnText(1) == "prefs") prefsSql = schema.columnText(2);
+    if (schema.columnInt(3) == 1)
+      prefsSql = schema.columnText(2);
+    else if (schema.columnText(1) == "prefs")
+      prefsEntryDamaged = true;
   }
   if (schema.code() != SQLITE_DONE) {
     why = schema.error();
@@ -174,7 +183,8 @@ Schema readSchema(sqlite3* db, std::string& why) {
   if (objects.empty() && storedVersion == 0) return Schema::Empty;
   if (objects.size() == 1 && prefsSql == kCreateTable && storedVersion == kSchemaVersion) return Schema::Ours;
   if (objects.size() == 1 && prefsSql == kCreateTableV1 && storedVersion == kSchemaVersionV1) return Schema::Older;
-  why = fmt::format("not a preference store: schema version {}, objects [{}]", storedVersion, fmt::join(objects, ", "));
+  why = prefsEntryDamaged ? "the schema's entry for the prefs table is not one SQLite writes"
+                          : fmt::format("not a preference store: schema version {}, objects [{}]", storedVersion, fmt::join(objects, ", "));
   return Schema::Foreign;
 }
 
@@ -302,20 +312,43 @@ bool moveAside(const fs::path& path, fs::path& aside, std::string& error) {
   return false;
 }
 
-// The bytes of one quick_check result row, or the statement's error when it could not run.
-std::string quickCheck(sqlite3* db, int& code) {
-  Statement check(db, "PRAGMA quick_check");
+// SQLite's structure check (`pragma`: quick_check, or integrity_check, which also checks every key is
+// unique): empty when it passes, else its first finding with `code` SQLITE_CORRUPT, or the statement's
+// error when it could not run. A finding is damage even when the check then stops on an error: it
+// reads the rows it checks, and a damaged record can claim a size SQLite will not allocate ("out of
+// memory"). Findings made short of memory are not trusted either way (Preferences::open).
+std::string structureCheck(sqlite3* db, const char* pragma, int& code) {
+  Statement check(db, fmt::format("PRAGMA {}", pragma).c_str());
   std::string first;
   int rows = 0;
   while (check.step() == SQLITE_ROW)
     if (rows++ == 0) first = check.columnText(0);
   code = check.code();
+  if (rows > 0 && first != "ok") {
+    code = SQLITE_CORRUPT;
+    return "integrity check: " + first;
+  }
   if (code != SQLITE_DONE) return check.error();
-  if (rows == 1 && first == "ok") return {};
+  if (rows == 1) return {};
   code = SQLITE_CORRUPT;
-  return "integrity check: " + first;
+  return "integrity check: no result";
 }
 
+
+// SQLite answers "out of memory" both when an allocation fails and when a damaged record claims a
+// size SQLite will not even try to allocate. Which of the two it was shows in whether memory is to
+// spare right after: a block larger than anything opening a file of this size (and its log) needs.
+bool memoryToSpare(const std::string& path) {
+  auto sizeOf = [](const std::string& file) {
+    std::error_code ec;
+    const uintmax_t bytes = fs::file_size(file, ec);
+    return ec ? 0 : bytes;
+  };
+  const sqlite3_uint64 probe = 2 * (sizeOf(path) + sizeOf(path + "-wal")) + (4u << 20);
+  void* block = sqlite3_malloc64(probe);
+  sqlite3_free(block);
+  return block != nullptr;
+}
 
 bool registerChecksum(sqlite3* db, std::string& why) {
   const int rc = sqlite3_create_function_v2(db, kChecksumFunction, 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
@@ -415,6 +448,14 @@ Preferences Preferences::open(const fs::path& path, Log& log) {
     prefs.fallBackToMemory();
     return prefs;
   }
+  // Short of memory SQLite's findings cannot be trusted (a page it could not load reads as a broken
+  // page), so the store is left where it is for a run that has the memory to read it.
+  if (!memoryToSpare(path.string())) {
+    log.error("preferences: cannot use {}: {}, while short of memory; this run keeps settings in memory only",
+              path.string(), escapeForLog(why));
+    prefs.fallBackToMemory();
+    return prefs;
+  }
 
   fs::path aside;
   std::string moveError;
@@ -479,6 +520,13 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
     why = raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc);
     return outcomeOf(rc);
   }
+  // What an error met from here on says about the file; "out of memory" with memory to spare came
+  // from the file's content.
+  auto failure = [&](int code) {
+    if ((code & 0xFF) != SQLITE_NOMEM || inMemory || !memoryToSpare(location)) return outcomeOf(code);
+    why += ", with memory to spare: a record claims more than the file holds";
+    return Outcome::Damaged;
+  };
   sqlite3_extended_result_codes(raw, 1);
   sqlite3_busy_timeout(raw, kBusyTimeoutMs);
   if (!registerChecksum(raw, why)) return Outcome::Unavailable;
@@ -490,21 +538,28 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
   // Everything up to the schema and checksum checks only reads, so a file that turns out not to be
   // ours, or damaged, is moved aside exactly as it was found.
   int code = SQLITE_OK;
-  why = quickCheck(raw, code);
-  if (!why.empty()) return outcomeOf(code);
+  why = structureCheck(raw, "quick_check", code);
+  if (!why.empty()) return failure(code);
   Schema schema = readSchema(raw, why);
-  if (schema == Schema::Unreadable) return outcomeOf(sqlite3_errcode(raw));
+  if (schema == Schema::Unreadable) return failure(sqlite3_errcode(raw));
   if (schema == Schema::Foreign) return Outcome::Damaged;
   if (schema == Schema::Ours) {
     why = checksumProblem(raw, code);
-    if (!why.empty()) return outcomeOf(code);
+    if (!why.empty()) return failure(code);
+  }
+  // A format 1 store has no checksums to vouch for its rows, and the move reads every one of them:
+  // the full check (every key unique, every value as its table declares) first, so that what the
+  // move meets is either a real failure or nothing.
+  if (schema == Schema::Older) {
+    why = structureCheck(raw, "integrity_check", code);
+    if (!why.empty()) return failure(code);
   }
 
   if (!inMemory) {
     Statement mode(raw, "PRAGMA journal_mode=WAL");
     if (mode.step() != SQLITE_ROW) {
       why = mode.error();
-      return outcomeOf(mode.code());
+      return failure(mode.code());
     }
     if (mode.columnText(0) != "wal")
       log_->warning("preferences: {} cannot use write-ahead logging; it uses {} journaling", location, mode.columnText(0));
@@ -514,9 +569,9 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
   if (schema == Schema::Empty || schema == Schema::Older) {
     // Under the write lock, look again: another process may have made or moved the store since. A
     // failure drops the connection, which rolls back and leaves the file as it was.
-    if (!exec(raw, "BEGIN IMMEDIATE", why)) return outcomeOf(sqlite3_errcode(raw));
+    if (!exec(raw, "BEGIN IMMEDIATE", why)) return failure(sqlite3_errcode(raw));
     schema = readSchema(raw, why);
-    if (schema == Schema::Unreadable) return outcomeOf(sqlite3_errcode(raw));
+    if (schema == Schema::Unreadable) return failure(sqlite3_errcode(raw));
     if (schema == Schema::Foreign) return Outcome::Damaged;
     if (schema == Schema::Empty && !layDownSchema(raw, why)) return Outcome::Unavailable;
     int64_t migrated = -1;
@@ -524,7 +579,7 @@ Preferences::Outcome Preferences::connect(const std::string& location, bool inMe
       // SQLite never writes two rows under one key of a table keyed by it, so a copy that meets two
       // has read damaged pages the quick check let through: the file is damaged, as a corrupt page is.
       const int code = sqlite3_errcode(raw);
-      return (code & 0xFF) == SQLITE_CONSTRAINT ? Outcome::Damaged : outcomeOf(code);
+      return (code & 0xFF) == SQLITE_CONSTRAINT ? Outcome::Damaged : failure(code);
     }
     if (!exec(raw, "COMMIT", why)) return Outcome::Unavailable;
     if (migrated >= 0)
