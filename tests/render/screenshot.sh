@@ -16,8 +16,9 @@
 # Then the shadow fixture (tests/render/yard): a grey (0.6) ground plane lit by a sun of intensity 1 at
 # 50 degrees, (164, 171, 182) where the sun reaches it (the sky's light a little blue) and
 # (103, 115, 131) (the sky's light and a quarter of the sun) in the shadow of the white box standing on
-# it. Then the street at dusk (tests/render/street with the game's car look): the pavement and the road
-# under a lamp and the wall beside it, lit by the lamp's warm light; without it they are (42, 26, 21),
+# it; then the same far away (tests/render/far_yard: a box standing still and a column turning). Then
+# the street at dusk (tests/render/street with the game's car look): the pavement and the road under a
+# lamp and the wall beside it, lit by the lamp's warm light; without it they are (42, 26, 21),
 # (42, 26, 21) and (98, 61, 45). Last a figure of boxes drawn from its rig (tests/render/figure). The
 # first scene is drawn a second time with the 3D image at half size (--render-scale 50).
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
@@ -73,6 +74,17 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   0.625,0.6=103,115,131 0.62,0.58=103,115,131 \
   0.8,0.8=164,171,182 0.9,0.55=164,171,182 0.5,0.75=164,171,182 0.75,0.45=164,171,182
 echo "screenshot: the box's shadow falls on the ground"
+
+# Shadows beyond the near map, after eight frames: by then the far map keeps the part that stands
+# still (the box) from frame to frame and draws the column, which turns all the time, over it. Both
+# shadows on the ground (to the right of each), the ground around them in full sun.
+timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
+  "$homeday" --content "$src/tests/render/far_yard" --data-dir "$out/data" \
+  --screenshot "$out/far.png" --frames 8 --size 320x240 </dev/null
+"$check" "$out/far.png" 320x240 3 \
+  0.46,0.52=105,116,133 0.47,0.51=105,116,133 0.78,0.52=105,116,133 0.80,0.53=105,116,133 \
+  0.5,0.8=169,175,185 0.9,0.45=169,175,185 0.1,0.6=169,175,185 0.6,0.45=169,175,185
+echo "screenshot: shadows far away, of what stands still and of what moves"
 
 # The street at dusk: its lamp lights the pavement and the road under it and the wall beside it.
 mkdir -p "$out/street"

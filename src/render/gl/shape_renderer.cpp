@@ -348,6 +348,8 @@ ShapeRenderer::~ShapeRenderer() {
   glDeleteBuffers(1, &instances_);
   glDeleteFramebuffers(1, &shadowFbo_);
   glDeleteTextures(1, &shadowMap_);
+  glDeleteFramebuffers(1, &stillFbo_);
+  glDeleteTextures(1, &stillMap_);
   if (program_) glDeleteProgram(program_);
   if (depthProgram_) glDeleteProgram(depthProgram_);
   if (skyProgram_) glDeleteProgram(skyProgram_);
@@ -374,15 +376,20 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<Pa
   // in batches, nearest first within a batch: what is hidden behind a nearer shape then fails the depth
   // test before it is shaded, which a software renderer's time follows closely. See-through shapes go
   // farthest first, so that nearer glass blends over farther.
+  // The far map's casters go in two runs: those standing as they stood the frame before, and the others.
+  markStillShapes(scene.shapes, previousModels_, still_);
   instanceData_.clear();
   int next = 0;
+  size_t stillBegin = 0, stillEnd = 0;
   for (size_t pass = 0; pass < kPasses; ++pass) {
     const ViewVolume volume(views[pass].viewProjection);
     const float smallest = views[pass].smallestSide, share = views[pass].smallestShare;
+    if (pass == kFarStillPass) stillBegin = instanceData_.size();
     order_.clear();
     for (size_t i = 0; i < scene.shapes.size(); ++i) {
       const ShapeDraw& shape = scene.shapes[i];
       if (!(pass == kCameraPass || shape.castsShadow)) continue;
+      if ((pass == kFarStillPass && !still_[i]) || (pass == kFarMovingPass && still_[i])) continue;
       if (tooSmallToDraw(sizes_[i], distances_[i], smallest, share) || !volume.mayContainUnitMesh(shape.model)) continue;
       order_.push_back(static_cast<uint32_t>(i));
       meshOf_[i] = meshForDetail(shape.mesh, pass == kCameraPass, sizes_[i], distances_[i]);
@@ -420,7 +427,12 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<Pa
                                                    l.color.x, l.color.y, l.color.z});
       }
     }
+    if (pass == kFarStillPass) stillEnd = instanceData_.size();
   }
+  std::array<int, kBatches> stillCounts{};
+  for (size_t b = 0; b < kBatches; ++b) stillCounts[b] = batches_[kFarStillPass][b].count;
+  stillKey_ = stillShadowKey(std::span<const float>(instanceData_).subspan(stillBegin, stillEnd - stillBegin), stillCounts,
+                             views[kFarStillPass].viewProjection);
   // The buffer is made anew only when it must grow: a software renderer allocates (and the system
   // maps and unmaps) the whole store at every glBufferData, which cost more than the copy.
   glBindBuffer(GL_ARRAY_BUFFER, instances_);
@@ -430,6 +442,79 @@ void ShapeRenderer::uploadInstances(const FrameScene& scene, const std::array<Pa
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBytes_), nullptr, GL_STREAM_DRAW);
   }
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+}
+
+bool ShapeRenderer::makeStillMap() {
+  if (stillFbo_) return true;
+  if (stillMapFailed_) return false;
+  GLint previous = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+  glGenTextures(1, &stillMap_);
+  glBindTexture(GL_TEXTURE_2D, stillMap_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, shadowMapSize_, shadowMapSize_, 0, GL_DEPTH_COMPONENT, GL_FLOAT,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  glGenFramebuffers(1, &stillFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, stillMap_, 0);
+  glDrawBuffer(GL_NONE);
+  glReadBuffer(GL_NONE);
+  const bool complete = glGetError() == GL_NO_ERROR && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previous));
+  if (complete) return true;
+  // The far map is then drawn whole every frame, as it would be without the kept part.
+  glDeleteFramebuffers(1, &stillFbo_);
+  glDeleteTextures(1, &stillMap_);
+  stillFbo_ = stillMap_ = 0;
+  stillMapFailed_ = true;
+  return false;
+}
+
+void ShapeRenderer::drawShadowMaps(const ShadowView (&sun)[2], StillShadowUse stillUse) {
+  if (stillUse != StillShadowUse::Draw && !makeStillMap()) {
+    stillPlan_.forget();
+    stillUse = StillShadowUse::Draw;
+  }
+  const int size = shadowMapSize_;
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(1.5f, 2.0f);
+  glUseProgram(depthProgram_);
+  if (stillUse == StillShadowUse::Rebuild) {
+    glBindFramebuffer(GL_FRAMEBUFFER, stillFbo_);
+    glViewport(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun[1].viewProjection));
+    drawInstances(kFarStillPass, false, false);
+  }
+  if (stillUse != StillShadowUse::Draw) {
+    // The kept still part into the far map's half: the same format and size, so a plain copy.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
+    glBlitFramebuffer(0, 0, size, size, size, 0, 2 * size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+  if (stillUse == StillShadowUse::Draw) {
+    glViewport(0, 0, 2 * size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+  } else {
+    glEnable(GL_SCISSOR_TEST);  // the near map's half alone: the far one holds the still part
+    glScissor(0, 0, size, size);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  }
+  for (int i = 0; i < 2; ++i) {
+    glViewport(i * size, 0, size, size);
+    glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun[i].viewProjection));
+    if (i == 0) {
+      drawInstances(0, false, false);
+      continue;
+    }
+    if (stillUse == StillShadowUse::Draw) drawInstances(kFarStillPass, false, false);
+    drawInstances(kFarMovingPass, false, false);
+  }
+  glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 void ShapeRenderer::drawInstances(size_t pass, bool leftHanded, bool seeThrough) {
@@ -506,33 +591,26 @@ void ShapeRenderer::drawFrame(const FrameScene& scene, int width, int height, Re
   const glm::mat4 viewProjection = scene.projection * scene.view;
   // A pixel at a distance of 1 in front of the camera is this many world units across.
   const float pixel = 2.0f / (std::abs(scene.projection[1][1]) * static_cast<float>(std::max(height, 1)));
-  uploadInstances(scene, {PassView{sun[0].viewProjection, kSmallestShadowTexels * sun[0].texelSize, 0.0f},
-                          PassView{sun[1].viewProjection, kSmallestShadowTexels * sun[1].texelSize, 0.0f},
-                          PassView{viewProjection, 0.0f, kSmallestPixels * pixel}});
+  const PassView far{sun[1].viewProjection, kSmallestShadowTexels * sun[1].texelSize, 0.0f};
+  uploadInstances(scene, {PassView{sun[0].viewProjection, kSmallestShadowTexels * sun[0].texelSize, 0.0f}, far,
+                          PassView{viewProjection, 0.0f, kSmallestPixels * pixel}, far});
+  const StillShadowUse stillUse = shadows() ? stillPlan_.next(stillKey_) : StillShadowUse::Draw;
   if (stats)
-    for (size_t pass = 0; pass < kPasses; ++pass)
+    for (size_t pass = 0; pass < kPasses; ++pass) {
+      if (pass == kFarStillPass && stillUse == StillShadowUse::Reuse) continue;  // not drawn this frame
+      const size_t shown = pass == kFarMovingPass ? kFarStillPass : pass;
       for (size_t b = 0; b < kBatches; ++b) {
         const int count = batches_[pass][b].count;
         if (count == 0) continue;
-        stats->instances[pass] += count;
-        stats->triangles[pass] += static_cast<long>(count) * meshes_[b / 4].indexCount / 3;
-        ++stats->drawCalls[pass];
+        stats->instances[shown] += count;
+        stats->triangles[shown] += static_cast<long>(count) * meshes_[b / 4].indexCount / 3;
+        ++stats->drawCalls[shown];
       }
+    }
   if (shadows()) {
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-    glViewport(0, 0, 2 * shadowMapSize_, shadowMapSize_);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    glUseProgram(depthProgram_);
-    for (int i = 0; i < 2; ++i) {
-      glViewport(i * shadowMapSize_, 0, shadowMapSize_, shadowMapSize_);
-      glUniformMatrix4fv(depthViewProjection_, 1, GL_FALSE, glm::value_ptr(sun[i].viewProjection));
-      drawInstances(static_cast<size_t>(i), false, false);
-    }
-    glDisable(GL_POLYGON_OFFSET_FILL);
+    drawShadowMaps(sun, stillUse);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
     glViewport(0, 0, width, height);
   }

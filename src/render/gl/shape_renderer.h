@@ -17,6 +17,8 @@
 #include "platform/core/color.h"
 #include "render/gl/frame_scene.h"
 #include "render/gl/point_lights.h"
+#include "render/gl/shadow_view.h"
+#include "render/gl/still_shadow_cache.h"
 
 namespace hd {
 
@@ -49,7 +51,8 @@ struct RenderPassStats {
   double shadowSeconds = 0.0;  // the instances sorted and uploaded, both shadow maps drawn
   double opaqueSeconds = 0.0;  // the camera's opaque shapes
   double restSeconds = 0.0;    // the sky and the see-through shapes
-  /// Per pass (the near shadow map, the far one, the camera's): instances, triangles and draw calls.
+  /// Per pass (the near shadow map, the far one, the camera's): instances, triangles and draw calls
+  /// (of the far one, what it drew this frame: its moving casters alone while the still ones are kept).
   std::array<long, 3> instances{}, triangles{}, drawCalls{};
 };
 
@@ -83,9 +86,12 @@ class ShapeRenderer {
     int first = 0, count = 0;
   };
   static constexpr size_t kBatches = 24;  // 6 meshes × (opaque, see-through) × (as built, mirrored)
-  /// The passes: the near shadow map's, the far one's, the camera's.
-  static constexpr size_t kPasses = 3;
+  /// The passes: the near shadow map's, the far one's still casters, the camera's, the far one's
+  /// moving casters (still_shadow_cache.h).
+  static constexpr size_t kPasses = 4;
+  static constexpr size_t kFarStillPass = 1;
   static constexpr size_t kCameraPass = 2;
+  static constexpr size_t kFarMovingPass = 3;
   /// What a pass draws: what its view-projection may show whose largest side is at least
   /// `smallestSide` plus `smallestShare` of its distance from the camera.
   struct PassView {
@@ -100,6 +106,10 @@ class ShapeRenderer {
   void drawInstances(size_t pass, bool leftHanded, bool seeThrough);
   void drawFrame(const FrameScene& scene, int width, int height, RenderPassStats* stats);
   void makeShadowMap();
+  /// The map the far one's still casters are kept in; false when the driver cannot make it.
+  bool makeStillMap();
+  /// Fills both shadow maps for this frame's instances (the far one's still part kept when it can be).
+  void drawShadowMaps(const ShadowView (&sun)[2], StillShadowUse stillUse);
 
   unsigned program_ = 0, depthProgram_ = 0, skyProgram_ = 0;
   std::array<Mesh, 6> meshes_{};
@@ -114,6 +124,12 @@ class ShapeRenderer {
   std::array<std::array<Batch, kBatches>, kPasses> batches_{};
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
   int shadowMapSize_ = kShadowMapSize;
+  std::vector<glm::mat4> previousModels_;  // each shape's model matrix the frame before
+  std::vector<bool> still_;                // whether it is the same this frame
+  uint64_t stillKey_ = 0;                  // of the far map's still part this frame
+  StillShadowPlan stillPlan_;
+  unsigned stillFbo_ = 0, stillMap_ = 0;   // the far map's still part, kept
+  bool stillMapFailed_ = false;
   std::string error_;
   // Uniform locations.
   int viewProjection_ = -1, lightDirection_ = -1, lightColor_ = -1, ambient_ = -1, cameraPosition_ = -1,
