@@ -77,7 +77,7 @@ constexpr Moment kMoments[] = {
     {3, "level03.scenario", "drive 0 0 1.1", "the car driving off with the son, traffic in the street"},
     {4, "level04.scenario", "expect-log \"Current Task :1\"", "the school's corridor and classroom, the teacher on patrol"},
     {5, "level05.scenario", "drive 0 0 0.8", "the car driving to the bank, traffic in the street"},
-    {6, "level06.scenario", "drive 0.3 0 1.5", "the ambulance in the street, siren and traffic"},
+    {6, "level06.scenario", "drive 1 0 2", "the ambulance in the street, siren and traffic"},
     {7, "level07.scenario", "move 0 1 1.56", "the nurse at the house, the mother with the baby"},
     {8, "level08.scenario", "look 90 0", "the yard: the dog, coins, birds"},
     {9, "level09.scenario", "frames 10", "the family at home for dinner"},

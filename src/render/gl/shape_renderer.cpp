@@ -489,7 +489,9 @@ void ShapeRenderer::drawShadowMaps(const ShadowView (&sun)[2], StillShadowUse st
     drawInstances(kFarStillPass, false, false);
   }
   if (stillUse != StillShadowUse::Draw) {
-    // The kept still part into the far map's half: the same format and size, so a plain copy.
+    // The kept still part into the far map's half: the same format and size, so a plain copy (which
+    // a scissor would cut).
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo_);
     glBlitFramebuffer(0, 0, size, size, size, 0, 2 * size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
