@@ -227,6 +227,7 @@ void gameplayFrame(benchmark::State& state) {
       screen.renderer->draw(scene, drawWidth, drawHeight, parts->passes);
     else
       screen.renderer->draw(scene, drawWidth, drawHeight);
+    if (scene.hasCamera) screen.ui->drawWorld(engine, scene.view, scene.projection, kWidth, kHeight, drawWidth, drawHeight);
     auto part = Clock::now();
     auto endPart = [&](double Parts::*seconds) {
       if (!parts) return;

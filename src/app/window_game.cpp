@@ -308,6 +308,7 @@ int runWindowGame(const CommandOptions& options, std::ostream& err, const Window
       int drawWidth = width, drawHeight = height;
       scaledImage.begin(width, height, renderScale(), drawWidth, drawHeight);
       renderer.draw(scene, drawWidth, drawHeight);
+      if (scene.hasCamera) ui.drawWorld(engine, scene.view, scene.projection, width, height, drawWidth, drawHeight);
       target.bindForOverlay();  // the stretched image and the UI test no depth
       scaledImage.finish();
       shownUi = layOutUi(engine, static_cast<float>(width), static_cast<float>(height),

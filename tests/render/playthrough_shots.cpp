@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     int drawWidth = width, drawHeight = height;
     scaled.begin(width, height, renderScale, drawWidth, drawHeight);
     renderer.draw(scene, drawWidth, drawHeight);
+    if (scene.hasCamera) ui.drawWorld(engine, scene.view, scene.projection, width, height, drawWidth, drawHeight);
     target.bindForOverlay();  // the stretched image and the UI test no depth
     scaled.finish();
     hd::UiFrame frame = hd::layOutUi(engine, static_cast<float>(width), static_cast<float>(height));

@@ -19,8 +19,10 @@
 # it; then the same far away (tests/render/far_yard: a box standing still and a column turning). Then
 # the street at dusk (tests/render/street with the game's car look): the pavement and the road under a
 # lamp and the wall beside it, lit by the lamp's warm light; without it they are (42, 26, 21),
-# (42, 26, 21) and (98, 61, 45). Last a figure of boxes drawn from its rig (tests/render/figure). The
-# first scene is drawn a second time with the 3D image at half size (--render-scale 50).
+# (42, 26, 21) and (98, 61, 45). Then a figure of boxes drawn from its rig (tests/render/figure). Last
+# the world's sprites (tests/render/signs): a label shows in the open, is hidden by a wall in front of
+# it and from behind; a camera-facing sprite is hidden by a wall. The first scene is drawn a second
+# time with the 3D image at half size (--render-scale 50).
 # Usage: screenshot.sh path/to/homeday path/to/render_pixel_check path/to/source
 set -euo pipefail
 homeday=$1
@@ -109,3 +111,16 @@ timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
   0.456,0.75=0,0,238 0.544,0.75=0,0,238 0.5,0.5=0,0,248 \
   0.5,0.38=222,0,0 0.5,0.2=0,234,0 0.405,0.46=0,238,0
 echo "screenshot: the figure is drawn bone by bone"
+
+# World sprites are in the world (tests/render/signs): magenta discs 6 units ahead, left to right a
+# label in the open (magenta), the same behind a grey wall (the wall), turned away (sky behind it) and
+# a camera-facing disc behind a wall (the wall). Drawn over the image, all four would be magenta.
+timeout 120 xvfb-run -a -s "-screen 0 640x480x24" \
+  "$homeday" --content "$src/tests/render/signs" --data-dir "$out/data" \
+  --screenshot "$out/signs.png" --frames 3 --size 320x240 </dev/null
+"$check" "$out/signs.png" 320x240 8 \
+  0.088,0.5=255,0,255 0.088,0.42=255,0,255 \
+  0.363,0.5=115,121,128 0.363,0.42=115,121,128 \
+  0.637,0.5=179,212,240 0.637,0.42=168,203,237 \
+  0.912,0.5=115,121,128 0.912,0.42=115,121,128
+echo "screenshot: walls hide the world's sprites behind them"

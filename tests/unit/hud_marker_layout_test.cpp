@@ -1,6 +1,6 @@
-// Where the window puts the HUD's markers and the world's sprites, checked without OpenGL: a point's
-// place on the screen, pinned to the edge with an arrow when it is off the screen or behind the camera,
-// the distance text, and which markers and sprites a scene gives and through which camera.
+// Where the window puts the HUD's markers, checked without OpenGL: a point's place on the screen,
+// pinned to the edge with an arrow when it is off the screen or behind the camera, the distance text,
+// and which markers a scene gives and through which camera.
 #include <gtest/gtest.h>
 
 #include <glm/gtc/quaternion.hpp>
@@ -11,7 +11,6 @@
 #include "platform/core/engine.h"
 #include "platform/packages/hud_marker.h"
 #include "platform/packages/hud_navigation.h"
-#include "platform/view/world_sprite.h"
 #include "render/ui/hud_marker_layout.h"
 
 namespace {
@@ -142,55 +141,6 @@ TEST(HudMarkerLayout, DisabledMarkersAndMarkersOnInactiveObjectsAreLeftOutAndNoC
   h.camera->setEnabled(false);
   h.sideCamera->setEnabled(false);
   EXPECT_TRUE(h.overlay().markers.empty());
-}
-
-TEST(HudMarkerLayout, AWorldSpriteIsADiscAsLargeAsItLooksFromTheCamera) {
-  View v;
-  hd::ObjectRef blinker = v.e.createObject("Blinker");
-  blinker->transform().setPosition({0, 0, 10});
-  auto sprite = blinker->addComponent<hd::WorldSprite>();
-  sprite->sprite = "glow";
-  sprite->color = {1, 1, 0, 0.5f};
-  hd::HudOverlay o = hd::layOutHud(v.e, kWidth, kHeight, 1);
-  ASSERT_EQ(o.sprites.size(), 1u);
-  EXPECT_NEAR(o.sprites[0].center.x, 640, 0.01f);
-  EXPECT_NEAR(o.sprites[0].center.y, 360, 0.01f);
-  EXPECT_NEAR(o.sprites[0].size, 62.354f, 0.01f) << "one unit at 10 units: 1.732 × 360 / 10 px";
-  EXPECT_EQ(o.sprites[0].sprite, "glow");
-  EXPECT_EQ(o.sprites[0].color, (hd::Color{1, 1, 0, 0.5f}));
-
-  blinker->transform().setLocalScale({2, 2, 2});
-  blinker->transform().setPosition({0, 0, 20});
-  EXPECT_NEAR(hd::layOutHud(v.e, kWidth, kHeight, 1).sprites[0].size, 62.354f, 0.01f) << "twice as big, twice as far";
-
-  for (glm::vec3 away : {glm::vec3{0, 0, -10}, glm::vec3{100, 0, 10}}) {
-    blinker->transform().setPosition(away);
-    EXPECT_TRUE(hd::layOutHud(v.e, kWidth, kHeight, 1).sprites.empty()) << "behind the camera or off the screen";
-  }
-  blinker->transform().setPosition({0, 0, 10});
-  sprite->setEnabled(false);
-  EXPECT_TRUE(hd::layOutHud(v.e, kWidth, kHeight, 1).sprites.empty());
-}
-
-TEST(HudMarkerLayout, AWorldLabelKeepsItsTextAndStaysWhileAnyOfItsLettersCanShow) {
-  View v;
-  hd::ObjectRef sign = v.e.createObject("Sign");
-  auto label = sign->addComponent<hd::WorldSprite>();
-  label->text = "HOSPITAL";
-  // At 10 units a one-unit label is 62 px tall, its eight letters about 250 px either side.
-  struct Case { float x; bool shown; const char* why; };
-  const Case cases[] = {{0, true, "in the middle"},
-                        {12.5f, true, "its centre 140 px past the right edge, its first letters on the screen"},
-                        {-12.5f, true, "the same past the left edge"},
-                        {30, false, "wholly past the right edge"}};
-  for (const Case& c : cases) {
-    sign->transform().setPosition({c.x, 0, 10});
-    hd::HudOverlay o = hd::layOutHud(v.e, kWidth, kHeight, 1);
-    ASSERT_EQ(o.sprites.size(), c.shown ? 1u : 0u) << c.why;
-    if (c.shown) {
-      EXPECT_EQ(o.sprites[0].text, "HOSPITAL") << c.why;
-    }
-  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// A sprite drawn in the 3D world (not on the UI canvas), tinted with a colour, or a line of text there
-// (a name on a sign): both as large as one world unit looks from the camera, times the object's scale.
+// A sprite drawn in the 3D world (not on the UI canvas), tinted with a colour, facing the camera; or a
+// line of text there (a name on a sign), painted in the object's x-y plane and read from its -z side.
+// Both one world unit across, times the object's scale.
 #pragma once
 
 #include <string>
@@ -14,7 +15,8 @@ class WorldSprite : public Component {
   /// Sprite asset name.
   std::string sprite;
   Color color;
-  /// Drawn centred on the object in `color`, one unit tall; over the sprite when both are set.
+  /// Drawn centred on the object in `color`, one unit tall; over the sprite when both are set (the
+  /// sprite then lies in the text's plane too).
   std::string text;
 };
 

@@ -5,14 +5,12 @@
 #include <fmt/format.h>
 #include <limits>
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_access.hpp>
 
 #include "platform/view/camera.h"
 #include "platform/core/engine.h"
 #include "platform/packages/hud_marker.h"
 #include "platform/packages/hud_navigation.h"
 #include "platform/core/scene_object.h"
-#include "platform/view/world_sprite.h"
 #include "render/gl/frame_scene.h"
 
 namespace hd {
@@ -65,23 +63,6 @@ HudOverlay layOutHud(const Engine& engine, float width, float height, float scal
   const Camera* camera = markerCamera(engine);
   if (!camera || width <= 0.0f || height <= 0.0f) return overlay;
   const glm::mat4 vp = cameraViewProjection(*camera, width / height);
-
-  // A sprite one unit across at view depth w is this many pixels across (the projection's y scale).
-  // (The view's rows are unit length, so that scale is the length of the combined matrix's y row.)
-  const float pixelsPerUnitAtDepth1 = glm::length(glm::vec3(glm::row(vp, 1))) * height / 2;
-  for (const Ref<WorldSprite>& sprite : engine.findComponents<WorldSprite>()) {
-    if (!sprite->enabled()) continue;
-    const glm::mat4 model = sprite->object().transform().localToWorld();
-    const glm::vec4 clip = vp * model[3];
-    if (clip.w <= std::max(camera->nearClip, kBehind)) continue;
-    const float across = std::max(glm::length(glm::vec3(model[0])), glm::length(glm::vec3(model[1])));
-    const float size = across * pixelsPerUnitAtDepth1 / clip.w;
-    const glm::vec2 at = (glm::vec2(clip.x, clip.y) / clip.w + 1.0f) * glm::vec2(width, height) / 2.0f;
-    // A label reaches about half its height per letter either side of its centre.
-    const float reach = std::max(size, size * 0.5f * static_cast<float>(sprite->text.size()));
-    if (at.x + reach < 0 || at.x - reach > width || at.y + size < 0 || at.y - size > height) continue;
-    overlay.sprites.push_back({at, size, sprite->sprite, sprite->color, sprite->text});
-  }
 
   Ref<HudNavigation> nav = findHudNavigation(engine);
   const float icon = kHudMarkerIconSize * scale;

@@ -1,8 +1,8 @@
-// Where the HUD's markers and the world's sprites go on the screen, without OpenGL: each enabled
-// HudMarker on an active object over its object, projected through the HUD navigation's player camera
-// (or the seen camera), held inside the screen's edge with an arrow toward the object when it is off
-// the screen or behind the camera, with its distance from the player under it; each enabled WorldSprite
-// as a camera-facing disc at its object's position, as large as a 1-unit sprite there looks.
+// Where the HUD's markers go on the screen, without OpenGL: each enabled HudMarker on an active object
+// over its object, projected through the HUD navigation's player camera (or the seen camera), held
+// inside the screen's edge with an arrow toward the object when it is off the screen or behind the
+// camera, with its distance from the player under it. (The world's sprites are drawn in the 3D image:
+// world_sprite_layout.h.)
 #pragma once
 
 #include <glm/mat4x4.hpp>
@@ -43,20 +43,8 @@ struct HudMarkerDraw {
   float fontSize = 0.0f;
 };
 
-struct WorldSpriteDraw {
-  /// Pixels from the bottom left.
-  glm::vec2 center{0.0f};
-  /// Diameter in pixels.
-  float size = 0.0f;
-  std::string sprite;
-  Color color;
-  /// A label drawn centred, `size` pixels tall (none when empty).
-  std::string text;
-};
-
-/// What is drawn over the 3D image and under the UI's panels.
+/// What is drawn over the 3D image with the UI.
 struct HudOverlay {
-  std::vector<WorldSpriteDraw> sprites;
   std::vector<HudMarkerDraw> markers;
 };
 

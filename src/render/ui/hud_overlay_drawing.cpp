@@ -10,27 +10,6 @@
 
 namespace hd {
 
-namespace {
-constexpr float kSmallestLabel = 6.0f;  // pixels
-}  // namespace
-
-void drawWorldSprites(ImDrawList& list, ImFont& font, const std::vector<WorldSpriteDraw>& sprites, float height,
-                      const SpriteLibrary& library) {
-  for (const WorldSpriteDraw& s : sprites) {
-    const ImVec2 c(s.center.x, height - s.center.y);
-    const float r = s.size / 2;
-    if (const SpriteRecipe* recipe = s.sprite.empty() ? nullptr : library.find(s.sprite))
-      paintSprite(list, *recipe, ImVec2(c.x - r, c.y - r), ImVec2(c.x + r, c.y + r), s.color);
-    else if (s.text.empty() || !s.sprite.empty())
-      list.AddCircleFilled(c, r, packedColor(s.color));
-    // Letters under a few pixels tall read as noise: a far sign shows its board alone.
-    if (!s.text.empty() && s.size >= kSmallestLabel) {
-      const ImVec2 size = font.CalcTextSizeA(s.size, FLT_MAX, 0.0f, s.text.c_str());
-      list.AddText(&font, s.size, ImVec2(c.x - size.x / 2, c.y - size.y / 2), packedColor(s.color), s.text.c_str());
-    }
-  }
-}
-
 void drawHudMarkers(ImDrawList& list, ImFont& font, const std::vector<HudMarkerDraw>& markers, float height,
                     float alpha, const SpriteLibrary& library) {
   if (alpha <= 0.0f) return;

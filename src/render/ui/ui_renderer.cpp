@@ -8,11 +8,13 @@
 
 #include "platform/text/log.h"
 #include "platform/ui/ui_sprite_library.h"
+#include "render/gl/world_sprite_pass.h"
 #include "render/ui/font_bakes.h"
 #include "render/ui/hud_overlay_drawing.h"
 #include "render/ui/sprite_painter.h"
 #include "render/ui/ui_text_fit.h"
 #include "render/ui/ui_text_lines.h"
+#include "render/ui/world_sprite_drawing.h"
 
 namespace hd {
 namespace {
@@ -40,6 +42,8 @@ UiRenderer::UiRenderer(const SpriteLibrary& sprites, Log& log) : sprites_(sprite
     fontWarning_ = std::string("the UI font ") + kFontPath + " is missing (package fonts-dejavu-core); texts use a fallback";
   }
   ok_ = ImGui_ImplOpenGL3_Init("#version 330 core");
+  worldList_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+  worldPass_ = std::make_unique<WorldSpritePass>();
 }
 
 void UiRenderer::bake(const FontBakes& bakes) {
@@ -70,29 +74,48 @@ void UiRenderer::bake(const FontBakes& bakes) {
 
 UiRenderer::~UiRenderer() {
   ImGui::SetCurrentContext(context_);
+  worldList_.reset();
   if (ok_) ImGui_ImplOpenGL3_Shutdown();
   ImGui::DestroyContext(context_);
 }
 
-void UiRenderer::draw(const UiFrame& frame, int width, int height, const PointerState& pointer) {
-  if (!ok_ || width <= 0 || height <= 0) return;
+void UiRenderer::beginFrame(float width, float height, float uiScale) {
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
-  io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
+  io.DisplaySize = ImVec2(width, height);
   io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
   io.DeltaTime = 1.0f / 60;  // nothing of ImGui's animates
   // The glyphs are rasterised again when the screen's scale moves into another half step (a window
   // made larger, moved to a high-DPI screen).
-  if (const FontBakes wanted = fontBakesFor(frame.screen.scale); fontFile_ && wanted != bakes_) bake(wanted);
+  if (const FontBakes wanted = fontBakesFor(uiScale); fontFile_ && wanted != bakes_) bake(wanted);
   ImGui_ImplOpenGL3_NewFrame();
   texturesMade_ = true;
   ImGui::NewFrame();
+}
+
+void UiRenderer::drawWorld(const Engine& engine, const glm::mat4& view, const glm::mat4& projection, int width,
+                           int height, int imageWidth, int imageHeight) {
+  if (!ok_ || width <= 0 || height <= 0 || imageWidth <= 0 || imageHeight <= 0) return;
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const float uiScale = uiScreenFor(w, h).scale;
+  const std::vector<WorldSpriteDraw> sprites = layOutWorldSprites(engine, view, projection, w, h, uiScale);
+  if (sprites.empty()) return;
+  for (const WorldSpriteDraw& s : sprites) warnIfUnknown(s.sprite);
+  // An ImGui frame of its own gives the draw list the atlas's texture and white pixel; the UI's frame
+  // comes after it.
+  beginFrame(static_cast<float>(imageWidth), static_cast<float>(imageHeight), uiScale);
+  const WorldSpriteMesh mesh = buildWorldSpriteMesh(*worldList_, {font_, titleFont_, bakes_}, sprites, sprites_);
+  ImGui::EndFrame();
+  worldPass_->draw(mesh, projection * view, imageWidth, imageHeight);
+}
+
+void UiRenderer::draw(const UiFrame& frame, int width, int height, const PointerState& pointer) {
+  if (!ok_ || width <= 0 || height <= 0) return;
+  beginFrame(static_cast<float>(width), static_cast<float>(height), frame.screen.scale);
 
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   const float h = static_cast<float>(height);
-  for (const WorldSpriteDraw& s : frame.hud.sprites) warnIfUnknown(s.sprite);
   for (const HudMarkerDraw& m : frame.hud.markers) warnIfUnknown(m.icon);
-  drawWorldSprites(*list, *font_, frame.hud.sprites, h, sprites_);  // in the world, so under every panel
   for (const ScreenLine& l : frame.debugLines)
     list->AddLine(ImVec2(l.from.x, h - l.from.y), ImVec2(l.to.x, h - l.to.y), packedColor(l.color), 2.0f);
   const int hovered = hoveredButton(frame, pointer);

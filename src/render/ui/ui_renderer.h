@@ -7,20 +7,27 @@
 // folder.
 #pragma once
 
+#include <glm/mat4x4.hpp>
+#include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "render/ui/button_look.h"
 #include "render/ui/font_bakes.h"
 #include "render/ui/ui_layout.h"
+#include "render/ui/world_sprite_layout.h"
 
+struct ImDrawList;
 struct ImFont;
 struct ImGuiContext;
 
 namespace hd {
 
+class Engine;
 class Log;
 class SpriteLibrary;
+class WorldSpritePass;
 
 class UiRenderer {
  public:
@@ -44,7 +51,17 @@ class UiRenderer {
   /// `pointer` looks hovered or pressed.
   void draw(const UiFrame& frame, int width, int height, const PointerState& pointer = {});
 
+  /// Draws the world's sprites of `engine` (world_sprite_layout.h) into the bound 3D image of a `width`
+  /// × `height` pixel frame, drawn at `imageWidth` × `imageHeight` pixels with the depth of its shapes
+  /// seen through `view` and `projection`, in the same fonts and sprites as the UI. Call it after the
+  /// shapes, before `draw`.
+  void drawWorld(const Engine& engine, const glm::mat4& view, const glm::mat4& projection, int width, int height,
+                 int imageWidth, int imageHeight);
+
  private:
+  /// Starts ImGui's frame on a `width` × `height` pixel screen at `uiScale`, baking the font again
+  /// when the scale asks for other bakes.
+  void beginFrame(float width, float height, float uiScale);
   void drawText(const UiDraw& d, const Color& color, float screenHeight);
   /// Rasterises the font at `bakes` into ImGui's atlas (and its texture, once made).
   void bake(const FontBakes& bakes);
@@ -55,6 +72,8 @@ class UiRenderer {
   Log& log_;
   std::unordered_set<std::string> unknownSprites_;  // warned about once each
   ImGuiContext* context_ = nullptr;
+  std::unique_ptr<ImDrawList> worldList_;  // the world's sprites are drawn into it apart from the UI
+  std::unique_ptr<WorldSpritePass> worldPass_;
   ImFont* font_ = nullptr;       // the body bake
   ImFont* titleFont_ = nullptr;  // the title bake (the fallback font too when the file is missing)
   FontBakes bakes_;
