@@ -7,6 +7,10 @@
 
 namespace hd {
 
+/// The command's name: the folder it keeps under the desktop's data and state homes, and what its
+/// crash line on the terminal starts with.
+inline constexpr const char* kAppName = "homeday";
+
 struct CommandOptions {
   /// --data-dir; empty: the desktop's data folder for the game, a fresh folder per scenario run.
   std::string dataDir;

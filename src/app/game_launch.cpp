@@ -14,7 +14,7 @@ namespace hd {
 bool startGame(Engine& engine, const CommandOptions& options, bool headless, std::filesystem::path& dataDir,
                std::ostream& err, const std::function<void()>& beforeFirstScene) {
   std::string error;
-  if (!resolveDataDir(options.dataDir, dataDir, error)) {
+  if (!resolveDataDir(kAppName, options.dataDir, dataDir, error)) {
     err << "homeday: " << error << "\n";
     return false;
   }

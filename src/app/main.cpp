@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
   if (*analytics) {
     std::filesystem::path dataDir;
     std::string error;
-    if (!hd::resolveDataDir(options.dataDir, dataDir, error)) {
+    if (!hd::resolveDataDir(hd::kAppName, options.dataDir, dataDir, error)) {
       std::fprintf(stderr, "homeday: %s\n", error.c_str());
       return 1;
     }

@@ -59,7 +59,7 @@ int playScript(const ScriptRun& run, std::ostream& out, std::ostream& err) {
   std::filesystem::path dataDir = fresh.path();
   if (!options.dataDir.empty()) {
     std::string error;
-    if (!resolveDataDir(options.dataDir, dataDir, error)) {
+    if (!resolveDataDir(kAppName, options.dataDir, dataDir, error)) {
       err << "homeday: " << error << "\n";
       return 2;
     }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/command_options.h"
 #include "platform/text/crash_log.h"
 #include "platform/text/log.h"
 #include "platform/text/log_rotation.h"
@@ -11,7 +12,7 @@ namespace hd {
 SessionLog::SessionLog(Log& log, std::ostream& err, const EnvLookup& env) : log_(log) {
   std::filesystem::path folder;
   std::string error;
-  if (!resolveStateDir(folder, error, env)) {
+  if (!resolveStateDir(kAppName, folder, error, env)) {
     err << "homeday: no log file: " << error << "\n";
     return;
   }
@@ -30,7 +31,7 @@ SessionLog::SessionLog(Log& log, std::ostream& err, const EnvLookup& env) : log_
   }
   log_.addSink(sink_);
   path_ = file;
-  if (!installCrashLog(file.string(), log_, error)) err << "homeday: a crash would not be logged: " << error << "\n";
+  if (!installCrashLog(kAppName, file.string(), log_, error)) err << "homeday: a crash would not be logged: " << error << "\n";
 }
 
 SessionLog::~SessionLog() {

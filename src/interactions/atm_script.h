@@ -49,15 +49,13 @@ class ATMScript : public hd::Component {
   /// Appends `value` to the echo.
   void UpdateInputField(const std::string& value);
 
-  /// Set by a successful withdrawal; lets LogOut end the mini-game.
-  bool allowsLogout() const { return allowLogout; }
-
  private:
   hd::Sequence CheckCredentials();
   hd::Sequence WithDrawRequest();
   /// "Enter Amount !   Balance is: <balance> $."
   std::string loggedInStatus() const;
 
+  /// Set by a successful withdrawal; lets LogOut end the mini-game.
   bool allowLogout = false;
 };
 

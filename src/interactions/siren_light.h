@@ -21,8 +21,6 @@ class Siren_Light : public hd::Component {
   /// Flips which light is on.
   void LightOn();
 
-  bool isRed() const { return IsRed; }
-
  private:
   bool IsRed = false;
 };

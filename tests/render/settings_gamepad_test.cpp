@@ -22,7 +22,6 @@
 #include "platform/packages/focus_navigator.h"
 #include "platform/services/temp_folder.h"
 #include "window_session.h"
-#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_text.h"
 #include "render/settings/settings_file.h"
 #include "render/ui/ui_layout.h"

@@ -36,7 +36,7 @@ TEST(DataDir, TheFolderComesFromTheFlagThenXdgDataHomeThenHome) {
     SCOPED_TRACE(c.name);
     fs::path out;
     std::string error;
-    ASSERT_TRUE(hd::resolveDataDir(c.explicitDir, out, error, fakeEnv(c.env))) << error;
+    ASSERT_TRUE(hd::resolveDataDir("homeday", c.explicitDir, out, error, fakeEnv(c.env))) << error;
     EXPECT_EQ(out, c.expected);
     EXPECT_TRUE(fs::is_directory(c.expected));  // made with its parents
   }
@@ -61,7 +61,7 @@ TEST(DataDir, AFolderThatCannotBeNamedOrMadeIsReportedNotThrown) {
     SCOPED_TRACE(c.name);
     fs::path out;
     std::string error;
-    EXPECT_FALSE(hd::resolveDataDir(c.explicitDir, out, error, fakeEnv(c.env)));
+    EXPECT_FALSE(hd::resolveDataDir("homeday", c.explicitDir, out, error, fakeEnv(c.env)));
     EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
     EXPECT_TRUE(out.empty());
   }

@@ -8,7 +8,6 @@
 #include "platform/core/scene_object.h"
 #include "platform/navigation/navigation_system.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_shapes.h"
 #include "render/ui/debug_view.h"
 
 namespace {

@@ -34,7 +34,7 @@ struct FigureGait {
   float leanDegrees = 0.0f;
   /// Ground speed at this pace when no motion is measured, rig heights per second.
   float heightsPerSecond = 0.0f;
-  /// The dog's (and any tail's) wag: either way, degrees, and wags per second.
+  /// A tail's wag: either way, degrees, and wags per second.
   float wagDegrees = 18.0f;
   float wagsPerSecond = 1.6f;
 };

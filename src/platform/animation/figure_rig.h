@@ -8,8 +8,8 @@
 //              {"name": "thighL", "parent": "hips", "at": [-0.1, -0.05, 0], "kind": "Capsule", ...}, ...],
 //    "legs": [{"upper": "thighL", "lower": "shinL", "foot": "footL", "walkPhase": 0, "runPhase": 0}, ...],
 //    "arms": [{"upper": "armL", "lower": "forearmL", "hand": "handL", "side": "Left"}, ...],
-//    "looks": {"mother": {"height": 1.7, "colors": {"skin": "#f1c9a5", "legs": "#333a55"},
-//                         "sizes": {"belly": [0.36, 0.36, 0.3]}}}}
+//    "looks": {"tall": {"height": 1.9, "colors": {"skin": "#f1c9a5", "legs": "#333a55"},
+//                       "sizes": {"belly": [0.36, 0.36, 0.3]}}}}
 #pragma once
 
 #include <deque>
@@ -50,7 +50,7 @@ struct RigLeg {
   int upper = -1, lower = -1, foot = -1;
   float walkPhase = 0.0f;
   float runPhase = 0.0f;
-  /// +1: the knee bends forward (a person's, a dog's hind leg); -1: backwards.
+  /// +1: the knee bends forward (a person's, a four-legged animal's hind leg); -1: backwards.
   float knee = 1.0f;
 };
 

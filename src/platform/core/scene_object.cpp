@@ -17,8 +17,6 @@ std::unique_ptr<SceneObject> SceneObject::makeDetached(std::string name) {
 
 void SceneObject::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-ObjectRef SceneObject::parentRef() const { return parent_ ? parent_->ref() : ObjectRef(); }
-
 void SceneObject::setActive(bool active) {
   if (destroyed_ || activeSelf_ == active) {
     return;

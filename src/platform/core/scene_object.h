@@ -57,7 +57,6 @@ class SceneObject {
 
   /// Null for a root object.
   SceneObject* parent() const { return parent_; }
-  ObjectRef parentRef() const;
   const std::vector<SceneObject*>& children() const { return children_; }
   /// Moves the object under `parent` (null: to the scene's roots), last among its siblings. Keeps its
   /// world place when `keepWorld`. Activation follows the new parent's state.

@@ -117,8 +117,6 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
   return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
-
 void Transform::rotate(const glm::vec3& axis, float degrees) {
   setRotation(axisAngle(glm::normalize(axis), degrees) * rotation());
 }

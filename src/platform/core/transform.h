@@ -41,10 +41,9 @@ class Transform {
   glm::vec3 forward() const;  // world +z of this object
   glm::vec3 right() const;    // world +x
   glm::vec3 up() const;       // world +y
-  /// A world point or direction expressed in this object's space, and back.
+  /// A point of this object's space expressed in the world's, and back.
   glm::vec3 transformPoint(const glm::vec3& local) const;
   glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
-  glm::vec3 transformDirection(const glm::vec3& local) const;
   /// Turns the object about world `axis` (through its position) by `degrees`.
   void rotate(const glm::vec3& axis, float degrees);
   /// Turns the object by Euler angles (degrees, as eulerToQuat) about its own axes: rotation × e.

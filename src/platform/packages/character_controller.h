@@ -42,7 +42,6 @@ class CharacterController : public Component, public PhysicsMover {
   /// The movement axes for the coming physics steps: x to the right, y forward, each -1 to 1 (a longer
   /// vector counts as length 1). Ignored while a source is set.
   void setMoveInput(glm::vec2 axes) { moveInput_ = axes; }
-  glm::vec2 moveInput() const { return moveInput_; }
   /// Reads the movement axes (horizontal to the right, vertical forward) from `source` at every
   /// physics step, such as VirtualInput::movement (the default in an engine that has one); an empty
   /// function goes back to setMoveInput.

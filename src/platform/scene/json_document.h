@@ -29,7 +29,6 @@ class JsonValue {
   /// The kind of a present value.
   Kind kind() const;
   /// These are false for an absent value.
-  bool isNull() const { return doc_ && kind() == Kind::Null; }
   bool isBool() const { return doc_ && kind() == Kind::Bool; }
   bool isString() const { return doc_ && kind() == Kind::String; }
   bool isArray() const { return doc_ && kind() == Kind::Array; }

@@ -38,7 +38,7 @@ class ReadContext {
   /// Names from the root, "/"-separated ("Canvas/Panel/GoButton").
   void setObject(std::string_view path) { object_.assign(path); }
   const std::string& object() const { return object_; }
-  /// The field being read ("LevelManager._LevelTask"); nested names and indices are pushed on it.
+  /// The field being read ("Button.onClick"); nested names and indices are pushed on it.
   void setField(std::string_view field) { field_.assign(field); }
   /// The field `member` of `type`, as "Type.member".
   void setField(std::string_view type, std::string_view member);

@@ -11,7 +11,7 @@ namespace hd {
 class TempFolder {
  public:
   /// Makes "<temp>/<prefix>-XXXXXX"; `ok()` is false when that failed.
-  explicit TempFolder(std::string_view prefix = "homeday");
+  explicit TempFolder(std::string_view prefix);
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;

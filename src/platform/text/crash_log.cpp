@@ -35,6 +35,7 @@ constexpr int kMaxFrames = 64;
 int logFd = -1;
 const Log* sessionLog = nullptr;
 char logPathText[4096];
+char programText[256];
 std::atomic<bool> handling{false};
 // Its own stack, so a stack overflow can still be reported.
 alignas(16) char alternateStack[64 * 1024];
@@ -88,7 +89,8 @@ extern "C" void onFatalSignal(int number) {
       backtrace_symbols_fd(frames, backtrace(frames, kMaxFrames), logFd);
       ::fsync(logFd);
     }
-    writeText(STDERR_FILENO, "homeday: fatal signal ");
+    writeText(STDERR_FILENO, programText);
+    writeText(STDERR_FILENO, ": fatal signal ");
     writeText(STDERR_FILENO, name);
     writeText(STDERR_FILENO, " (");
     writeText(STDERR_FILENO, what);
@@ -103,10 +105,14 @@ extern "C" void onFatalSignal(int number) {
 
 }  // namespace
 
-bool installCrashLog(const std::string& logPath, const Log& log, std::string& error) {
+bool installCrashLog(std::string_view program, const std::string& logPath, const Log& log, std::string& error) {
   uninstallCrashLog();
   if (logPath.size() >= sizeof logPathText) {
     error = logPath + ": the path is too long";
+    return false;
+  }
+  if (program.size() >= sizeof programText) {
+    error = std::string(program) + ": the program's name is too long";
     return false;
   }
   const int fd = ::open(logPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
@@ -118,6 +124,8 @@ bool installCrashLog(const std::string& logPath, const Log& log, std::string& er
   void* warmUp[1];
   backtrace(warmUp, 1);
   std::memcpy(logPathText, logPath.c_str(), logPath.size() + 1);
+  std::memcpy(programText, program.data(), program.size());
+  programText[program.size()] = '\0';
   logFd = fd;
   sessionLog = &log;
   handling.store(false);

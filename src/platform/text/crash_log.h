@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace hd {
 
@@ -12,10 +13,10 @@ class Log;
 
 /// Installs the handler for the process: it appends "F<frame> E Fatal signal SIGxxx (what); backtrace:"
 /// and the backtrace to `logPath` (opened now, for appending), the frame being `log`'s frame in
-/// progress, and writes "homeday: fatal signal SIGxxx (what); the log is at <logPath>" on stderr.
+/// progress, and writes "<program>: fatal signal SIGxxx (what); the log is at <logPath>" on stderr.
 /// `log` must outlive the handler (until uninstallCrashLog or the process ends). False with `error`
 /// when the file cannot be opened or the handler cannot be set.
-bool installCrashLog(const std::string& logPath, const Log& log, std::string& error);
+bool installCrashLog(std::string_view program, const std::string& logPath, const Log& log, std::string& error);
 
 /// Puts the signals' default handling back and closes the file (a session that ends normally).
 void uninstallCrashLog();

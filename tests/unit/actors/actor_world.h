@@ -21,7 +21,6 @@
 #include "platform/navigation/navigation_system.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_shapes.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
 

@@ -12,7 +12,6 @@
 #include "actors/v_car_enter_exit_manager.h"
 #include "actors/v_enter_exit_car.h"
 #include "core/check_level_task.h"
-#include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "platform/core/scene_object.h"

@@ -12,7 +12,6 @@
 #include "interactions/trigger_animator.h"
 #include "platform/animation/animation_system.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_shapes.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
 

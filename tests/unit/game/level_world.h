@@ -11,7 +11,6 @@
 #include <string>
 
 #include "core/check_level_task.h"
-#include "core/data_holder.h"
 #include "core/game_manager.h"
 #include "core/game_statics.h"
 #include "core/level_handler.h"
@@ -23,7 +22,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/audio_system.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/physics_shapes.h"
 #include "platform/physics/physics_system.h"
 #include "platform/physics/rigid_body.h"
 

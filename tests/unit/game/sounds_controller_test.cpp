@@ -18,7 +18,6 @@
 #include "platform/core/platform_types.h"
 #include "platform/scene/scene_loader.h"
 #include "platform/scene/scene_validator.h"
-#include "platform/core/standard_systems.h"
 #include "../game_content_engine.h"
 #include "../scene_fixture.h"
 
