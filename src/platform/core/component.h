@@ -18,6 +18,8 @@ namespace hd {
 class Collider;
 class SceneObject;
 class Engine;
+struct ScheduledSequence;
+struct ScheduledRepeat;
 struct TypeInfo;
 
 /// Which hooks a component type overrides; the engine keeps per-hook lists so that types without an
@@ -124,7 +126,10 @@ class Component {
   HookState hookState_;
   bool created_ = false;    // got onCreate
   bool startQueued_ = false;
-  uint32_t sequenceCount_ = 0;  // live sequences this component owns
+  // The heads of the scheduler's lists of what this behaviour owns (scheduler.h): its bookkeeping,
+  // kept here so that ending an owner's share needs no lookup.
+  mutable ScheduledSequence* ownedSequences_ = nullptr;
+  mutable ScheduledRepeat* ownedRepeats_ = nullptr;
 };
 
 }  // namespace hd

@@ -11,8 +11,7 @@ SequenceAwaiter waitSeconds(double seconds) { return {{SequenceWait::Seconds, se
 Scheduler::~Scheduler() { clear(); }
 
 template <class T>
-void Scheduler::link(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item) {
-  T*& head = heads[item->owner];
+void Scheduler::link(T*& head, T* item) {
   item->prevOwned = nullptr;
   item->nextOwned = head;
   if (head) head->prevOwned = item;
@@ -20,16 +19,23 @@ void Scheduler::link(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item) {
 }
 
 template <class T>
-void Scheduler::unlink(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item) {
+void Scheduler::unlink(T*& head, T* item) {
   if (item->nextOwned) item->nextOwned->prevOwned = item->prevOwned;
-  if (item->prevOwned) {
+  if (item->prevOwned)
     item->prevOwned->nextOwned = item->nextOwned;
-  } else if (item->nextOwned) {
-    heads[item->owner] = item->nextOwned;
-  } else {
-    heads.erase(item->owner);
-  }
+  else
+    head = item->nextOwned;
   item->prevOwned = item->nextOwned = nullptr;
+}
+
+Scheduler::Entry*& Scheduler::sequencesHead(const Entry& e) {
+  Component* c = engine_.resolveComponent(e.owner);
+  return c ? c->ownedSequences_ : orphanSequences_;
+}
+
+Scheduler::Repeat*& Scheduler::repeatsHead(const Repeat& r) {
+  Component* c = engine_.resolveComponent(r.owner);
+  return c ? c->ownedRepeats_ : orphanRepeats_;
 }
 
 Scheduler::Entry* Scheduler::allocate() {
@@ -59,8 +65,7 @@ void Scheduler::start(Component& owner, Sequence sequence, const char* name, Slo
   e->owner = owner.slot_;
   e->subject = subject;
   e->name = name;
-  link(ownedSequences_, e);
-  ++owner.sequenceCount_;
+  link(owner.ownedSequences_, e);
   ++liveSequences_;
   step(e, owner);
 }
@@ -147,12 +152,13 @@ bool Scheduler::subjectGone(const Entry& e) const {
   return !subject || subject->object().beingDestroyed();
 }
 
-void Scheduler::end(Entry* e) {
+void Scheduler::end(Entry* e) { end(e, sequencesHead(*e)); }
+
+void Scheduler::end(Entry* e, Entry*& head) {
   if (e->ended) return;
   e->ended = true;
-  unlink(ownedSequences_, e);
+  unlink(head, e);
   --liveSequences_;
-  if (Component* c = engine_.resolveComponent(e->owner)) --c->sequenceCount_;
   // A running frame is freed by step() once it suspends; a waiting one right away. The entry itself
   // is released where resumeDue meets it, or when the heap drops its ended waits.
   if (!e->running && e->handle) {
@@ -166,11 +172,8 @@ void Scheduler::end(Entry* e) {
 }
 
 void Scheduler::endSequencesOf(const Component& owner) {
-  if (owner.sequenceCount_ == 0) return;
-  // end() unlinks the head each time; the map entry goes with the last one.
-  for (auto it = ownedSequences_.find(owner.slot_); it != ownedSequences_.end();
-       it = ownedSequences_.find(owner.slot_))
-    end(it->second);
+  // end() unlinks the head each time.
+  while (Entry* e = owner.ownedSequences_) end(e, owner.ownedSequences_);
 }
 
 void Scheduler::resumeDue() {
@@ -271,7 +274,9 @@ RepeatId Scheduler::addRepeat(Component& owner, std::function<void()> fn, double
     return 0;
   }
   auto r = std::make_unique<Repeat>();
-  r->id = nextRepeat_++;
+  const auto slot = repeatSlots_.acquire();
+  repeatSlots_[slot.index] = r.get();
+  r->id = uint64_t{slot.generation} << 32 | slot.index;
   r->owner = owner.slot_;
   r->fn = std::move(fn);
   r->name = name;
@@ -279,26 +284,26 @@ RepeatId Scheduler::addRepeat(Component& owner, std::function<void()> fn, double
   r->baseNs = engine_.time().gameTimeNs + std::max<int64_t>(0, secondsToNs(first));
   r->periodNs = periodNs;
   r->nextDueNs = r->baseNs;
-  link(ownedRepeats_, r.get());
-  repeatById_[r->id] = r.get();
+  link(owner.ownedRepeats_, r.get());
   repeats_.push_back(std::move(r));
   return repeats_.back()->id;
 }
 
-void Scheduler::cancel(Repeat& r) {
+void Scheduler::cancel(Repeat& r) { cancel(r, repeatsHead(r)); }
+
+void Scheduler::cancel(Repeat& r, Repeat*& head) {
   if (r.cancelled) return;
   r.cancelled = true;
-  unlink(ownedRepeats_, &r);
-  repeatById_.erase(r.id);
+  unlink(head, &r);
+  repeatSlots_.release(static_cast<uint32_t>(r.id));
 }
 
 void Scheduler::cancelRepeat(RepeatId id) {
-  if (auto it = repeatById_.find(id); it != repeatById_.end()) cancel(*it->second);
+  if (Repeat** r = repeatSlots_.get({static_cast<uint32_t>(id), static_cast<uint32_t>(id >> 32)})) cancel(**r);
 }
 
 void Scheduler::cancelRepeatsOf(const Component& owner) {
-  for (auto it = ownedRepeats_.find(owner.slot_); it != ownedRepeats_.end(); it = ownedRepeats_.find(owner.slot_))
-    cancel(*it->second);
+  while (Repeat* r = owner.ownedRepeats_) cancel(*r, owner.ownedRepeats_);
 }
 
 void Scheduler::clear() {
@@ -314,10 +319,8 @@ void Scheduler::clear() {
     release(e);
   }
   frameWaits_.clear();
+  for (auto& r : repeats_) cancel(*r);
   repeats_.clear();
-  repeatById_.clear();
-  ownedSequences_.clear();
-  ownedRepeats_.clear();
 }
 
 }  // namespace hd

@@ -9,16 +9,48 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 #include "platform/core/sequence.h"
+#include "platform/core/slot_pool.h"
 
 namespace hd {
 
 class Engine;
+
+/// A sequence the scheduler runs, and a repeating call: its own records, read by nothing else. Each
+/// owner keeps the heads of its two lists (Component), so ending or cancelling an owner's share costs
+/// what it owns: no walk over everything waiting, no lookup by owner.
+struct ScheduledSequence {
+  Sequence::Handle handle{};
+  SlotId owner{};
+  SlotId subject{};  // none when all zero
+  const char* name = "";
+  int64_t beginFrame = 0;
+  int64_t beginTimeNs = 0;
+  uint64_t waitOrder = 0;  // when this wait began, against the others (resumption order)
+  bool inHeap = false;     // waiting for seconds, in the heap (ended ones stay there until popped)
+  bool running = false;
+  bool ended = false;
+  ScheduledSequence* prevOwned = nullptr;  // the owner's other live sequences
+  ScheduledSequence* nextOwned = nullptr;
+};
+
+struct ScheduledRepeat {
+  RepeatId id = 0;
+  SlotId owner{};
+  std::function<void()> fn;
+  const char* name = "";
+  int64_t setupFrame = 0;
+  int64_t baseNs = 0;  // due times are baseNs + k × periodNs
+  int64_t periodNs = 0;
+  int64_t nextDueNs = 0;
+  bool cancelled = false;
+  ScheduledRepeat* prevOwned = nullptr;  // the owner's other live repeating calls
+  ScheduledRepeat* nextOwned = nullptr;
+};
 
 class Scheduler {
  public:
@@ -41,38 +73,8 @@ class Scheduler {
   size_t liveSequences() const { return liveSequences_; }
 
  private:
-  struct Entry {
-    Sequence::Handle handle{};
-    SlotId owner{};
-    SlotId subject{};  // none when all zero
-    const char* name = "";
-    int64_t beginFrame = 0;
-    int64_t beginTimeNs = 0;
-    uint64_t waitOrder = 0;  // when this wait began, against the others (resumption order)
-    bool inHeap = false;     // waiting for seconds, in timed_ (ended ones stay there until popped)
-    bool running = false;
-    bool ended = false;
-    Entry* prevOwned = nullptr;  // the owner's other live sequences (ownedSequences_)
-    Entry* nextOwned = nullptr;
-  };
-  struct Repeat {
-    RepeatId id = 0;
-    SlotId owner{};
-    std::function<void()> fn;
-    const char* name = "";
-    int64_t setupFrame = 0;
-    int64_t baseNs = 0;  // due times are baseNs + k × periodNs
-    int64_t periodNs = 0;
-    int64_t nextDueNs = 0;
-    bool cancelled = false;
-    Repeat* prevOwned = nullptr;  // the owner's other live repeating calls (ownedRepeats_)
-    Repeat* nextOwned = nullptr;
-  };
-  struct SlotHash {
-    size_t operator()(const SlotId& s) const {
-      return std::hash<uint64_t>{}((uint64_t{s.index} << 32 | s.generation) ^ (uint64_t{s.engine} << 20));
-    }
-  };
+  using Entry = ScheduledSequence;
+  using Repeat = ScheduledRepeat;
 
   /// A wait of seconds in the heap: its key kept beside it, so ordering never touches the entry.
   struct Timed {
@@ -93,15 +95,20 @@ class Scheduler {
   /// Drops ended waits from the heap once they are most of it.
   void compactHeap();
   void end(Entry* e);
+  /// The same, `head` heading the list `e` is on.
+  void end(Entry* e, Entry*& head);
   /// The sequence works on a subject that is gone or being destroyed.
   bool subjectGone(const Entry& e) const;
   void cancel(Repeat& r);
-  /// Doubly linked lists of what each owner has, so ending or cancelling an owner's share costs what
-  /// it owns rather than a walk over everything waiting.
+  void cancel(Repeat& r, Repeat*& head);
+  /// Doubly linked lists of what each owner has, headed in the owner (`head` is its member).
   template <class T>
-  static void link(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item);
+  static void link(T*& head, T* item);
   template <class T>
-  static void unlink(std::unordered_map<SlotId, T*, SlotHash>& heads, T* item);
+  static void unlink(T*& head, T* item);
+  /// The head of the list `e` is on, or of a throwaway when its owner is gone.
+  Entry*& sequencesHead(const Entry& e);
+  Repeat*& repeatsHead(const Repeat& r);
 
   Engine& engine_;
   std::deque<Entry> pool_;
@@ -120,10 +127,9 @@ class Scheduler {
   std::vector<Timed> popped_;       // scratch for resumeDue: taken from the heap, not yet looked at
   std::vector<Entry*> running_;  // sequences inside a step, innermost last
   std::vector<std::unique_ptr<Repeat>> repeats_;  // in the order they were set up
-  std::unordered_map<RepeatId, Repeat*> repeatById_;
-  std::unordered_map<SlotId, Entry*, SlotHash> ownedSequences_;
-  std::unordered_map<SlotId, Repeat*, SlotHash> ownedRepeats_;
-  RepeatId nextRepeat_ = 1;
+  SlotPool<Repeat*> repeatSlots_;                 // a RepeatId is its slot's generation and index
+  Entry* orphanSequences_ = nullptr;              // throwaway heads (sequencesHead, repeatsHead)
+  Repeat* orphanRepeats_ = nullptr;
   uint64_t nextWaitOrder_ = 0;
   size_t liveSequences_ = 0;
 };
