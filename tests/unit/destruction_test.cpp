@@ -124,6 +124,30 @@ TEST(Destruction, HooksOfDestructionDependOnWhatTheBehaviourGot) {
   EXPECT_THAT(t.journal, ElementsAre("was.destroy"));
 }
 
+// Components a destruction hook adds to objects being torn down get no hook and go with them; ones it
+// adds elsewhere stay.
+TEST(Destruction, ComponentsAddedByDestructionHooksGoWithTheirObjects) {
+  TestEngine t;
+  auto parent = t.engine.createObject("Parent");
+  auto child = t.engine.createObject("Child", parent.get());
+  auto keep = t.engine.createObject("Keep");
+  hd::Ref<Probe> lateOnChild, lateOnKeep;
+  auto p = t.probe(*parent, "parent");
+  p->onDeactivateFn = [&](Probe&) { lateOnChild = t.probe(*child, "late-child"); };
+  p->onDestroyFn = [&](Probe&) { lateOnKeep = t.probe(*keep, "late-keep"); };
+  t.probe(*child, "child");
+  t.journal.clear();
+  t.engine.destroyImmediate(parent);
+  EXPECT_THAT(t.journal, ElementsAre("parent.deactivate", "child.deactivate", "parent.destroy", "late-keep.create",
+                                     "late-keep.activate", "child.destroy"));
+  EXPECT_FALSE(lateOnChild);
+  EXPECT_FALSE(child);
+  ASSERT_TRUE(lateOnKeep);
+  t.frames(1);
+  EXPECT_TRUE(lateOnKeep);
+  EXPECT_EQ(t.engine.findComponents<Probe>().size(), 1u);
+}
+
 TEST(Destruction, EngineGoneMeansEveryHandleTestsAbsent) {
   hd::ObjectRef o;
   hd::Ref<Probe> p;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <thread>
 
@@ -138,6 +139,56 @@ TEST(Search, FindsFollowDepthFirstOrderAndActivity) {
   EXPECT_TRUE(t.engine.findComponent<Probe>());
   b->setActive(false);
   EXPECT_FALSE(t.engine.findComponent<Probe>());
+}
+
+// What a search for a component type found is kept until the hierarchy changes: each change below is
+// made after a search, and the next search must see it.
+TEST(Hierarchy, ComponentSearchesSeeEveryChangeMadeSinceTheLastOne) {
+  TestEngine t;
+  auto labels = [&] {
+    std::vector<std::string> out;
+    for (const hd::Ref<Probe>& p : t.engine.findComponents<Probe>()) out.push_back(p->label);
+    return out;
+  };
+  auto a = t.engine.createObject("A");
+  auto b = t.engine.createObject("B");
+  auto c = t.engine.createObject("C", a.get());
+  t.probe(*a, "a");
+  t.probe(*b, "b");
+  t.probe(*c, "c");
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    std::vector<std::string> found;
+  };
+  std::vector<std::string> seenWhileActivating;
+  hd::ObjectRef late;
+  const Step steps[] = {
+      {"as built", [] {}, {"a", "c", "b"}},
+      {"a component added", [&] { t.probe(*b, "b2"); }, {"a", "c", "b", "b2"}},
+      {"a parent switched off", [&] { a->setActive(false); }, {"b", "b2"}},
+      {"switched on again", [&] { a->setActive(true); }, {"a", "c", "b", "b2"}},
+      {"a child moved to another parent", [&] { c->setParent(b.get()); }, {"a", "b", "b2", "c"}},
+      {"an object destroyed at once", [&] { t.engine.destroyImmediate(b); }, {"a"}},
+      {"an object marked for destruction", [&] { t.engine.destroy(a); }, {"a"}},
+      {"the frame that carries it out", [&] { t.frames(1); }, {}},
+      {"an object made, searching from its own activation",
+       [&] {
+         late = t.engine.createObject("Late");
+         auto p = std::make_unique<Probe>("late", nullptr);
+         p->onActivateFn = [&](Probe&) { seenWhileActivating = labels(); };
+         late->addComponent(std::move(p), hd::detail::hookBitsOf<Probe>(), nullptr);
+       },
+       {"late"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    labels();
+    s.change();
+    EXPECT_EQ(labels(), s.found);
+  }
+  EXPECT_THAT(seenWhileActivating, ElementsAre("late"));
+  EXPECT_EQ(t.engine.findComponent<Probe>()->label, "late");
 }
 
 TEST(Hierarchy, ReparentingFollowsTheNewParentsActivity) {

@@ -172,6 +172,49 @@ TEST_F(SceneLoad, IncludedRootsFollowTheIncludingFilesRootsInIncludeOrderAndShar
   EXPECT_EQ(s.target.get(), engine.find("T2").get());
 }
 
+// Loading a scene again parses only what changed: an edited included file, a prefab or the scene file
+// itself is seen at the next load, one broken since the last load is an error naming it, and mended
+// it loads again.
+TEST_F(SceneLoad, LoadingAgainSeesEveryFileAsItIsNow) {
+  content.write("scenes/main.json", R"({ "scene": "Town", "objects": [ { "name": "M1" } ], "include": ["levels/one.json"] })");
+  content.write("levels/one.json", R"({ "objects": [ { "name": "O1" }, { "prefab": "prefabs/p.json" } ] })");
+  content.write("prefabs/p.json", R"({ "name": "P1" })");
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (hd::SceneObject* r : engine.roots()) out.push_back(r->name());
+    return out;
+  };
+  struct Step {
+    const char* what;
+    const char* file;
+    const char* text;
+    std::vector<std::string> roots;  // empty: the load fails naming the file
+  };
+  const Step steps[] = {
+      {"as written", nullptr, nullptr, {"M1", "O1", "P1"}},
+      {"an included file edited", "levels/one.json", R"({ "objects": [ { "name": "O2" }, { "prefab": "prefabs/p.json" } ] })",
+       {"M1", "O2", "P1"}},
+      {"a prefab edited", "prefabs/p.json", R"({ "name": "P2" })", {"M1", "O2", "P2"}},
+      {"the scene file edited", "scenes/main.json",
+       R"({ "scene": "Town", "objects": [ { "name": "M2" } ], "include": ["levels/one.json"] })", {"M2", "O2", "P2"}},
+      {"an included file broken", "levels/one.json", R"({ "objects": [ )", {}},
+      {"mended", "levels/one.json", R"({ "objects": [ { "name": "O3" } ] })", {"M2", "O3"}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.file) content.write(step.file, step.text);
+    const bool loaded = engine.scenes().loadNow("Town");
+    if (step.roots.empty()) {
+      EXPECT_FALSE(loaded);
+      ASSERT_FALSE(errors().empty());
+      EXPECT_NE(errors().back().find("levels/one.json"), std::string::npos) << errors().back();
+    } else {
+      ASSERT_TRUE(loaded) << ::testing::PrintToString(errors());
+      EXPECT_EQ(names(), step.roots);
+    }
+  }
+}
+
 class PrefabLoad : public SceneLoad {
  protected:
   void SetUp() override {

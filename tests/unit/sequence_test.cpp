@@ -358,4 +358,154 @@ TEST(Sequences, ASequenceOnASubjectStillBelongsToItsOwner) {
   EXPECT_EQ(leaf->turns, 4);
 }
 
+
+// Starts a one-frame wait from the hook it is told to, once, and notes the frame it began in and the
+// frame it resumed in.
+class HookStarter : public hd::Component {
+ public:
+  enum class From { Start, PhysicsStep, Frame, Repeat, Sequence };
+  From from = From::Frame;
+  bool zeroSeconds = false;  // waitSeconds(0) instead of nextFrame()
+  int64_t began = -1, resumed = -1;
+
+  void onStart() override {
+    if (from == From::Start) begin();
+    if (from == From::Repeat) repeat([this] { once(); }, 0.0, 1.0, "starter");
+    if (from == From::Sequence) startSequence(relay(), "relay");
+  }
+  void onPhysicsStep() override {
+    if (from == From::PhysicsStep) once();
+  }
+  void onFrame() override {
+    if (from == From::Frame) once();
+  }
+
+ private:
+  void once() {
+    if (began < 0) begin();
+  }
+  void begin() {
+    began = engine().time().frame;
+    startSequence(waitOnce(), "waitOnce");
+  }
+  hd::Sequence relay() {
+    co_await hd::nextFrame();
+    begin();  // inside the resume pass
+  }
+  hd::Sequence waitOnce() {
+    if (zeroSeconds)
+      co_await hd::waitSeconds(0.0);
+    else
+      co_await hd::nextFrame();
+    resumed = engine().time().frame;
+  }
+};
+
+// A wait begun in a frame, from whichever step of it, never ends in that frame: the first frame it can
+// end in is the next.
+TEST(Sequences, AWaitBegunInAFrameEndsInTheNextWhicheverStepBeganIt) {
+  using From = HookStarter::From;
+  struct Case {
+    const char* name;
+    From from;
+  };
+  const Case cases[] = {{"onStart", From::Start},
+                        {"onPhysicsStep", From::PhysicsStep},
+                        {"onFrame", From::Frame},
+                        {"a repeating call", From::Repeat},
+                        {"another sequence's step", From::Sequence}};
+  for (const Case& c : cases)
+    for (bool zeroSeconds : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (zeroSeconds ? ", waitSeconds(0)" : ", nextFrame()"));
+      TestEngine t;
+      t.frames(2);
+      auto s = t.engine.createObject("S")->addComponent<HookStarter>();
+      s->from = c.from;
+      s->zeroSeconds = zeroSeconds;
+      t.frames(6);
+      ASSERT_GE(s->began, 0);
+      EXPECT_EQ(s->resumed, s->began + 1);
+    }
+}
+
+// Waits due at the same moment resume in the order they began, whatever order their owners were made
+// in and whichever owner's sequences end meanwhile.
+TEST(Sequences, WaitsDueTogetherResumeInTheOrderTheyBegan) {
+  TestEngine t;
+  std::vector<std::string> order;
+  std::vector<hd::Ref<Stepper>> owners;
+  for (const char* name : {"A", "B", "C", "D", "E"}) owners.push_back(t.engine.createObject(name)->addComponent<Stepper>());
+  auto after = [&](std::string name, double seconds) -> hd::Sequence {
+    co_await hd::waitSeconds(seconds);
+    order.push_back(name);
+  };
+  t.frames(1);
+  // Begun in this order, on owners in another; all due in frame 4 (at 66.7 ms).
+  const int begin[] = {3, 0, 4, 1, 2};
+  for (int i : begin) owners[i]->startSequence(after(std::string(1, char('A' + i)), 0.04));
+  t.frames(1);
+  owners[4]->startSequence(after("E-late", 0.025));  // due earlier (58.3 ms), begun last
+  owners[1]->stopAllSequences();
+  t.frames(3);
+  EXPECT_THAT(order, ElementsAre("D", "A", "E", "C", "E-late"));
+  EXPECT_EQ(t.engine.scheduler().liveSequences(), 0u);
+}
+
+// A behaviour whose sequence destroys the behaviour's own object at once.
+class SelfDestroyer : public Stepper {
+ public:
+  int* steps = nullptr;
+  hd::Sequence run() {
+    for (;;) {
+      co_await hd::nextFrame();
+      ++*steps;
+      if (*steps == 2) engine().destroyImmediate(objectRef());
+    }
+  }
+};
+
+TEST(Sequences, ASequenceEndedByItsOwnersDestructionNeverResumesAgain) {
+  TestEngine t;
+  int steps = 0;
+  auto victim = t.engine.createObject("Victim")->addComponent<SelfDestroyer>();
+  victim->steps = &steps;
+  victim->startSequence(victim->run(), "run");
+  victim->startSequence(victim->frames(100), "frames");  // its second sequence ends with it
+  auto bystander = t.engine.createObject("Bystander")->addComponent<Stepper>();
+  bystander->startSequence(bystander->frames(4));
+  // Destroyed from inside its own step at frame 2; then an owner destroyed by another's step while
+  // its own sequence is due in the same pass.
+  t.frames(3);
+  EXPECT_EQ(steps, 2);
+  EXPECT_FALSE(victim);
+  EXPECT_EQ(t.engine.scheduler().liveSequences(), 1u);
+  auto doomed = t.engine.createObject("Doomed")->addComponent<Stepper>();
+  auto killer = t.engine.createObject("Killer")->addComponent<Stepper>();
+  auto kill = [&]() -> hd::Sequence {
+    co_await hd::nextFrame();
+    t.engine.destroyImmediate(doomed->objectRef());
+  };
+  killer->startSequence(kill());
+  doomed->startSequence(doomed->frames(10));
+  t.frames(3);
+  EXPECT_FALSE(doomed);
+  EXPECT_THAT(bystander->steps, ElementsAre(0, 1, 2, 3, 4));
+  EXPECT_EQ(t.engine.scheduler().liveSequences(), 0u);
+}
+
+TEST(RepeatingCalls, AnOldIdCancelsNothingOnceItsSlotIsReused) {
+  TestEngine t;
+  auto r = t.engine.createObject("R")->addComponent<Repeater>();
+  const hd::RepeatId first = r->repeat([] {}, 0.0, 1.0);
+  r->cancelRepeat(first);
+  t.frames(1);
+  const hd::RepeatId second = r->repeat([&] { r->record(); }, 0.0, 1.0 / 60.0);
+  EXPECT_NE(second, first);
+  EXPECT_NE(second, 0u);
+  r->cancelRepeat(first);
+  r->cancelRepeat(0);
+  t.frames(2);
+  EXPECT_THAT(r->calls, ElementsAre(2, 3));
+}
+
 }  // namespace

@@ -297,6 +297,7 @@ void Engine::registerComponent(Component& c) {
   components_[h.index] = &c;
   c.slot_ = {id_, h.index, h.generation};
   c.engine_ = this;
+  ++componentsRegistered_;
   hookListsDirty_ = true;
 }
 
@@ -401,6 +402,26 @@ const std::vector<SceneObject*>& Engine::order() const {
   return order_;
 }
 
+const std::vector<SlotId>& Engine::componentsOfType(const std::type_info& type,
+                                                   bool (*matches)(const Component&)) const {
+  TypeSearch* search = nullptr;
+  for (TypeSearch& s : typeSearches_)
+    if (s.type == &type) search = &s;
+  if (!search)  // the same type's type_info may have another address in another library
+    for (TypeSearch& s : typeSearches_)
+      if (*s.type == type) search = &s;
+  if (!search) search = &typeSearches_.emplace_back(TypeSearch{&type, ~hierarchyVersion_, {}});
+  if (search->version != hierarchyVersion_) {
+    search->found.clear();
+    for (SceneObject* o : order())
+      if (o->activeInHierarchy_)
+        for (auto& c : o->components_)
+          if (matches(*c)) search->found.push_back(c->slot_);
+    search->version = hierarchyVersion_;
+  }
+  return search->found;
+}
+
 void Engine::rebuildOrder() const {
   frameHooks_.clear();
   physicsHooks_.clear();
@@ -437,6 +458,7 @@ void Engine::activateTrees(const std::vector<SceneObject*>& roots) {
     }
     for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
   }
+  if (!woke.empty()) ++hierarchyVersion_;
   HookScope scope(hookDepth_);
   auto live = [](SceneObject* o) { return o->activeInHierarchy_ && !o->destroyed_ && !o->beingDestroyed_; };
   // (b) On-creation for every component that never had it.
@@ -467,6 +489,7 @@ void Engine::deactivateSubtree(SceneObject& root) {
       o->activeInHierarchy_ = false;
       slept.push_back(o);
     }
+  if (!slept.empty()) ++hierarchyVersion_;
   HookScope scope(hookDepth_);
   for (SceneObject* o : slept)
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -499,28 +522,40 @@ void Engine::destroyImmediate(ObjectRef ref) {
 }
 
 void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
+  // A switch tears down every object of a scene: each pass below touches each object or component
+  // once, so the passes are few and the later ones walk a flat list of the components (a scene of
+  // 100,000 objects no longer fits in the caches, and every pass over it is a pass over memory).
   std::vector<SceneObject*> tree;
-  for (SceneObject* r : roots)
-    if (!r->destroyed_) collectTree(r, tree);
-  if (tree.empty()) return;
-  // Unlinked in one pass per list, not one search per root: a scene switch removes every root.
   std::vector<SceneObject*> parents;
   bool anyRoot = false;
   for (SceneObject* r : roots) {
     if (r->destroyed_) continue;
+    collectTree(r, tree);
     if (r->parent_)
       parents.push_back(r->parent_);
     else
       anyRoot = true;
   }
+  if (tree.empty()) return;
   std::vector<SceneObject*> wasActive;
+  std::vector<Component*> dying;      // every component of the trees, depth-first
+  std::vector<Component*> owners;     // those owning sequences or repeating calls
+  std::vector<uint32_t> objectSlots;  // the objects' slots, released last
+  dying.reserve(tree.size());
+  objectSlots.reserve(tree.size());
   for (SceneObject* o : tree) {
     o->destroyed_ = true;
     o->beingDestroyed_ = true;
-    for (auto& c : o->components_) c->hookState_.dying = true;
     if (o->activeInHierarchy_) wasActive.push_back(o);
     o->activeInHierarchy_ = false;
+    objectSlots.push_back(o->slot_.index);
+    for (auto& c : o->components_) {
+      c->hookState_.dying = true;
+      dying.push_back(c.get());
+      if (c->ownedSequences_ || c->ownedRepeats_) owners.push_back(c.get());
+    }
   }
+  // Unlinked in one pass per list, not one search per root: a scene switch removes every root.
   auto isDestroyed = [](const SceneObject* o) { return o->destroyed_; };
   std::sort(parents.begin(), parents.end());
   parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
@@ -531,32 +566,34 @@ void Engine::destroyTrees(const std::vector<SceneObject*>& roots) {
   }
   markOrderDirty();
   HookScope scope(hookDepth_);
-  for (SceneObject* o : tree)
-    for (auto& c : o->components_) {
-      scheduler_.endSequencesOf(*c);
-      scheduler_.cancelRepeatsOf(*c);
-    }
-  for (SceneObject* o : tree)
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (!c->hookState_.activated) continue;
-      c->hookState_.activated = false;
-      guarded(*c, "onDeactivate", [c] { c->onDeactivate(); });
-    }
-  for (SceneObject* o : wasActive) forEachSystem([o](EngineSystem& s) { s.objectDeactivated(*o); });
-  for (SceneObject* o : tree)
-    for (size_t i = 0; i < o->components_.size(); ++i) {
-      Component* c = o->components_[i].get();
-      if (c->created_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
-    }
-  // Handles test absent from here on; the storage waits for a safe point.
-  for (SceneObject* o : tree) {
-    for (auto& c : o->components_) {
-      forEachSystem([&c](EngineSystem& s) { s.componentDestroyed(*c); });
-      components_.release(c->slot_.index);
-    }
-    graveyard_.push_back(objects_.release(o->slot_.index));
+  for (Component* c : owners) {
+    scheduler_.endSequencesOf(*c);
+    scheduler_.cancelRepeatsOf(*c);
   }
+  const uint64_t registeredBefore = componentsRegistered_;
+  for (Component* c : dying) {
+    if (!c->hookState_.activated) continue;
+    c->hookState_.activated = false;
+    guarded(*c, "onDeactivate", [c] { c->onDeactivate(); });
+  }
+  for (SceneObject* o : wasActive) forEachSystem([o](EngineSystem& s) { s.objectDeactivated(*o); });
+  for (Component* c : dying)
+    if (c->created_) guarded(*c, "onDestroy", [c] { c->onDestroy(); });
+  // Handles test absent from here on; the storage waits for a safe point. Components the hooks
+  // added to these objects (they get no hook) are released with them.
+  const bool added = componentsRegistered_ != registeredBefore;
+  for (Component* c : dying) {
+    if (!systems_.empty()) forEachSystem([c](EngineSystem& s) { s.componentDestroyed(*c); });
+    components_.release(c->slot_.index);
+  }
+  if (added)
+    for (SceneObject* o : tree)
+      for (auto& c : o->components_)
+        if (components_.get({c->slot_.index, c->slot_.generation})) {
+          forEachSystem([&c](EngineSystem& s) { s.componentDestroyed(*c); });
+          components_.release(c->slot_.index);
+        }
+  for (uint32_t index : objectSlots) graveyard_.push_back(objects_.release(index));
   hookListsDirty_ = true;
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -70,17 +71,17 @@ class Engine {
   /// The first component of type T on an active object.
   template <class T>
   Ref<T> findComponent() const {
-    for (SceneObject* o : order())
-      if (o->activeInHierarchy())
-        if (auto r = o->getComponent<T>()) return r;
-    return {};
+    const std::vector<SlotId>& found = componentsOfType(typeid(T), &isA<T>);
+    return found.empty() ? Ref<T>{} : Ref<T>::fromSlot(found.front());
   }
+  /// Every component of type T on an active object, depth-first. What a search found is kept per
+  /// type until the hierarchy next changes, so a search asked at every step walks the scene once.
   template <class T>
   std::vector<Ref<T>> findComponents() const {
+    const std::vector<SlotId>& found = componentsOfType(typeid(T), &isA<T>);
     std::vector<Ref<T>> out;
-    for (SceneObject* o : order())
-      if (o->activeInHierarchy())
-        for (auto& r : o->getComponents<T>()) out.push_back(r);
+    out.reserve(found.size());
+    for (const SlotId& id : found) out.push_back(Ref<T>::fromSlot(id));
     return out;
   }
   /// Every object in depth-first order (active or not).
@@ -193,7 +194,19 @@ class Engine {
   void registerComponent(Component& c);
   void queueStart(Component& c);
   void noteMoved(SceneObject& object) { moved_.push_back(object.ref()); }
-  void markOrderDirty() { orderDirty_ = true; }
+  void markOrderDirty() {
+    orderDirty_ = true;
+    ++hierarchyVersion_;
+  }
+  template <class T>
+  static bool isA(const Component& c) {
+    if constexpr (std::is_same_v<T, Component>)
+      return true;
+    else
+      return dynamic_cast<const T*>(&c) != nullptr;
+  }
+  /// The slots of the components on active objects that `matches`, depth-first (findComponents).
+  const std::vector<SlotId>& componentsOfType(const std::type_info& type, bool (*matches)(const Component&)) const;
   void activateSubtree(SceneObject& root) { activateTrees({&root}); }
   void activateTrees(const std::vector<SceneObject*>& roots);
   void deactivateSubtree(SceneObject& root);
@@ -237,6 +250,15 @@ class Engine {
   std::vector<SceneObject*> keptRoots_;
 
   mutable bool orderDirty_ = true;
+  // Changes whenever an object or component is added or destroyed, moved in the hierarchy,
+  // activated or deactivated: what findComponents found is good while it stands.
+  uint64_t hierarchyVersion_ = 0;
+  struct TypeSearch {
+    const std::type_info* type;
+    uint64_t version;
+    std::vector<SlotId> found;
+  };
+  mutable std::vector<TypeSearch> typeSearches_;
   bool hookListsDirty_ = true;
   mutable std::vector<SceneObject*> order_;
   mutable std::vector<Component*> frameHooks_;
@@ -246,6 +268,7 @@ class Engine {
   std::vector<ObjectRef> pendingDestroy_;
   std::vector<ObjectRef> moved_;
   std::vector<std::unique_ptr<SceneObject>> graveyard_;  // destroyed, freed at a safe point
+  uint64_t componentsRegistered_ = 0;                    // ever, so destroyTrees sees additions
   std::vector<std::function<void()>> inputQueue_;
   std::mutex postedMutex_;
   std::vector<Posted> posted_;

@@ -9,7 +9,8 @@ namespace hd {
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(*this) {}
 
-SceneObject::~SceneObject() = default;
+// The components go first, while the name, the tag and the transform they may read still exist.
+SceneObject::~SceneObject() { components_.clear(); }
 
 std::unique_ptr<SceneObject> SceneObject::makeDetached(std::string name) {
   return std::unique_ptr<SceneObject>(new SceneObject(std::move(name)));

@@ -27,7 +27,7 @@ uint32_t hookBitsOf() {
 }
 }  // namespace detail
 
-class SceneObject {
+class alignas(64) SceneObject {
  public:
   /// A free-standing object that belongs to no engine yet (scene builds make these; Engine::adopt
   /// takes them in). Game code creates objects with Engine::createObject.
@@ -119,9 +119,11 @@ class SceneObject {
   explicit SceneObject(std::string name);
   void attach(std::unique_ptr<Component> c, uint32_t hookBits, const TypeInfo* type);
 
-  std::string name_;
-  std::string tag_ = "Untagged";
-  int layer_ = 0;
+  // What the engine's passes over a whole scene read and write (activation, destruction) fills the
+  // object's first cache line (the class is aligned to one), so such a pass touches one line an object.
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<std::unique_ptr<Component>> components_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool beingDestroyed_ = false;
@@ -129,13 +131,13 @@ class SceneObject {
   bool keptAcrossLoads_ = false;
   bool watchMoves_ = false;
   bool movedNoted_ = false;  // in the engine's list of moved objects
-  Transform transform_;
-  SceneObject* parent_ = nullptr;
-  std::vector<SceneObject*> children_;
-  std::vector<std::unique_ptr<Component>> components_;
-  Engine* engine_ = nullptr;
   SlotId slot_{};
   uint32_t order_ = 0;  // depth-first index, valid while the engine's order is clean
+  int layer_ = 0;
+  Engine* engine_ = nullptr;
+  std::string name_;
+  std::string tag_ = "Untagged";
+  Transform transform_;
 };
 
 }  // namespace hd

@@ -28,9 +28,12 @@ void Scheduler::unlink(T*& head, T* item) {
   item->prevOwned = item->nextOwned = nullptr;
 }
 
-Scheduler::Entry*& Scheduler::sequencesHead(const Entry& e) {
-  Component* c = engine_.resolveComponent(e.owner);
-  return c ? c->ownedSequences_ : orphanSequences_;
+uint64_t Scheduler::frameFirstWaitOrder() {
+  if (markedFrame_ != engine_.time().frame) {
+    markedFrame_ = engine_.time().frame;
+    markedWaitOrder_ = nextWaitOrder_;
+  }
+  return markedWaitOrder_;
 }
 
 Scheduler::Repeat*& Scheduler::repeatsHead(const Repeat& r) {
@@ -62,7 +65,7 @@ void Scheduler::start(Component& owner, Sequence sequence, const char* name, Slo
   }
   Entry* e = allocate();
   e->handle = h;
-  e->owner = owner.slot_;
+  e->owner = &owner;
   e->subject = subject;
   e->name = name;
   link(owner.ownedSequences_, e);
@@ -102,12 +105,11 @@ void Scheduler::step(Entry* e, Component& owner) {
 }
 
 void Scheduler::queue(Entry* e) {
-  e->beginFrame = engine_.time().frame;
-  e->beginTimeNs = engine_.time().gameTimeNs;
+  frameFirstWaitOrder();  // marks the frame before the first wait begun in it takes its order
   e->waitOrder = nextWaitOrder_++;
   const SequenceWait& w = e->handle.promise().wait;
   if (w.kind == SequenceWait::Seconds)
-    heapPush({e->beginTimeNs + std::max<int64_t>(0, w.durationNs), e->waitOrder, e});
+    heapPush({engine_.time().gameTimeNs + std::max<int64_t>(0, w.durationNs), e->waitOrder, e});
   else
     frameWaits_.push_back(e);
 }
@@ -152,12 +154,10 @@ bool Scheduler::subjectGone(const Entry& e) const {
   return !subject || subject->object().beingDestroyed();
 }
 
-void Scheduler::end(Entry* e) { end(e, sequencesHead(*e)); }
-
-void Scheduler::end(Entry* e, Entry*& head) {
+void Scheduler::end(Entry* e) {
   if (e->ended) return;
   e->ended = true;
-  unlink(head, e);
+  unlink(e->owner->ownedSequences_, e);
   --liveSequences_;
   // A running frame is freed by step() once it suspends; a waiting one right away. The entry itself
   // is released where resumeDue meets it, or when the heap drops its ended waits.
@@ -173,17 +173,18 @@ void Scheduler::end(Entry* e, Entry*& head) {
 
 void Scheduler::endSequencesOf(const Component& owner) {
   // end() unlinks the head each time.
-  while (Entry* e = owner.ownedSequences_) end(e, owner.ownedSequences_);
+  while (Entry* e = owner.ownedSequences_) end(e);
 }
 
 void Scheduler::resumeDue() {
   const FrameTime& t = engine_.time();
   // What is due: every one-frame wait and every wait of seconds whose due time has come, except
   // those begun in this frame (a wait begun in frame F never ends in F), in the order they began.
+  const uint64_t firstThisFrame = frameFirstWaitOrder();
   due_.clear();
   later_.clear();
   for (Entry* e : frameWaits_) {
-    if (e->beginFrame < t.frame)
+    if (e->waitOrder < firstThisFrame)
       due_.push_back({e->waitOrder, e});
     else
       later_.push_back(e);
@@ -202,7 +203,7 @@ void Scheduler::resumeDue() {
     if (d.entry->ended) {
       --endedInHeap_;
       release(d.entry);
-    } else if (d.entry->beginFrame < t.frame) {
+    } else if (d.waitOrder < firstThisFrame) {
       due_.push_back({d.waitOrder, d.entry});
     } else {
       laterTimed_.push_back(d);
@@ -220,15 +221,15 @@ void Scheduler::resumeDue() {
     if (i + kFrameAhead < n) {
       const Entry* ahead = due_[i + kFrameAhead].entry;
       if (ahead->handle) __builtin_prefetch(ahead->handle.address());
-      if (const Component* c = engine_.resolveComponent(ahead->owner)) __builtin_prefetch(c);
+      __builtin_prefetch(ahead->owner);  // harmless if it ended and its owner went
     }
     Entry* e = due_[i].entry;
     if (e->ended) {
       release(e);
       continue;
     }
-    Component* owner = engine_.resolveComponent(e->owner);
-    if (!owner || subjectGone(*e)) {
+    Component* owner = e->owner;
+    if (subjectGone(*e)) {
       end(e);
       release(e);
       continue;

@@ -23,20 +23,21 @@ class Engine;
 /// A sequence the scheduler runs, and a repeating call: its own records, read by nothing else. Each
 /// owner keeps the heads of its two lists (Component), so ending or cancelling an owner's share costs
 /// what it owns: no walk over everything waiting, no lookup by owner.
-struct ScheduledSequence {
+struct alignas(64) ScheduledSequence {  // one cache line: a resume reads it whole
   Sequence::Handle handle{};
-  SlotId owner{};
-  SlotId subject{};  // none when all zero
-  const char* name = "";
-  int64_t beginFrame = 0;
-  int64_t beginTimeNs = 0;
+  // Lives while the sequence does: destroying or deactivating a component ends its sequences
+  // first, and a component of an inactive or dying object cannot start one.
+  Component* owner = nullptr;
+  ScheduledSequence* prevOwned = nullptr;  // the owner's other live sequences
+  ScheduledSequence* nextOwned = nullptr;
   uint64_t waitOrder = 0;  // when this wait began, against the others (resumption order)
+  const char* name = "";
+  SlotId subject{};        // none when all zero
   bool inHeap = false;     // waiting for seconds, in the heap (ended ones stay there until popped)
   bool running = false;
   bool ended = false;
-  ScheduledSequence* prevOwned = nullptr;  // the owner's other live sequences
-  ScheduledSequence* nextOwned = nullptr;
 };
+static_assert(sizeof(ScheduledSequence) == 64);
 
 struct ScheduledRepeat {
   RepeatId id = 0;
@@ -95,8 +96,7 @@ class Scheduler {
   /// Drops ended waits from the heap once they are most of it.
   void compactHeap();
   void end(Entry* e);
-  /// The same, `head` heading the list `e` is on.
-  void end(Entry* e, Entry*& head);
+
   /// The sequence works on a subject that is gone or being destroyed.
   bool subjectGone(const Entry& e) const;
   void cancel(Repeat& r);
@@ -106,9 +106,10 @@ class Scheduler {
   static void link(T*& head, T* item);
   template <class T>
   static void unlink(T*& head, T* item);
-  /// The head of the list `e` is on, or of a throwaway when its owner is gone.
-  Entry*& sequencesHead(const Entry& e);
+  /// The head of the list `r` is on, or of a throwaway when its owner is gone.
   Repeat*& repeatsHead(const Repeat& r);
+  /// The first wait order given in the current frame: waits from this one on began in this frame.
+  uint64_t frameFirstWaitOrder();
 
   Engine& engine_;
   std::deque<Entry> pool_;
@@ -128,8 +129,9 @@ class Scheduler {
   std::vector<Entry*> running_;  // sequences inside a step, innermost last
   std::vector<std::unique_ptr<Repeat>> repeats_;  // in the order they were set up
   SlotPool<Repeat*> repeatSlots_;                 // a RepeatId is its slot's generation and index
-  Entry* orphanSequences_ = nullptr;              // throwaway heads (sequencesHead, repeatsHead)
-  Repeat* orphanRepeats_ = nullptr;
+  Repeat* orphanRepeats_ = nullptr;              // a throwaway head (repeatsHead)
+  int64_t markedFrame_ = -1;                      // the frame frameFirstWaitOrder was taken in
+  uint64_t markedWaitOrder_ = 0;
   uint64_t nextWaitOrder_ = 0;
   size_t liveSequences_ = 0;
 };

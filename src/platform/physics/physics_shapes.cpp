@@ -127,6 +127,18 @@ float shapeDistance(const WorldShape& a, const WorldShape& b) {
   return gjkDistance(a, b);
 }
 
+bool shapesWithin(const WorldShape& a, const WorldShape& b, float limit) {
+  // Only a box makes the distance costly (an iterative search); the gap between the shapes' bounds is
+  // a lower bound of it. The margin keeps the answer that of the search for shapes near the limit.
+  constexpr float kClearly = 1e-3f;
+  if (a.kind == ShapeKind::Box || b.kind == ShapeKind::Box) {
+    const Aabb ba = shapeBounds(a), bb = shapeBounds(b);
+    for (int i = 0; i < 3; ++i)
+      if (bb.min[i] - ba.max[i] > limit + kClearly || ba.min[i] - bb.max[i] > limit + kClearly) return false;
+  }
+  return shapeDistance(a, b) <= limit;
+}
+
 bool containsPoint(const WorldShape& s, const glm::vec3& p) {
   switch (s.kind) {
     case ShapeKind::Box: return pointBoxDistance(p, s) < 0.0f;

@@ -12,6 +12,9 @@ namespace hd {
 /// Separation of two shapes: positive is the gap between them; 0 or less means they touch or overlap
 /// (the magnitude of a negative value is a penetration estimate, exact only for spheres and capsules).
 float shapeDistance(const WorldShape& a, const WorldShape& b);
+/// shapeDistance(a, b) <= limit, without working the distance out for shapes whose bounds are clearly
+/// farther apart than `limit`.
+bool shapesWithin(const WorldShape& a, const WorldShape& b, float limit);
 
 /// Where a ray from `origin` along the unit vector `dir` first enters the shape, within `maxDistance`:
 /// true with the distance and the surface normal there. A ray that starts inside the shape does not

@@ -137,6 +137,29 @@ struct MoverEntry {
   bool reportedNonFinite = false;  // its error line is written once
 };
 
+// Bullet's world, except that a step does not work out the bounds of a static solid again: they are
+// what it gave the solid's broadphase entry the first time, as long as the solid's pose and shape
+// have not changed (its update revision, noted in its third user index). Each entry is still handed
+// its bounds at every step, as Bullet does, so the broadphase and what it finds stay the same.
+class StepWorld : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+      btCollisionObject* o = m_collisionObjects[i];
+      if (!getForceUpdateAllAabbs() && !o->isActive()) continue;
+      btBroadphaseProxy* proxy = o->getBroadphaseHandle();
+      if (o->isStaticObject() && proxy && o->getUserIndex3() == o->getUpdateRevisionInternal()) {
+        const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+        getBroadphase()->setAabb(proxy, min, max, getDispatcher());
+        continue;
+      }
+      updateSingleAabb(o);
+      if (o->isStaticObject()) o->setUserIndex3(o->getUpdateRevisionInternal());
+    }
+  }
+};
+
 // A change found at a step, for dispatch.
 struct PairEvent {
   ObjectRef a, b;               // a: the trigger owner (contacts: the lower depth-first index)
@@ -161,7 +184,7 @@ struct PhysicsSystem::Impl {
   btCollisionDispatcher dispatcher{&configuration};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  StepWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btGhostPairCallback ghostPairs;
 
   btDbvt trees[kTreeCount];
@@ -569,12 +592,12 @@ struct PhysicsSystem::Impl {
       const btDbvtVolume& v = e.box;
       if (e.candidateEpoch != staticEpoch || !e.candidateBox.Contain(v)) findCandidates(e, v);
       for (const auto& c : e.triggerCandidates) {
-        if (shapeDistance(e.shape, c.shape) > kTouch) continue;
+        if (!shapesWithin(e.shape, c.shape, kTouch)) continue;
         const ColliderEntry& z = colliders[c.index];
         if (z.collider->enabled()) note(scratchTriggers, z, orderOf(z), e, mineOrder, true, false);
       }
       for (const auto& c : e.solidCandidates) {
-        if (shapeDistance(e.shape, c.shape) > kContactOffset) continue;
+        if (!shapesWithin(e.shape, c.shape, kContactOffset)) continue;
         const ColliderEntry& s = colliders[c.index];
         if (s.collider->enabled()) note(scratchContacts, s, orderOf(s), e, mineOrder, false, false);
       }
@@ -583,10 +606,10 @@ struct PhysicsSystem::Impl {
       const ColliderEntry& e = colliders[ci];
       const ColliderEntry& d = colliders[di];
       const bool trigger = e.collider->isTrigger || d.collider->isTrigger;
-      const float dist = shapeDistance(e.shape, d.shape);
-      if (trigger && dist <= kTouch)
+      if (!shapesWithin(e.shape, d.shape, trigger ? kTouch : kContactOffset)) continue;
+      if (trigger)
         note(scratchTriggers, d, orderOf(d), e, orderOf(e), d.collider->isTrigger, e.collider->isTrigger);
-      else if (!trigger && dist <= kContactOffset)
+      else
         note(scratchContacts, d, orderOf(d), e, orderOf(e), false, false);
     }
     auto byKey = [](const PairRecord& a, const PairRecord& b) { return a.otherKey < b.otherKey; };

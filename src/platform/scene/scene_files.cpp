@@ -51,8 +51,17 @@ const SceneFile* SceneFiles::get(const std::string& relative, std::string& error
     auto file = std::make_unique<SceneFile>();
     file->name = name;
     file->key = key;
-    if (readTextFile(*path, limits_.maxFileBytes, text, problem) &&
-        parseJsonText(text, limits_.maxJsonNesting, file->doc, problem)) {
+    if (readTextFile(*path, limits_.maxFileBytes, text, problem)) {
+      file->doc = parsed_ ? parsed_->find(key, text) : nullptr;
+      if (!file->doc) {
+        auto doc = std::make_shared<JsonDocument>();
+        if (parseJsonText(text, limits_.maxJsonNesting, *doc, problem)) {
+          file->doc = doc;
+          if (parsed_) parsed_->keep(key, std::move(text), std::move(doc));
+        }
+      }
+    }
+    if (file->doc) {
       entry.file = file.get();
       byKey_.emplace(key, std::move(file));
       return entry.file;
@@ -81,7 +90,7 @@ bool SceneFiles::readTree(const std::string& relative, std::string& error) {
     const SceneFile* f = todo.back();
     todo.pop_back();
     std::vector<std::string> names;
-    collectReferences(f->doc.root(), names);
+    collectReferences(f->doc->root(), names);
     for (const std::string& n : names) {
       std::string ignored;
       const SceneFile* next = get(n, ignored);

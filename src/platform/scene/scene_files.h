@@ -9,6 +9,7 @@
 
 #include "platform/scene/content_root.h"
 #include "platform/scene/json_document.h"
+#include "platform/scene/parsed_files.h"
 #include "platform/scene/scene_limits.h"
 
 namespace hd {
@@ -18,12 +19,14 @@ struct SceneFile {
   std::string name;
   /// The resolved path: the same for every spelling of the file (cycle checks compare it).
   std::string key;
-  JsonDocument doc;
+  std::shared_ptr<const JsonDocument> doc;  // never null
 };
 
 class SceneFiles {
  public:
-  SceneFiles(ContentRoot root, SceneLoadLimits limits) : root_(std::move(root)), limits_(limits) {}
+  /// With `parsed`, a file whose text is the one parsed before is not parsed again.
+  SceneFiles(ContentRoot root, SceneLoadLimits limits, std::shared_ptr<ParsedFiles> parsed = nullptr)
+      : root_(std::move(root)), limits_(limits), parsed_(std::move(parsed)) {}
 
   /// The file `relative` names, read and parsed on first use. Null, with `error` set to
   /// "NAME: problem", when it can't be read or is not JSON within the limits.
@@ -44,6 +47,7 @@ class SceneFiles {
 
   ContentRoot root_;
   SceneLoadLimits limits_;
+  std::shared_ptr<ParsedFiles> parsed_;
   std::unordered_map<std::string, Entry> byName_;  // by the path as written
   std::unordered_map<std::string, std::unique_ptr<SceneFile>> byKey_;
 };

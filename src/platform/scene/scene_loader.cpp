@@ -66,8 +66,9 @@ class SceneNameReader : public nlohmann::json_sax<nlohmann::json> {
 
 class JsonSceneJob : public SceneLoadJob {
  public:
-  JsonSceneJob(ContentRoot root, SceneLoadLimits limits, std::string file, std::string failure)
-      : files_(std::in_place, std::move(root), limits), file_(std::move(file)), failure_(std::move(failure)) {}
+  JsonSceneJob(ContentRoot root, SceneLoadLimits limits, std::shared_ptr<ParsedFiles> parsed, std::string file,
+               std::string failure)
+      : files_(std::in_place, std::move(root), limits, std::move(parsed)), file_(std::move(file)), failure_(std::move(failure)) {}
 
   bool readFiles(std::string& error) override {
     if (!failure_.empty()) {
@@ -143,7 +144,7 @@ std::unique_ptr<SceneLoadJob> JsonSceneProvider::makeJob(const std::string& name
   if (files.empty()) return nullptr;
   std::string failure;
   if (files.size() > 1) failure = fmt::format("{} scene files are named '{}': {}", files.size(), name, fmt::join(files, ", "));
-  return std::make_unique<JsonSceneJob>(root_, limits_, files.front(), failure);
+  return std::make_unique<JsonSceneJob>(root_, limits_, parsed_, files.front(), failure);
 }
 
 std::vector<std::string> JsonSceneProvider::sceneNames() {
@@ -160,7 +161,7 @@ std::string JsonSceneProvider::sceneFile(const std::string& name) {
 }
 
 bool JsonSceneProvider::buildPrefab(const std::string& path, SceneBuild& out, std::string& error) const {
-  SceneFiles files(root_, limits_);
+  SceneFiles files(root_, limits_, parsed_);
   ScenePlan plan;
   return files.readTree(path, error) && planPrefab(files, path, plan, error) && buildFromPlan(plan, out, error);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/scene/content_root.h"
+#include "platform/scene/parsed_files.h"
 #include "platform/core/ref.h"
 #include "platform/scene/scene_build.h"
 #include "platform/scene/scene_limits.h"
@@ -51,6 +52,7 @@ class JsonSceneProvider : public SceneProvider {
   ContentRoot root_;
   SceneLoadLimits limits_;
   std::map<std::string, Indexed> index_;  // by content-relative file
+  std::shared_ptr<ParsedFiles> parsed_ = std::make_shared<ParsedFiles>();  // for every load and prefab
 };
 
 /// The top-level "scene" value of a scene file, read without building the document: the parse stops

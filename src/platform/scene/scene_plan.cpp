@@ -144,7 +144,7 @@ class Planner {
 
   // A scene or included level file: its own roots, then its includes' roots, in include order.
   bool expandFile(const SceneFile& f, PlanScope& scope) {
-    JsonValue j = f.doc.root();
+    JsonValue j = f.doc->root();
     if (!j.isObject()) {
       at(f.name, "", "");
       return wrongKindOf(ctx, "a scene file ({\"scene\": ..., \"objects\": [...]})", j);
@@ -460,7 +460,7 @@ class Planner {
     PlanScope& local = newScope();
     InstanceDecl decl{j, &file, &scope};
     enter(*prefab);
-    auto root = object(prefab->doc.root(), prefab->name, local, parent, depth, &decl, {});
+    auto root = object(prefab->doc->root(), prefab->name, local, parent, depth, &decl, {});
     leave();
     if (!root) return nullptr;
     if (JsonValue ov = j.member("override")) {
@@ -531,7 +531,7 @@ bool planScene(SceneFiles& files, const std::string& sceneFile, ScenePlan& out, 
   if (!f) return false;
   size_t before = problems ? problems->size() : 0;
   Planner p(files, out, problems);
-  if (JsonValue s = f->doc.root().member("scene"); s.isString()) out.sceneName = s.string();
+  if (JsonValue s = f->doc->root().member("scene"); s.isString()) out.sceneName = s.string();
   p.enter(*f);
   bool ok = p.expandFile(*f, p.newScope());
   return finish(ok, p.ctx, problems, before, error);
@@ -544,7 +544,7 @@ bool planPrefab(SceneFiles& files, const std::string& prefabFile, ScenePlan& out
   size_t before = problems ? problems->size() : 0;
   Planner p(files, out, problems);
   p.enter(*f);
-  auto root = p.object(f->doc.root(), f->name, p.newScope(), nullptr, 1, nullptr, {});
+  auto root = p.object(f->doc->root(), f->name, p.newScope(), nullptr, 1, nullptr, {});
   bool ok = root != nullptr;
   if (root) out.roots.push_back(std::move(root));
   return finish(ok, p.ctx, problems, before, error);

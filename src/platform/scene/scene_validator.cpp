@@ -212,7 +212,7 @@ class Validator {
       add({file, "", "", withoutName(error, file)}, check, 0, kFileStage);
       return;
     }
-    JsonValue root = f->doc.root();
+    JsonValue root = f->doc->root();
     if (root.isObject() && !root.member("scene")) {
       levelFiles_.push_back({file, f->key, check});
       return;
