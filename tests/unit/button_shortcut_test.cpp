@@ -1,7 +1,7 @@
 // A button's shortcut: a virtual button read pressed at step 6 clicks the Button on its object, which
 // is delivered at step 4 of the next frame under the ordinary refusal rules; and what covers a UI
 // control (a visible image drawn later, over the point, not inside it), which keeps a shortcut's press
-// from the button as it keeps a click.
+// from the button as it keeps a click; and a shortcut armed only some time after its panel shows.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -112,6 +112,48 @@ TEST_F(ShortcutScene, ARefusedClickOrADisabledShortcutDoesNothing) {
   engine.find("Kitchen")->setActive(true);
   engine.runFrame(1.0 / 60);
   EXPECT_TRUE(active("Kitchen")) << "the refused click was dropped, not kept for later";
+}
+
+// A panel whose button is armed 0.5 s after the panel is shown; the button switches ArmedMark off.
+constexpr const char* kArmed = R"({
+  "scene": "Armed",
+  "objects": [
+    { "name": "Panel", "active": false, "children": [
+      { "name": "Next", "components": [
+        { "type": "Button", "onClick": [ { "call": "#armedMark/SetActive", "arg": false } ] },
+        { "type": "ButtonShortcut", "buttonName": "A", "armSeconds": 0.5 } ] } ] },
+    { "id": "armedMark", "name": "ArmedMark" }
+  ]
+})";
+
+struct ArmedScene : InputScene {
+  void SetUp() override { load("Armed", kArmed); }
+  // Presses A, then runs the frame that reads it and the one that delivers its click.
+  void pressA() {
+    input.press("A");
+    engine.runFrame(1.0 / 60);
+    engine.runFrame(1.0 / 60);
+  }
+};
+
+TEST_F(ArmedScene, APressWithinArmSecondsOfThePanelShowingDoesNothingAndALaterOneClicks) {
+  for (int i = 0; i < 60; ++i) engine.runFrame(1.0 / 60);  // a second of play before the panel shows
+  engine.setTimeScale(0.0);                                // the game stands still under an end screen
+  engine.find("Panel")->setActive(true);
+  engine.runFrame(1.0 / 60);
+  pressA();
+  EXPECT_TRUE(active("ArmedMark")) << "pressed 3 frames after the panel showed";
+  for (int i = 0; i < 30; ++i) engine.runFrame(1.0 / 60);
+  pressA();
+  EXPECT_FALSE(active("ArmedMark")) << "pressed 0.5 s after, in unscaled time";
+
+  // Shown again, it is armed again from that moment.
+  engine.find("ArmedMark")->setActive(true);
+  engine.find("Panel")->setActive(false);
+  engine.runFrame(1.0 / 60);
+  engine.find("Panel")->setActive(true);
+  pressA();
+  EXPECT_TRUE(active("ArmedMark")) << "a press right after the panel showed a second time";
 }
 
 // A HUD pause button in the top right corner (its own icon on it), under it a backdrop drawn first,

@@ -1,5 +1,7 @@
 #include "platform/packages/button_shortcut.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/packages/virtual_input.h"
 #include "platform/ui/ui_button.h"
@@ -7,6 +9,10 @@
 #include "platform/ui/ui_rect.h"
 
 namespace hd {
+
+void ButtonShortcut::onActivate() {
+  armedAtNs_ = engine().time().unscaledTimeNs + secondsToNs(std::max(0.0f, armSeconds));
+}
 
 void ButtonShortcut::onStart() {
   input_ = engine().findSystem<VirtualInput>();
@@ -19,6 +25,7 @@ void ButtonShortcut::onStart() {
 
 void ButtonShortcut::onFrame() {
   if (!input_ || buttonName.empty() || !input_->buttonDown(buttonName)) return;
+  if (engine().time().unscaledTimeNs < armedAtNs_) return;
   if (Ref<Button> button = object().getComponent<Button>()) {
     if (!covered()) button->click();
   } else

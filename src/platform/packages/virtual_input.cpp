@@ -110,7 +110,9 @@ void registerVirtualInputTypes() {
       .add<VirtualButton>("VirtualButton")
       .field("buttonName", &VirtualButton::buttonName)
       .operation("Press", &VirtualButton::press);
-  TypeRegistry::instance().add<ButtonShortcut>("ButtonShortcut").field("buttonName", &ButtonShortcut::buttonName);
+  TypeRegistry::instance().add<ButtonShortcut>("ButtonShortcut").field("buttonName", &ButtonShortcut::buttonName)
+      .field("armSeconds", &ButtonShortcut::armSeconds)
+      .range(0, 60);
   TypeRegistry::instance()
       .add<FocusNavigator>("FocusNavigator")
       .field("highlight", &FocusNavigator::highlight)
