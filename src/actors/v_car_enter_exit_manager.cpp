@@ -90,6 +90,12 @@ void VCarEnterExitManager::onStart() {
 
 void VCarEnterExitManager::onFrame() {
   if (!Car) return;
+  // A car switched off (every player is hidden as a level ends) is neither got into nor out of, and
+  // the speed it shows is the one it had then: "A" pressed on the end screen is the end screen's.
+  if (!Car->object().activeInHierarchy()) {
+    setActive(slowDownNotice, false);
+    return;
+  }
   hd::VirtualInput* input = engine().findSystem<hd::VirtualInput>();
   const bool pressed = input && input->playerButtonDown("A");
   const int64_t now = engine().time().gameTimeNs;

@@ -4,7 +4,7 @@
 // button "A" gets in while the character stands beside the car, and out again while the car is at or
 // below speedLimit. The button's prompt follows: "Get in" beside the car, "Get out" while driving; a
 // press while the car is faster than that shows a notice to slow down first; and the car's look swings
-// its driver's door open and shut at each hand-over.
+// its driver's door open and shut at each hand-over. While the car is switched off, "A" does nothing.
 #pragma once
 
 #include <cstdint>
@@ -60,7 +60,8 @@ class VCarEnterExitManager : public hd::Component {
   hd::ObjectRef dummyFatherDriving;
   /// Shown when "A" is pressed while the car is faster than speedLimit (the press does nothing then):
   /// a line asking the driver to slow down first. Hidden once the car is at or below the limit (the
-  /// button shows again), after slowDownSeconds, and at each hand-over. May be unset.
+  /// button shows again), after slowDownSeconds, at each hand-over and while the car is switched off.
+  /// May be unset.
   hd::ObjectRef slowDownNotice;
   /// Seconds of game time the notice stays after the press while the car is still too fast.
   float slowDownSeconds = 3.0f;

@@ -18,7 +18,7 @@ using ::testing::IsEmpty;
 constexpr double kFrame = 1.0 / 60;
 
 // Three buttons in a row (the middle and the right one with keyboard shortcuts) and one under the
-// middle one; a locked button on the right; a panel with a backdrop and one button, hidden. A click on
+// middle one (its shortcut disabled); a locked button on the right; a panel with a backdrop and one button, hidden. A click on
 // a button switches its marker off.
 constexpr const char* kScreen = R"({
   "scene": "Focus",
@@ -33,7 +33,8 @@ constexpr const char* kScreen = R"({
       { "type": "ButtonShortcut", "buttonName": "Digit3" } ] },
     { "name": "Locked", "components": [ { "type": "Rect", "anchoredPosition": [400, 100] },
       { "type": "Button", "interactable": false } ] },
-    { "name": "Below", "components": [ { "type": "Rect", "anchoredPosition": [30, -150] }, { "type": "Button" } ] },
+    { "name": "Below", "components": [ { "type": "Rect", "anchoredPosition": [30, -150] }, { "type": "Button" },
+      { "type": "ButtonShortcut", "buttonName": "Digit4", "enabled": false } ] },
     { "id": "panel", "name": "Panel", "active": false, "components": [
         { "type": "Rect", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] },
         { "type": "Image", "color": [0, 0, 0, 0.5] } ],
@@ -149,6 +150,9 @@ TEST_F(FocusScene, AShortcutPressedWhileTheFocusShowsTakesItToItsButton) {
   input.press("Digit2");
   frames(1);
   EXPECT_EQ(focused(), "Middle");
+  input.press("Digit4");
+  frames(1);
+  EXPECT_EQ(focused(), "Middle") << "a disabled shortcut clicks nothing, so it takes no focus";
 }
 
 }  // namespace

@@ -147,11 +147,13 @@ void FocusNavigator::onFrame() {
     }
   }
   // A shortcut pressed while the focus shows takes the focus to the button it clicks (one that is also
-  // the press button clicks the focused button itself, so it moves nothing).
+  // the press button clicks the focused button itself, so it moves nothing; a disabled one clicks
+  // nothing, so it moves nothing either).
   if (focused_)
     for (const Target& t : targets(engine()))
       for (const Ref<ButtonShortcut>& shortcut : t.button->object().getComponents<ButtonShortcut>())
-        if (!shortcut->buttonName.empty() && shortcut->buttonName != pressButton && input_->buttonDown(shortcut->buttonName))
+        if (shortcut->enabled() && !shortcut->buttonName.empty() && shortcut->buttonName != pressButton &&
+            input_->buttonDown(shortcut->buttonName))
           focus(t.button);
   if (!pressButton.empty() && input_->buttonDown(pressButton)) {
     if (focused_) {

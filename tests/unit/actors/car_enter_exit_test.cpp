@@ -314,6 +314,33 @@ TEST(CarEnterExit, TheSlowDownNoticeGoesAfterItsTimeWhileTheCarStaysFast) {
   EXPECT_FALSE(notice->activeSelf());
 }
 
+// As a level ends every player is hidden, the car with its driver still in it, and the end screen's
+// buttons answer "A" too: the hidden car's last speed neither gets the driver out (the character shown
+// again behind the end screen) nor asks them to slow down.
+TEST(CarEnterExit, ACarSwitchedOffWithItsDriverInIsNotLeftAndAsksNothing) {
+  const struct {
+    const char* what;
+    float throttle;  // driven to above the limit, or left standing
+  } cases[] = {{"hidden while fast", 1.0f}, {"hidden while standing", 0.0f}};
+  for (const auto& c : cases) {
+    CarWorld w;
+    hd::ObjectRef notice = w.engine.createObject("SlowDown");
+    notice->setActive(false);
+    w.manager->slowDownNotice = notice;
+    w.walkTo({-2.0f, 0, 0});
+    w.pressA();
+    ASSERT_TRUE(w.manager->InVehical) << c.what;
+    if (c.throttle > 0) w.driveUntil(c.throttle, [&] { return w.carController->speedKmh() > 20.0f; });
+    w.car->setActive(false);
+    w.frames(1);
+    w.pressA();
+    w.frames(1);
+    EXPECT_TRUE(w.manager->InVehical) << c.what;
+    EXPECT_FALSE(w.mom->activeSelf()) << c.what << ": the character stays hidden";
+    EXPECT_FALSE(notice->activeSelf()) << c.what;
+  }
+}
+
 TEST(CarEnterExit, ACompanionRidesAsTheSeatedFatherAndComesBackAtTheTasksFollowPoint) {
   CarWorld w;
   // A level whose current task brings the son along, with his follow point.
