@@ -91,8 +91,10 @@ void VCarEnterExitManager::onStart() {
 void VCarEnterExitManager::onFrame() {
   if (!Car) return;
   // A car switched off (every player is hidden as a level ends) is neither got into nor out of, and
-  // the speed it shows is the one it had then: "A" pressed on the end screen is the end screen's.
+  // the speed it shows is the one it had then: "A" pressed on the end screen is the end screen's, and
+  // neither its button nor the notice shows.
   if (!Car->object().activeInHierarchy()) {
+    if (CarTrigger) setActive(CarTrigger->EnterButton, false);
     setActive(slowDownNotice, false);
     return;
   }

@@ -4,7 +4,8 @@
 // button "A" gets in while the character stands beside the car, and out again while the car is at or
 // below speedLimit. The button's prompt follows: "Get in" beside the car, "Get out" while driving; a
 // press while the car is faster than that shows a notice to slow down first; and the car's look swings
-// its driver's door open and shut at each hand-over. While the car is switched off, "A" does nothing.
+// its driver's door open and shut at each hand-over. While the car is switched off, its button is
+// hidden and "A" does nothing.
 #pragma once
 
 #include <cstdint>

@@ -315,8 +315,8 @@ TEST(CarEnterExit, TheSlowDownNoticeGoesAfterItsTimeWhileTheCarStaysFast) {
 }
 
 // As a level ends every player is hidden, the car with its driver still in it, and the end screen's
-// buttons answer "A" too: the hidden car's last speed neither gets the driver out (the character shown
-// again behind the end screen) nor asks them to slow down.
+// Next answers "A" too: the hidden car's last speed neither gets the driver out (the character shown
+// again behind the end screen) nor asks them to slow down, and its button does not stay.
 TEST(CarEnterExit, ACarSwitchedOffWithItsDriverInIsNotLeftAndAsksNothing) {
   const struct {
     const char* what;
@@ -338,6 +338,7 @@ TEST(CarEnterExit, ACarSwitchedOffWithItsDriverInIsNotLeftAndAsksNothing) {
     EXPECT_TRUE(w.manager->InVehical) << c.what;
     EXPECT_FALSE(w.mom->activeSelf()) << c.what << ": the character stays hidden";
     EXPECT_FALSE(notice->activeSelf()) << c.what;
+    EXPECT_FALSE(w.enterButton->activeSelf()) << c.what << ": no \"Get out\" under the end screen";
   }
 }
 
