@@ -8,6 +8,7 @@
 #include "core/game_manager.h"
 #include "core/level_handler.h"
 #include "core/timer.h"
+#include "core/zone_notice.h"
 #include "platform/packages/hud_marker.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene_validator.h"
@@ -157,6 +158,8 @@ void addCoreRules(hd::ValidationRules& rules) {
                       "a Timer needs the Text it shows the time in");
   requireField<FadeInOut>(rules, "a FadeInOut names its graphic", "FadeInOut", "graphic",
                           "a FadeInOut needs the Image it tints");
+  requireField<ZoneNotice>(rules, "a ZoneNotice names its Notice", "ZoneNotice", "Notice",
+                           "a ZoneNotice needs the Notice it shows while a player is in its zone");
 }
 
 }  // namespace game

@@ -1,11 +1,19 @@
 // A notice tied to a zone: shown while a player's body is inside the zone's trigger, for that player
 // only, and gone when the last one leaves, is switched off inside it, or the zone itself is switched
-// off.
+// off; a scene's zone without its notice is reported.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "../scene_fixture.h"
 #include "actor_world.h"
+#include "core/core_rules.h"
+#include "core/game_types.h"
 #include "core/zone_notice.h"
+#include "platform/core/platform_types.h"
 #include "platform/core/scene_object.h"
+#include "platform/scene/scene_validator.h"
 
 using actorstest::ActorWorld;
 
@@ -72,6 +80,23 @@ TEST(ZoneNotice, APlayerSwitchedOffInsideOrTheZoneSwitchedOffHidesIt) {
     w.frames(2);
     EXPECT_FALSE(w.notice->activeSelf()) << c.what;
   }
+}
+
+TEST(ZoneNotice, TheValidatorAsksForTheNotice) {
+  hd::registerPlatformTypes();
+  game::registerGameTypes();
+  scenetest::TempContent content;
+  content.write("scenes/gameplay.json", R"({ "scene": "Gameplay", "objects": [
+    { "id": "n", "name": "Line" },
+    { "name": "Told", "components": [ { "type": "BoxCollider", "isTrigger": true }, { "type": "ZoneNotice", "Notice": "#n" } ] },
+    { "name": "Mute", "components": [ { "type": "BoxCollider", "isTrigger": true }, { "type": "ZoneNotice" } ] } ] })");
+  hd::ValidationRules rules;
+  game::addCoreRules(rules);
+  std::vector<std::string> problems;
+  for (const hd::ValidationProblem& p : hd::validateContent(content.root(), rules).problems) problems.push_back(p.text());
+  EXPECT_EQ(problems, (std::vector<std::string>{
+                          "scenes/gameplay.json: Mute: ZoneNotice.Notice: a ZoneNotice needs the Notice it shows while a player is in its zone",
+                      }));
 }
 
 }  // namespace
