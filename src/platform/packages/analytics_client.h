@@ -2,7 +2,7 @@
 // dropped), a session timeout, and events logged by name with optional parameters. Nothing leaves the
 // machine: SqliteAnalyticsClient appends each accepted event to the table `events` of analytics.db in
 // the data folder (or of a store in memory), with the frame and the UTC time, so a player or tester
-// can see what would have been sent (`homeday analytics`). NullAnalyticsClient keeps the settings and
+// can see what would have been sent (readAnalyticsEvents). NullAnalyticsClient keeps the settings and
 // drops the events. Safe from any thread; events are logged from the main thread (their frame is
 // read there). Game code finds it with engine.findSystem<AnalyticsClient>().
 #pragma once

@@ -10,7 +10,7 @@
 namespace hd {
 
 struct AppConfig {
-  /// Reverse-domain name of the game, e.g. "com.homeday.game".
+  /// Reverse-domain name of the application, e.g. "com.example.game".
   std::string identifier;
   /// Host names an https: link may go to, lower case, matched exactly (no subdomains).
   std::vector<std::string> allowedHosts;
