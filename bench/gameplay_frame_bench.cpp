@@ -214,7 +214,7 @@ void gameplayFrame(benchmark::State& state) {
   // With `stats`, each part is finished on the driver and timed: slower, since the parts no longer overlap.
   struct Parts {
     hd::RenderPassStats passes;
-    double upscale = 0.0, ui = 0.0, resolve = 0.0;
+    double world = 0.0, upscale = 0.0, ui = 0.0, resolve = 0.0;
   };
   auto drawFrame = [&](Parts* parts) {
     screen.target.resize(kWidth, kHeight);
@@ -227,7 +227,6 @@ void gameplayFrame(benchmark::State& state) {
       screen.renderer->draw(scene, drawWidth, drawHeight, parts->passes);
     else
       screen.renderer->draw(scene, drawWidth, drawHeight);
-    if (scene.hasCamera) screen.ui->drawWorld(engine, scene.view, scene.projection, kWidth, kHeight, drawWidth, drawHeight);
     auto part = Clock::now();
     auto endPart = [&](double Parts::*seconds) {
       if (!parts) return;
@@ -235,6 +234,8 @@ void gameplayFrame(benchmark::State& state) {
       parts->*seconds = since(part);
       part = Clock::now();
     };
+    if (scene.hasCamera) screen.ui->drawWorld(engine, scene.view, scene.projection, kWidth, kHeight, drawWidth, drawHeight);
+    endPart(&Parts::world);
     screen.target.bindForOverlay();
     screen.scaled->finish();
     endPart(&Parts::upscale);
@@ -257,7 +258,7 @@ void gameplayFrame(benchmark::State& state) {
   }
   const double cpuPerFrame = (processSeconds() - cpuStart) / static_cast<double>(frames.size());
   // Where the time goes: frames after the timed ones, each part finished before the next.
-  std::vector<double> shadowParts, opaqueParts, restParts, upscaleParts, uiParts, resolveParts;
+  std::vector<double> shadowParts, opaqueParts, restParts, worldParts, upscaleParts, uiParts, resolveParts;
   Parts parts;
   for (int i = 0; i < 20; ++i) {
     engine.runFrame(kFrameSeconds);
@@ -265,6 +266,7 @@ void gameplayFrame(benchmark::State& state) {
     shadowParts.push_back(parts.passes.shadowSeconds);
     opaqueParts.push_back(parts.passes.opaqueSeconds);
     restParts.push_back(parts.passes.restSeconds);
+    worldParts.push_back(parts.world);
     upscaleParts.push_back(parts.upscale);
     uiParts.push_back(parts.ui);
     resolveParts.push_back(parts.resolve);
@@ -276,6 +278,7 @@ void gameplayFrame(benchmark::State& state) {
   state.counters["shadow_ms"] = median(shadowParts) * 1e3;
   state.counters["opaque_ms"] = median(opaqueParts) * 1e3;
   state.counters["sky_glass_ms"] = median(restParts) * 1e3;
+  state.counters["world_ms"] = median(worldParts) * 1e3;
   state.counters["upscale_ms"] = median(upscaleParts) * 1e3;
   state.counters["ui_ms"] = median(uiParts) * 1e3;
   state.counters["resolve_ms"] = median(resolveParts) * 1e3;
