@@ -118,6 +118,15 @@ struct CarWorld : ActorWorld {
     input->press("A");
     frames(1);
   }
+  /// Gives the manager a slow-down notice (shown off) and gets the mother into the car; the notice.
+  hd::ObjectRef seatedWithSlowDownNotice() {
+    hd::ObjectRef notice = engine.createObject("SlowDown");
+    notice->setActive(false);
+    manager->slowDownNotice = notice;
+    walkTo({-2.0f, 0, 0});
+    pressA();
+    return notice;
+  }
   /// Frames with the given throttle until `done` holds (at most `limit`).
   template <class F>
   void driveUntil(float throttle, F done, int limit = 60 * 20) {
@@ -272,11 +281,7 @@ TEST(CarEnterExit, TheSteeringWheelTurnsWithTheFrontWheels) {
 
 TEST(CarEnterExit, AboveTheSpeedLimitTheButtonHidesAndAPressOnlySaysToSlowDown) {
   CarWorld w;
-  hd::ObjectRef notice = w.engine.createObject("SlowDown");
-  notice->setActive(false);
-  w.manager->slowDownNotice = notice;
-  w.walkTo({-2.0f, 0, 0});
-  w.pressA();
+  hd::ObjectRef notice = w.seatedWithSlowDownNotice();
   ASSERT_TRUE(w.manager->InVehical);
   w.driveUntil(1.0f, [&] { return w.carController->speedKmh() > 10.5f; });
   w.input->setDrive({0.3f, 0.0f});
@@ -297,12 +302,8 @@ TEST(CarEnterExit, AboveTheSpeedLimitTheButtonHidesAndAPressOnlySaysToSlowDown) 
 
 TEST(CarEnterExit, TheSlowDownNoticeGoesAfterItsTimeWhileTheCarStaysFast) {
   CarWorld w;
-  hd::ObjectRef notice = w.engine.createObject("SlowDown");
-  notice->setActive(false);
-  w.manager->slowDownNotice = notice;
+  hd::ObjectRef notice = w.seatedWithSlowDownNotice();
   w.manager->slowDownSeconds = 1.0f;
-  w.walkTo({-2.0f, 0, 0});
-  w.pressA();
   w.driveUntil(1.0f, [&] { return w.carController->speedKmh() > 20.0f; });
   w.input->setDrive({0.4f, 0.0f});
   w.pressA();
@@ -324,11 +325,7 @@ TEST(CarEnterExit, ACarSwitchedOffWithItsDriverInIsNotLeftAndAsksNothing) {
   } cases[] = {{"hidden while fast", 1.0f}, {"hidden while standing", 0.0f}};
   for (const auto& c : cases) {
     CarWorld w;
-    hd::ObjectRef notice = w.engine.createObject("SlowDown");
-    notice->setActive(false);
-    w.manager->slowDownNotice = notice;
-    w.walkTo({-2.0f, 0, 0});
-    w.pressA();
+    hd::ObjectRef notice = w.seatedWithSlowDownNotice();
     ASSERT_TRUE(w.manager->InVehical) << c.what;
     if (c.throttle > 0) w.driveUntil(c.throttle, [&] { return w.carController->speedKmh() > 20.0f; });
     w.car->setActive(false);
